@@ -1,0 +1,39 @@
+# Thin wrapper over CMake. `make play` and `make test` are the quick start.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps build play test test-main test-asan test-tsan bench clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j$(JOBS)
+
+play: build
+	build/strideon
+
+test: deps test-main test-asan test-tsan
+
+test-main: build
+	cd build && ctest --output-on-failure -j$(JOBS) --timeout 600
+
+# Memory and undefined-behaviour checks over every test.
+test-asan:
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSTRIDEON_SANITIZERS="address;undefined" $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-asan -j$(JOBS) --target strideon-tests strideon-threaded-tests
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j$(JOBS) --timeout 900
+
+# Data races in the tests that use worker threads.
+test-tsan:
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=Debug -DSTRIDEON_SANITIZERS=thread -DSTRIDEON_THREADED_ONLY=ON $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-tsan -j$(JOBS) --target strideon-threaded-tests
+	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j$(JOBS) --timeout 600
+
+bench: build
+	build/strideon-bench
+
+clean:
+	rm -rf build build-asan build-tsan

@@ -1,0 +1,3 @@
+namespace Varnholt::Strideon {
+const char* GameVersion() { return "0.1.0"; }
+}  // namespace Varnholt::Strideon

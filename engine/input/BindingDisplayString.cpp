@@ -29,7 +29,8 @@ const std::string& PathOf(const InputBinding& b, const BindingDisplayOptions& op
 
 std::string InputAction::GetBindingDisplayString(int index, BindingDisplayOptions options) const {
   const InputBinding& b = Binding(index);
-  if (!b.isComposite) return ControlDisplayString(PathOf(b, options), options);
+  auto orUnassigned = [&](std::string text) { return text.empty() ? options.unassigned : text; };
+  if (!b.isComposite) return orUnassigned(ControlDisplayString(PathOf(b, options), options));
   // A 2D vector reads up/left/down/right ("W/A/S/D").
   std::string parts[4];
   static const char* order[] = {"up", "left", "down", "right"};
@@ -44,19 +45,21 @@ std::string InputAction::GetBindingDisplayString(int index, BindingDisplayOption
     if (!text.empty()) text += "/";
     text += s;
   }
-  return text;
+  return orUnassigned(text);
 }
 
 std::string InputAction::GetBindingDisplayString(BindingDisplayOptions options) const {
   std::string text;
+  BindingDisplayOptions each = options;
+  each.unassigned.clear();
   for (int i = 0; i < BindingCount(); ++i) {
     if (Binding(i).isPartOfComposite) continue;
-    std::string s = GetBindingDisplayString(i, options);
+    std::string s = GetBindingDisplayString(i, each);
     if (s.empty()) continue;
     if (!text.empty()) text += " | ";
     text += s;
   }
-  return text;
+  return text.empty() ? options.unassigned : text;
 }
 
 }  // namespace engine

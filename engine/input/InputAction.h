@@ -37,6 +37,7 @@ struct BindingDisplayOptions {
   bool dontUseShortDisplayNames = false;
   bool dontOmitDevice = false;      // "W [Keyboard]"
   bool ignoreOverrides = false;
+  std::string unassigned;           // shown for a binding without a control ("[Unassigned]")
 };
 
 class InputAction {

@@ -240,7 +240,11 @@ void InputAction::OnControlsChanged(const std::vector<const InputControl*>& sort
 void InputAction::Reevaluate() {
   if (!enabled_) return;
   Resolve();
-  if (type_ != InputActionType::PassThrough && InProgress()) Drive(nullptr, false);
+  if (type_ == InputActionType::PassThrough) return;
+  // In progress: the new bindings may end it. At rest: an action that checks its
+  // initial state picks up a control held on a binding that just appeared.
+  if (InProgress()) Drive(nullptr, false);
+  else if (initialStateCheck_ && !pendingInitialCheck_) Drive(nullptr, true);
 }
 
 void InputAction::Drive(const std::vector<const InputControl*>* changed, bool initial) {

@@ -13,7 +13,8 @@
 //   control's value; no started, no choice between bindings.
 // Disabling an action in progress raises canceled. An action with the
 // initial-state check (every Value action in our assets) looks at its controls in
-// the first update after it is enabled, so a stick already held counts.
+// the first update after it is enabled, so a stick already held counts; it looks
+// again when its bindings change (an override, an erased binding) or a device comes or goes.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/InputActionAsset.h"
-#include "engine/input/InputSystem.h"
+#include "engine/input/Input.h"
 
 namespace engine::testing {
 

@@ -28,9 +28,7 @@ InputAction::InputAction(InputActionMap& map, std::string name, InputActionType 
       expectedControlType_(std::move(expectedControlType)),
       initialStateCheck_(initialStateCheck) {}
 
-InputAction::~InputAction() {
-  if (enabled_) InputSystem::Get().UnregisterEnabledAction(this);
-}
+InputAction::~InputAction() { InputSystem::Get().ForgetAction(this); }
 
 void InputAction::Enable() {
   if (enabled_) return;

@@ -248,6 +248,12 @@ void InputSystem::RegisterRebinding(std::shared_ptr<InputRebindingOperation> op)
     rebindings_.push_back(std::move(op));
 }
 
+void InputSystem::ForgetAction(InputAction* action) {
+  std::erase(enabledActions_, action);
+  for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_))
+    if (&op->Action() == action) op->Dispose();
+}
+
 void InputSystem::UnregisterRebinding(const InputRebindingOperation* op) {
   std::erase_if(rebindings_, [op](const auto& p) { return p.get() == op; });
 }

@@ -96,6 +96,8 @@ class InputSystem {
   void UnregisterEnabledAction(InputAction* action);
   void RegisterRebinding(std::shared_ptr<InputRebindingOperation> op);
   void UnregisterRebinding(const InputRebindingOperation* op);
+  // An action goes away: drops it from the enabled list and stops its rebindings.
+  void ForgetAction(InputAction* action);
 
  private:
   InputSystem();

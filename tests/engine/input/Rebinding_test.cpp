@@ -134,5 +134,16 @@ TEST_F(Rebinding, ACandidateOnARemovedDeviceIsForgotten) {
   EXPECT_EQ(op->SelectedControl(), nullptr);
 }
 
+TEST_F(Rebinding, DestroyingTheAssetStopsItsRebinding) {
+  auto op = Rebind(*move, 2);
+  asset.reset();
+  Key("k", true);
+  Update();
+  now = 1.0;
+  Update();
+  EXPECT_FALSE(op->Completed());
+  EXPECT_EQ(completed, 0);
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -179,6 +179,29 @@ TEST_F(VideoPlaybackDecode, SoundTrackPlaysThroughTheMixer) {
   EXPECT_EQ(player.Sound()->TimeSamples(), 0);
 }
 
+TEST_F(VideoPlaybackDecode, CutOffFilePlaysWhatItHoldsAndStillEnds) {
+  // The first 120 kB of the intro: the container states 15 s, the pictures
+  // stop after about 6.6 s. The last one stays on show until the stated end.
+  const std::string cut = ::testing::TempDir() + "/video_cut.webm";
+  {
+    std::ifstream in(kIntro, std::ios::binary);
+    std::vector<char> head(120000);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    std::ofstream(cut, std::ios::binary).write(head.data(), in.gcount());
+  }
+  int ends = 0, errors = 0;
+  player.onEnd = [&] { ++ends; };
+  player.onError = [&](const std::string&) { ++errors; };
+  player.SetPath(cut);
+  player.Play();
+  for (int i = 0; i < 16 * 15; ++i) player.Update(1.0 / 15.0);
+  EXPECT_EQ(errors, 0);
+  EXPECT_EQ(ends, 1);
+  EXPECT_GT(player.FrameIndex(), 10);
+  EXPECT_LT(player.FrameIndex(), 224);
+  EXPECT_EQ(player.Image().width, 640);
+}
+
 TEST(VideoPlaybackHeadless, StandInDecodesNothing) {
   audio::Mixer mixer;
   VideoPlayback player(VideoPlayback::Mode::TimeOnly, &mixer);

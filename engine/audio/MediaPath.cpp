@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "engine/serial/Assets.h"
+
 namespace engine::audio {
 
 std::string ResolveMediaPath(const std::string& path) {
@@ -10,7 +12,7 @@ std::string ResolveMediaPath(const std::string& path) {
   const fs::path p(path);
   if (p.is_absolute()) return path;
   std::error_code ec;
-  const fs::path inAssets = fs::path(STRIDEON_ASSETS_DIR) / p;
+  const fs::path inAssets = fs::path(Assets::Root()) / p;
   if (fs::exists(inAssets, ec)) return inAssets.string();
   return path;
 }

@@ -26,8 +26,8 @@ class VideoPlayback {
   enum class Mode { Decode, TimeOnly };
   enum class State { Stopped, Playing, Paused, Ended };
 
-  // The mode new players get; TimeOnly until the windowed runtime switches
-  // it to Decode.
+  // The mode of players made without one (TimeOnly unless set). The
+  // VideoPlayer component picks its mode from the engine's headless flag.
   static Mode DefaultMode();
   static void SetDefaultMode(Mode mode);
 

@@ -69,10 +69,14 @@ void Mixer::Play(ChannelId id) {
   std::lock_guard lock(mutex_);
   Channel* c = Find(id);
   if (!c || !c->clip || c->clip->Frames() == 0) return;
+  if (c->main.active && c->main.paused) {  // resume, like UnPause
+    c->main.paused = false;
+    for (Voice& v : c->oneShots) v.paused = false;
+    return;
+  }
   if (c->main.active) c->main.position = 0.0;
   c->main.pcm = c->clip;
   c->main.active = true;
-  c->main.paused = false;
 }
 
 void Mixer::Stop(ChannelId id) {

@@ -47,7 +47,7 @@ class Mixer {
   void SetLoop(ChannelId id, bool loop);
 
   // Starts the clip: from the sought position when the main voice was idle,
-  // from the start when it was already playing or paused. Unpauses it.
+  // from the start when it was playing; a paused channel resumes (UnPause).
   void Play(ChannelId id);
   // Stops the main voice and every one-shot voice; time goes to 0.
   void Stop(ChannelId id);

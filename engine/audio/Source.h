@@ -31,8 +31,8 @@ class Source {
   void SetLoop(bool loop);
 
   // Plays the clip (loading its data if needed): restarts it when it is
-  // already playing or paused, else starts at the sought time (0 unless
-  // SetTimeSamples moved it). Without a loadable clip nothing plays.
+  // already playing, resumes it when paused, else starts at the sought time
+  // (0 unless SetTimeSamples moved it). Without a loadable clip nothing plays.
   void Play();
   void Pause();
   void UnPause();

@@ -108,12 +108,17 @@ TEST_F(AudioSourceTest, PauseHoldsUnPauseResumesStopRewinds) {
   EXPECT_EQ(mixer.OneShotCount(1), 0u);
 }
 
-TEST_F(AudioSourceTest, PlayRestartsAPlayingClipButStartsAnIdleOneWhereSought) {
+TEST_F(AudioSourceTest, PlayRestartsAPlayingClipResumesAPausedOneStartsAnIdleOneWhereSought) {
   source.SetClip(Constant(1.0));
   source.Play();
   Run(0.5);
   source.Play();
   EXPECT_EQ(source.TimeSamples(), 0);
+  Run(0.1);
+  source.Pause();
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_EQ(source.TimeSamples(), 2400);
 
   source.Stop();
   source.SetTimeSamples(18000);  // 0.75 s

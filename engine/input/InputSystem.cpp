@@ -1,12 +1,11 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputRebindingOperation.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -14,16 +13,7 @@ namespace {
 // Guards against handlers that queue an event for every event they see.
 constexpr int kMaxEventsPerUpdate = 100000;
 
-double SteadySeconds() {
-  using namespace std::chrono;
-  static const auto start = steady_clock::now();
-  return duration<double>(steady_clock::now() - start).count();
-}
 }  // namespace
-
-void LogInputHandlerException(const std::exception* e) {
-  std::fprintf(stderr, "input handler failed: %s\n", e ? e->what() : "unknown exception");
-}
 
 InputSystem& InputSystem::Get() {
   static InputSystem* system = new InputSystem();  // lives for the process
@@ -53,7 +43,7 @@ void InputSystem::Reset() {
   processing_ = false;
 }
 
-double InputSystem::Time() const { return clock_ ? clock_() : SteadySeconds(); }
+double InputSystem::Time() const { return clock_ ? clock_() : Time::UnscaledTime(); }
 
 void InputSystem::SetPlatform(std::unique_ptr<InputPlatform> platform) {
   platform_ = platform ? std::move(platform) : std::make_unique<HeadlessInputPlatform>();

@@ -19,6 +19,8 @@
 // Binding overrides are saved and loaded as
 // {"bindings": [{"action": "Feet/Move", "id": "...", "path": "...", "interactions": "", "processors": ""}]}
 // with one element per binding that carries an override, matched by binding id.
+// Interactions and processors are read and kept, but not applied: loading an
+// asset that names any logs a warning.
 #include <memory>
 #include <stdexcept>
 #include <string>

@@ -17,7 +17,8 @@ class SdlGamepadBackend : public GamepadBackend {
   explicit SdlGamepadBackend(SDL_GameController* c) : controller_(c) {}
   ~SdlGamepadBackend() override { SDL_GameControllerClose(controller_); }
   void SetMotorSpeeds(float low, float high) override {
-    // The speeds stay until changed: the longest duration SDL takes.
+    // The speeds should stay until changed: ask for the longest duration (SDL
+    // caps one request at about a minute).
     SDL_GameControllerRumble(controller_, static_cast<Uint16>(low * 0xFFFF),
                              static_cast<Uint16>(high * 0xFFFF), 0xFFFFFFFFu);
   }

@@ -113,7 +113,7 @@ SdlInputPump::~SdlInputPump() {
   if (owned(mouse_)) sys.RemoveDevice(*mouse_);
   if (owned(keyboard_)) sys.RemoveDevice(*keyboard_);
   if (platformInstalled_) sys.SetPlatform(nullptr);
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
 int SdlInputPump::AddMappings(const std::string& text) {

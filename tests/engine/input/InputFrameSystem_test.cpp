@@ -75,5 +75,24 @@ TEST_F(InputFrames, EngineResetRemovesTheSystem) {
   EXPECT_EQ(InputSystem::Get().UpdateCount(), updates);
 }
 
+TEST_F(InputFrames, AWindowedEngineDrainsSdlsQueue) {
+  InputSystem::Get().Reset();  // the pump brings its own keyboard
+  Engine::Get().SetHeadless(false);
+  InputFrameSystem::Ensure();
+  ASSERT_NE(InputFrameSystem::Pump(), nullptr);
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) GTEST_SKIP() << "SDL's event queue is unavailable here";
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.scancode = SDL_SCANCODE_SPACE;
+  ASSERT_EQ(SDL_PushEvent(&key), 1);
+  Frames(1);
+  EXPECT_TRUE(InputFrameSystem::Pump()->KeyboardDevice()["space"].IsPressed());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  Frames(1);
+  EXPECT_TRUE(Engine::Get().QuitRequested());
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -177,11 +177,10 @@ void InputSystem::Update() {
   ++updateCount_;
   processing_ = true;
   // Per-frame values (mouse motion and scroll, touch phases) go back to rest.
-  for (auto& d : std::vector<InputDevice*>([&] {
-         std::vector<InputDevice*> v;
-         for (auto& p : devices_) v.push_back(p.get());
-         return v;
-       }())) {
+  std::vector<InputDevice*> devices;
+  for (auto& p : devices_) devices.push_back(p.get());
+  for (InputDevice* d : devices) {
+    if (!FindDevice(d->Id())) continue;  // removed by a handler meanwhile
     DeviceState next = d->state_;
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());

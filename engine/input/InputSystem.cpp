@@ -177,10 +177,11 @@ void InputSystem::Update() {
   ++updateCount_;
   processing_ = true;
   // Per-frame values (mouse motion and scroll, touch phases) go back to rest.
-  std::vector<InputDevice*> devices;
-  for (auto& p : devices_) devices.push_back(p.get());
-  for (InputDevice* d : devices) {
-    if (!FindDevice(d->Id())) continue;  // removed by a handler meanwhile
+  std::vector<int> ids;
+  for (auto& p : devices_) ids.push_back(p->Id());
+  for (int id : ids) {
+    InputDevice* d = FindDevice(id);
+    if (!d) continue;  // removed by a handler meanwhile
     DeviceState next = d->state_;
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());

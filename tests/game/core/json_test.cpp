@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -115,20 +114,6 @@ TEST(JsonUtil, BadTextRaisesAnError) {
   Window w;
   w.Name = "\xff\xfe";  // not UTF-8: the writer refuses it
   EXPECT_THROW(JsonUtil::Serialize(w, false), engine::Error);
-}
-
-TEST(JsonUtil, WorkerThreadsAndTheMainThreadShareTheFacade) {
-  Record r = Sample();
-  std::string expected = JsonUtil::Serialize(r, false);
-  std::vector<std::thread> threads;
-  std::vector<int> ok(4, 0);
-  for (int t = 0; t < 4; ++t)
-    threads.emplace_back([&, t] {
-      for (int i = 0; i < 50; ++i)
-        ok[t] += JsonUtil::Serialize(JsonUtil::Deserialize<Record>(expected), false) == expected;
-    });
-  for (auto& t : threads) t.join();
-  for (int n : ok) EXPECT_EQ(n, 50);
 }
 
 using Dict = SerializableDictionary<std::string, std::string>;

@@ -61,14 +61,6 @@ std::vector<engine::InputAction*> InputController::Actions() const {
   return asset_ ? asset_->Actions() : std::vector<engine::InputAction*>{};
 }
 
-void InputController::RemoveHandlersOf(const void* owner) {
-  for (engine::InputAction* a : Actions()) {
-    a->started.RemoveAllOf(owner);
-    a->performed.RemoveAllOf(owner);
-    a->canceled.RemoveAllOf(owner);
-  }
-}
-
 void InputController::Dispose() {
   if (!asset_) return;
   asset_->Disable();

@@ -31,9 +31,6 @@ class InputController : public IInputActionCollection {
   // The controller's one map; an engine::Error once disposed.
   engine::InputActionMap& Map() const;
   bool Disposed() const { return asset_ == nullptr; }
-  // Takes every started, performed and canceled handler bound to `owner` off every
-  // action: a component calls it as it goes, since the controller outlives it.
-  void RemoveHandlersOf(const void* owner);
 
  protected:
   // Reads the asset file and caches `mapName` and `actionNames` (in that order).

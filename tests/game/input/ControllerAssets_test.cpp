@@ -253,30 +253,6 @@ TEST_F(ControllerAssets, AccessorsShareTheControllersActions) {
   EXPECT_FALSE(first.Enabled());
 }
 
-// A component that goes away takes its handlers with it; others keep theirs.
-TEST_F(ControllerAssets, RemoveHandlersOfAnOwnerLeavesTheOthers) {
-  struct Listener {
-    int calls = 0;
-    void On(const InputAction::CallbackContext&) { ++calls; }
-  };
-  Listener gone, stays;
-  FeetController& feet = InputControllers::GetController<FeetController>("FeetController");
-  FeetActions map = feet.FeetMap();
-  map.MoveLeftHorizontally().performed.Add(&gone, &Listener::On);
-  map.MoveLeftHorizontally().canceled.Add(&gone, &Listener::On);
-  map.SingleButtonStep().started.Add(&gone, &Listener::On);
-  map.MoveLeftHorizontally().performed.Add(&stays, &Listener::On);
-  feet.RemoveHandlersOf(&gone);
-  EXPECT_EQ(map.SingleButtonStep().started.Count(), 0);
-  map.Enable();
-  Update();
-  Press("<Keyboard>/w", 1.0f);
-  Press("<Keyboard>/w", 0.0f);
-  EXPECT_EQ(gone.calls, 0);
-  EXPECT_EQ(stays.calls, 1);
-  map.MoveLeftHorizontally().performed.Remove(&stays, &Listener::On);
-}
-
 TEST_F(ControllerAssets, FindBindingByMask) {
   FeetController& feet = InputControllers::GetController<FeetController>("FeetController");
   InputBinding mask;

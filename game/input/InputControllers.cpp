@@ -68,8 +68,9 @@ void Apply(const std::string& name, IInputActionCollection& controller, const st
 }  // namespace
 
 InputControllers::State& InputControllers::Get() {
-  static State state;
-  return state;
+  // Lives for the process: never destroyed, so no exit-time teardown order matters.
+  static State* state = new State();
+  return *state;
 }
 
 IInputActionCollection* InputControllers::Find(const std::string& name) {

@@ -16,6 +16,32 @@ constexpr float kDeg2Rad = 0.017453292519943295f;
 // Angle of a unit quaternion about its axis, in (-pi, pi], for w >= 0 forms.
 float TwistAngle(const glm::quat& t) { return 2.0f * std::atan2(t.x, t.w); }
 
+// Splits q (w >= 0) into swing * twist with the twist about x; gives the twist
+// angle and the swing's rotation vector components about y and z.
+void SwingTwist(glm::quat q, float out[3]) {
+  if (q.w < 0.0f) q = -q;
+  glm::quat twist(q.w, q.x, 0.0f, 0.0f);
+  float tl = glm::length(twist);
+  twist = tl > 1e-6f ? twist / tl : glm::quat(1, 0, 0, 0);
+  glm::quat swing = q * glm::inverse(twist);
+  if (swing.w < 0.0f) swing = -swing;
+  float swingSin = std::sqrt(swing.y * swing.y + swing.z * swing.z);
+  float swingAngle = 2.0f * std::atan2(swingSin, swing.w);
+  out[0] = TwistAngle(twist);
+  out[1] = out[2] = 0.0f;
+  if (swingSin > 1e-7f) {
+    out[1] = swingAngle * swing.y / swingSin;
+    out[2] = swingAngle * swing.z / swingSin;
+  }
+}
+
+glm::quat FromSwingTwist(const float a[3]) {
+  glm::quat twist = glm::angleAxis(a[0], glm::vec3(1, 0, 0));
+  float swing = std::sqrt(a[1] * a[1] + a[2] * a[2]);
+  glm::quat s = swing > 1e-7f ? glm::angleAxis(swing, glm::vec3(0, a[1], a[2]) / swing) : glm::quat(1, 0, 0, 0);
+  return s * twist;
+}
+
 btScalar EffectiveMass(const btRigidBody& a, const btRigidBody& b, const btVector3& axis) {
   return axis.dot(a.getInvInertiaTensorWorld() * axis) + axis.dot(b.getInvInertiaTensorWorld() * axis);
 }
@@ -67,49 +93,60 @@ void DriveConstraint::Prepare(btScalar dt) {
     }
   }
   // Angular state: q = swing * twist, twist about the primary axis.
-  glm::quat q = glm::inverse(fb) * fa;
-  if (q.w < 0.0f) q = -q;
-  glm::quat twist(q.w, q.x, 0.0f, 0.0f);
-  float tl = glm::length(twist);
-  twist = tl > 1e-6f ? twist / tl : glm::quat(1, 0, 0, 0);
-  glm::quat swing = q * glm::inverse(twist);
-  if (swing.w < 0.0f) swing = -swing;
-  float swingSin = std::sqrt(swing.y * swing.y + swing.z * swing.z);
-  float swingAngle = 2.0f * std::atan2(swingSin, swing.w);
-  float angles[3] = {TwistAngle(twist), 0.0f, 0.0f};
-  if (swingSin > 1e-7f) {
-    angles[1] = swingAngle * swing.y / swingSin;
-    angles[2] = swingAngle * swing.z / swingSin;
-  }
+  float angles[3];
+  SwingTwist(glm::inverse(fb) * fa, angles);
   btVector3 axes[3] = {ToBt(fa * glm::vec3(1, 0, 0)), ToBt(fb * glm::vec3(0, 1, 0)),
                        ToBt(fb * glm::vec3(0, 0, 1))};
   float lo[3] = {s.lowAngularXLimit * kDeg2Rad, -s.angularYLimit * kDeg2Rad, -s.angularZLimit * kDeg2Rad};
   float hi[3] = {s.highAngularXLimit * kDeg2Rad, s.angularYLimit * kDeg2Rad, s.angularZLimit * kDeg2Rad};
   btVector3 relW = A.getAngularVelocity() - B.getAngularVelocity();
   int locked = 0;
+  for (AxisMotion m : s.angularMotion) locked += m == AxisMotion::Locked;
+
+  // Drive toward the target: the body's joint frame should reach fb * target^-1.
+  // The target is first brought inside the limits, so the soft drive never
+  // fights a hard limit row (the solver would take many iterations to settle).
+  // Drive rows go first: the limit and point rows then have the last word.
+  Row limitRows[9];
+  int limitCount = 0;
   for (int k = 0; k < 3; ++k) {
     switch (s.angularMotion[k]) {
       case AxisMotion::Locked:
-        ++locked;
-        rows_[rowCount_++] = Row{kAngularLock, axes[k], -angles[k]};
+        limitRows[limitCount++] = Row{kAngularLock, axes[k], -angles[k]};
         break;
       case AxisMotion::Limited: {
         // A limit row only while the limit is reached or will be within the step.
         float next = angles[k] + relW.dot(axes[k]) * dt;
-        if (angles[k] >= hi[k] || next > hi[k]) rows_[rowCount_++] = Row{kAngularUpper, axes[k], hi[k] - angles[k]};
-        if (angles[k] <= lo[k] || next < lo[k]) rows_[rowCount_++] = Row{kAngularLower, axes[k], lo[k] - angles[k]};
+        if (angles[k] >= hi[k] || next > hi[k]) limitRows[limitCount++] = Row{kAngularUpper, axes[k], hi[k] - angles[k]};
+        if (angles[k] <= lo[k] || next < lo[k]) limitRows[limitCount++] = Row{kAngularLower, axes[k], lo[k] - angles[k]};
         break;
       }
       case AxisMotion::Free: break;
     }
   }
 
-  // Drive toward the target: the body's joint frame should reach fb * target^-1.
+  int linearCount = rowCount_;
+  Row linearRows[3];
+  for (int i = 0; i < linearCount; ++i) linearRows[i] = rows_[i];
+  rowCount_ = 0;
+
   drive_ = false;
   const JointDrive& d = s.slerpDrive;
   btScalar denom = dt * d.spring + d.damper;
   if (locked < 3 && denom > 0 && d.maxForce > 0) {
-    glm::quat err = fb * glm::inverse(glm::normalize(s.targetRotation)) * glm::inverse(fa);
+    glm::quat wanted = glm::inverse(glm::normalize(s.targetRotation));
+    float target[3];
+    SwingTwist(wanted, target);
+    bool clamped = false;
+    for (int k = 0; k < 3; ++k) {
+      float v = target[k];
+      if (s.angularMotion[k] == AxisMotion::Locked) v = 0.0f;
+      else if (s.angularMotion[k] == AxisMotion::Limited) v = std::clamp(v, std::min(lo[k], hi[k]), hi[k]);
+      clamped = clamped || v != target[k];
+      target[k] = v;
+    }
+    if (clamped) wanted = FromSwingTwist(target);
+    glm::quat err = fb * wanted * glm::inverse(fa);
     if (err.w < 0.0f) err = -err;
     float sinHalf = std::sqrt(err.x * err.x + err.y * err.y + err.z * err.z);
     float angle = 2.0f * std::atan2(sinHalf, err.w);
@@ -122,13 +159,14 @@ void DriveConstraint::Prepare(btScalar dt) {
       basis[1] = btVector3(0, 1, 0);
       basis[2] = btVector3(0, 0, 1);
     }
-    btScalar erp = dt * d.spring / denom;
-    driveErp_ = erp;
+    driveErp_ = dt * d.spring / denom;
     driveCfm_ = 1.0f / (dt * denom);
     drive_ = true;
     btVector3 e = basis[0] * angle;
     for (int k = 0; k < 3; ++k) rows_[rowCount_++] = Row{kDrive, basis[k], e.dot(basis[k])};
   }
+  for (int i = 0; i < limitCount; ++i) rows_[rowCount_++] = limitRows[i];
+  for (int i = 0; i < linearCount; ++i) rows_[rowCount_++] = linearRows[i];
 }
 
 void DriveConstraint::getInfo1(btConstraintInfo1* info) {

@@ -25,13 +25,17 @@ Pose SimBody::GetPose() const {
   return p;
 }
 
-void SimBody::Teleport(const Pose& pose) {
+void SimBody::PlaceAt(const Pose& pose) {
   btTransform t = PivotToBullet(pose);
   rb_->setWorldTransform(t);
   rb_->setInterpolationWorldTransform(t);
+  if (world_ && rb_->getBroadphaseHandle()) world_->Native().updateSingleAabb(rb_.get());
+}
+
+void SimBody::Teleport(const Pose& pose) {
+  PlaceAt(pose);
   hasTargetPosition_ = hasTargetRotation_ = false;
   if (world_) {
-    world_->Native().updateSingleAabb(rb_.get());
     world_->SyncTriggers(this);
     world_->EndContactsOf(this);
   }
@@ -99,9 +103,7 @@ void SimBody::SetKinematic(bool kinematic) {
   // Kinematic bodies may carry concave meshes, dynamic ones may not.
   Pose pose = GetPose();
   RebuildShape();
-  btTransform t = PivotToBullet(pose);
-  rb_->setWorldTransform(t);
-  rb_->setInterpolationWorldTransform(t);
+  PlaceAt(pose);
 }
 
 void SimBody::SetUseGravity(bool use) {
@@ -130,18 +132,14 @@ void SimBody::SetCenterOfMass(const glm::vec3& local) {
   Pose pose = GetPose();
   com_ = local;
   RebuildShape();
-  btTransform t = PivotToBullet(pose);
-  rb_->setWorldTransform(t);
-  rb_->setInterpolationWorldTransform(t);
+  PlaceAt(pose);
 }
 
 void SimBody::ResetCenterOfMass() {
   comExplicit_ = false;
   Pose pose = GetPose();
   RebuildShape();
-  btTransform t = PivotToBullet(pose);
-  rb_->setWorldTransform(t);
-  rb_->setInterpolationWorldTransform(t);
+  PlaceAt(pose);
 }
 
 glm::vec3 SimBody::WorldCenterOfMass() const { return ToGlm(rb_->getCenterOfMassPosition()); }

@@ -99,6 +99,8 @@ class SimBody : public SimObject {
   void ApplyMaterialFlags();
   void ClampAngular();
   btTransform PivotToBullet(const Pose& pose) const;
+  // Sets the pose without any velocity implied and refreshes the broadphase.
+  void PlaceAt(const Pose& pose);
 
   SimWorld* world_ = nullptr;
   uint32_t id_ = 0;

@@ -161,9 +161,7 @@ SimBody* SimWorld::CreateBody(const BodyDesc& d) {
   if (d.kinematic) b->rb_->setCollisionFlags(b->rb_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (!d.useGravity) b->rb_->setFlags(b->rb_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b->RebuildShape();
-  btTransform t = b->PivotToBullet(d.pose);
-  b->rb_->setWorldTransform(t);
-  b->rb_->setInterpolationWorldTransform(t);
+  b->PlaceAt(d.pose);
   bodies_.push_back(std::move(body));
   AddBodyToWorld(b);
   return b;
@@ -225,9 +223,7 @@ void SimWorld::AttachCollider(SimCollider* c) {
     c->body_->colliders_.push_back(c);
     Pose pose = c->body_->GetPose();
     c->body_->RebuildShape();
-    btTransform t = c->body_->PivotToBullet(pose);
-    c->body_->rb_->setWorldTransform(t);
-    c->body_->rb_->setInterpolationWorldTransform(t);
+    c->body_->PlaceAt(pose);
     return;
   }
   if (c->body_) c->body_->colliders_.push_back(c);
@@ -258,9 +254,7 @@ void SimWorld::DetachCollider(SimCollider* c) {
     if (!c->desc_.isTrigger) {
       Pose pose = c->body_->GetPose();
       c->body_->RebuildShape();
-      btTransform t = c->body_->PivotToBullet(pose);
-      c->body_->rb_->setWorldTransform(t);
-      c->body_->rb_->setInterpolationWorldTransform(t);
+      c->body_->PlaceAt(pose);
     }
   }
   c->built_ = BuiltShape{};
@@ -306,9 +300,7 @@ void SimWorld::UpdateCollider(SimCollider* c, const ColliderDesc& desc) {
     if (body && !old.isTrigger) {
       Pose pose = body->GetPose();
       body->RebuildShape();
-      btTransform t = body->PivotToBullet(pose);
-      body->rb_->setWorldTransform(t);
-      body->rb_->setInterpolationWorldTransform(t);
+      body->PlaceAt(pose);
     }
     AttachCollider(c);
   }
@@ -328,6 +320,7 @@ void SimWorld::SyncTriggers(SimBody* body) {
     if (!c->own_) continue;
     Pose p = c->WorldPose();
     c->own_->setWorldTransform(btTransform(ToBt(p.rotation), ToBt(p.position)));
+    if (c->own_->getBroadphaseHandle()) world_->updateSingleAabb(c->own_.get());
   }
 }
 

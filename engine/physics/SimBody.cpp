@@ -35,10 +35,8 @@ void SimBody::PlaceAt(const Pose& pose) {
 void SimBody::Teleport(const Pose& pose) {
   PlaceAt(pose);
   hasTargetPosition_ = hasTargetRotation_ = false;
-  if (world_) {
-    world_->SyncTriggers(this);
-    world_->EndContactsOf(this);
-  }
+  // Pairs that no longer touch end at the next step, by the usual diff.
+  if (world_) world_->SyncTriggers(this);
 }
 
 void SimBody::MovePosition(const glm::vec3& position) {

@@ -45,7 +45,7 @@ class SimBody : public SimObject {
   Pose GetPose() const;
   glm::vec3 Position() const { return GetPose().position; }
   glm::quat Rotation() const { return GetPose().rotation; }
-  // Places the body at once; velocities are kept, touching pairs end.
+  // Places the body at once; velocities are kept.
   void Teleport(const Pose& pose);
   // Kinematic bodies: move there during the coming step, the solver derives
   // the velocity from the move. Dynamic bodies: a teleport.

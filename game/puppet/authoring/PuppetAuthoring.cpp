@@ -1,0 +1,92 @@
+#include "game/puppet/authoring/PuppetAuthoring.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "engine/scene/Scene.h"
+#include "engine/serial/SceneFile.h"
+#include "game/puppet/authoring/PuppetBuilder.h"
+
+namespace Varnholt::Strideon::Authoring {
+
+namespace {
+// Shortest text that reads back as the same single-precision number.
+std::string Number(double v) {
+  float f = static_cast<float>(v);
+  if (f == static_cast<float>(static_cast<long long>(f)) && std::abs(f) < 1e9f)
+    return std::to_string(static_cast<long long>(f));
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+  return buf;
+}
+
+bool Flat(const nlohmann::json& j) {
+  if (!j.is_array()) return false;
+  for (auto& e : j)
+    if (e.is_structured()) return false;
+  return true;
+}
+
+// JSON with one key per line and short lists of plain values on one line.
+void WriteReadable(const nlohmann::json& j, int indent, std::string& out) {
+  std::string pad(indent, ' ');
+  if (j.is_number_float()) {
+    out += Number(j.get<double>());
+  } else if (j.is_object()) {
+    if (j.empty()) {
+      out += "{}";
+      return;
+    }
+    out += "{\n";
+    bool first = true;
+    for (auto& [k, v] : j.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += pad + "  " + nlohmann::json(k).dump() + ": ";
+      WriteReadable(v, indent + 2, out);
+    }
+    out += "\n" + pad + "}";
+  } else if (j.is_array()) {
+    if (j.empty()) {
+      out += "[]";
+      return;
+    }
+    bool flat = Flat(j);
+    out += flat ? "[" : "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (i) out += flat ? ", " : ",\n";
+      if (!flat) out += pad + "  ";
+      WriteReadable(j[i], indent + 2, out);
+    }
+    out += flat ? "]" : "\n" + pad + "]";
+  } else {
+    out += j.dump();
+  }
+}
+
+int CountObjects(const engine::Transform& t) {
+  int n = 1;
+  for (engine::Transform* c : t.Children()) n += CountObjects(*c);
+  return n;
+}
+}  // namespace
+
+AuthoredTemplate AuthorTemplate(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetAuthoring");
+  BuiltPuppet puppet = PuppetBuilder::Build(d, scratch);
+  AuthoredTemplate out;
+  out.name = d.name;
+  out.objects = CountObjects(puppet.root->GetTransform());
+  WriteReadable(engine::SceneFile::Write({puppet.root}), 0, out.json);
+  engine::DestroyImmediate(puppet.root);
+  engine::SceneManager::UnloadScene(scratch);
+  return out;
+}
+
+}  // namespace Varnholt::Strideon::Authoring

@@ -1,0 +1,17 @@
+#pragma once
+// The authoring step as one call: description file in, template text out.
+#include <string>
+
+namespace Varnholt::Strideon::Authoring {
+
+struct AuthoredTemplate {
+  std::string name;  // the template's name (the puppet's)
+  std::string json;  // the template file's text
+  int objects = 0;
+};
+
+// Builds the puppet of the description in a scratch scene, runs its set-up, writes it
+// as template text and removes the scratch objects again.
+AuthoredTemplate AuthorTemplate(const std::string& descriptionPath);
+
+}  // namespace Varnholt::Strideon::Authoring

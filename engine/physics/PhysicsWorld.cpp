@@ -311,6 +311,7 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0.0f)) return;  // no step, no events (the last ones were delivered)
   Sync();
   sim_->Step(dt);
   WriteBack();

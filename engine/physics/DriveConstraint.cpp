@@ -42,15 +42,13 @@ glm::quat FromSwingTwist(const float a[3]) {
   return s * twist;
 }
 
-btScalar EffectiveMass(const btRigidBody& a, const btRigidBody& b, const btVector3& axis) {
-  return axis.dot(a.getInvInertiaTensorWorld() * axis) + axis.dot(b.getInvInertiaTensorWorld() * axis);
-}
 
 }  // namespace
 
 DriveConstraint::DriveConstraint(SimJoint& joint, btRigidBody& a, btRigidBody& b)
     : btTypedConstraint(MAX_CONSTRAINT_TYPE, a, b), joint_(joint) {
   setJointFeedback(&feedback_);
+  setUserConstraintType(kUserType);
 }
 
 void DriveConstraint::Prepare(btScalar dt) {
@@ -177,8 +175,6 @@ void DriveConstraint::getInfo1(btConstraintInfo1* info) {
 
 void DriveConstraint::getInfo2(btConstraintInfo2* info) {
   const JointSettings& s = joint_.settings_;
-  const btRigidBody& A = getRigidBodyA();
-  const btRigidBody& B = getRigidBodyB();
   const int skip = info->rowskip;
   const btScalar fps = info->fps;
   const btScalar erp = info->erp;
@@ -222,11 +218,10 @@ void DriveConstraint::getInfo2(btConstraintInfo2* info) {
         upper = SIMD_INFINITY;
         break;
       case kDrive: {
-        // Implicit spring-damper: J v = erp/dt * e - cfm * lambda. Bullet's row cfm
-        // is applied through the row's inverse effective mass, so divide by it.
-        btScalar inv = EffectiveMass(A, B, r.axis);
+        // Implicit spring-damper: J v = erp/dt * e - cfm * lambda; DriveSolver
+        // turns the compliance into the row's effective mass.
         error = fps * driveErp_ * r.error;
-        cfm = inv > 0 ? driveCfm_ / inv : 0;
+        cfm = driveCfm_;
         btScalar cap = s.slerpDrive.maxForce * dt;
         lower = -cap;
         upper = cap;

@@ -14,7 +14,12 @@ class SimJoint;
 
 class DriveConstraint : public btTypedConstraint {
  public:
+  // Marks our constraints for DriveSolver.
+  static constexpr int kUserType = 0x5d71;
+
   DriveConstraint(SimJoint& joint, btRigidBody& a, btRigidBody& b);
+  // The leading rows that are soft (the drive), 0 without a drive.
+  int SoftRows() const { return drive_ ? 3 : 0; }
 
   void getInfo1(btConstraintInfo1* info) override;
   void getInfo2(btConstraintInfo2* info) override;

@@ -311,12 +311,16 @@ void PhysicsWorld::WriteBack() {
 }
 
 void PhysicsWorld::Step(float dt) {
+  if (!(dt > 0.0f)) return;  // no step, no events (the last ones were delivered)
   Sync();
   sim_->Step(dt);
   WriteBack();
   DeliverBreaks();
   DeliverContacts();
-  for (uint32_t id : retired_) byId_.erase(id);
+  // A removed collider's id stays known for one more delivery: its pairs'
+  // exits are raised with the next step's events.
+  for (uint32_t id : retiring_) byId_.erase(id);
+  retiring_.swap(retired_);
   retired_.clear();
 }
 

@@ -80,6 +80,7 @@ class PhysicsWorld : public IPhysicsWorld {
   std::vector<ConfigurableJoint*> pendingJoints_;
   std::unordered_map<uint32_t, Ref<Collider>> byId_;
   std::vector<uint32_t> retired_;
+  std::vector<uint32_t> retiring_;
   std::set<std::pair<uint64_t, uint64_t>> ignored_;  // instance ids, smaller first
 };
 

@@ -8,6 +8,7 @@
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/DriveConstraint.h"
+#include "engine/physics/DriveSolver.h"
 #include "engine/physics/PairFilter.h"
 
 namespace engine::physics {
@@ -96,7 +97,7 @@ SimWorld::SimWorld() {
   dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), *this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&gOverlapFilter);
-  solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+  solver_ = std::make_unique<DriveSolver>();
   world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));

@@ -33,6 +33,14 @@ class Probe : public Component {
   Collision lastEnter, lastExit;
 };
 
+// Destroys whatever touches its object, from inside the hook.
+class Destroyer : public Component {
+ public:
+  void OnCollisionEnter(const Collision& c) override {
+    if (Collider* other = c.collider.Get()) DestroyImmediate(&other->GetGameObject());
+  }
+};
+
 class PhysicsComponents : public test::EngineFixture {
  protected:
   void Step(int n = 1) {
@@ -154,6 +162,21 @@ TEST_F(PhysicsComponents, DestroyedBodyRaisesExitOnTheOtherSide) {
   Step();
   EXPECT_EQ(floorProbe->exits, 1);
   EXPECT_FALSE(floorProbe->lastExit.collider);
+}
+
+TEST_F(PhysicsComponents, HookMayDestroyTheOtherObjectWhoseExitFollows) {
+  GameObject* floor = Floor();
+  floor->AddComponent<Destroyer>();
+  auto* floorProbe = floor->AddComponent<Probe>();
+  Ref<GameObject> ball(Ball(Vec3(0, 0.5f, 0)));
+  ball->AddComponent<Probe>();
+  Step();
+  EXPECT_FALSE(ball);
+  EXPECT_EQ(floorProbe->enters, 1);
+  Step();
+  EXPECT_EQ(floorProbe->exits, 1);
+  Step(3);
+  EXPECT_EQ(floorProbe->exits, 1);
 }
 
 TEST_F(PhysicsComponents, IgnoredPairSurvivesTheColliderJoiningABody) {

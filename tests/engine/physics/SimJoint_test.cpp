@@ -106,6 +106,35 @@ TEST(PhysicsSimJoint, DriveReachesTargetsWithinTwoDegreesInOneSecond) {
   std::printf("[ drive ] worst error after 1 s over %d cases: %.3f deg\n", 2 * 5 * 4 * 3, worst);
 }
 
+// The drive is an implicit spring-damper: one step from rest gives
+// w1 = k e / (I / h + h k + c), whatever the stiffness.
+TEST(PhysicsSimJoint, DriveStepMatchesTheImplicitSpringDamper) {
+  struct Case {
+    float k, c, angle, mass;
+  };
+  // The last cases are weak drives on heavy bodies, where a plain Bullet soft row would diverge.
+  for (Case cs : {Case{500, 0, 0.5f, 1}, Case{5000, 50, 0.3f, 1}, Case{100000, 10, 1.0f, 1}, Case{0, 20, 0.5f, 1},
+                  Case{10, 0, 0.5f, 10}, Case{50, 1, 1.0f, 40}}) {
+    SimWorld world;
+    world.SetGravity(glm::vec3(0.0f));
+    SimBody* body = DynamicBody(world, glm::vec3(0.0f), cs.mass);
+    world.CreateCollider(Sphere(0.5f), body);  // inertia 0.4 m r^2 = 0.1
+    body->SetMaxAngularVelocity(1e4f);
+    JointSettings s;
+    s.slerpDrive = JointDrive{cs.k, cs.c, kInfinity};
+    s.targetRotation = glm::inverse(glm::angleAxis(cs.angle, glm::vec3(0, 0, 1)));
+    world.CreateJoint(body, nullptr, s);
+    world.Step(0.02f);
+    float h = 0.02f, inertia = 0.1f * cs.mass;
+    float expected = cs.k * cs.angle / (inertia / h + h * cs.k + cs.c);
+    EXPECT_NEAR(body->AngularVelocity().z, expected, 1e-3f * std::max(1.0f, expected)) << "k " << cs.k;
+    EXPECT_NEAR(body->AngularVelocity().x, 0.0f, 1e-5f);
+    for (int i = 0; i < 200; ++i) world.Step(h);
+    EXPECT_TRUE(std::isfinite(body->AngularVelocity().z));
+    EXPECT_LT(std::fabs(body->AngularVelocity().z), 2.0f * std::max(expected, 1.0f));
+  }
+}
+
 TEST(PhysicsSimJoint, StartRotationTargetHoldsTheRestPose) {
   JointSettings s = Limited(85, 85);
   s.slerpDrive = JointDrive{1000, 20, kInfinity};

@@ -10,6 +10,7 @@ using namespace engine;
 using Varnholt::Strideon::Gameplay::Character;
 using Varnholt::Strideon::Physics::BodyPart;
 using Varnholt::Strideon::Physics::PuppetPoseControl;
+using Varnholt::Strideon::Systems::Clock;
 
 // The authored puppet on a floor, posed by its own pose control every step.
 class PuppetStanceTest : public puppet_test::PuppetWorld {
@@ -76,18 +77,30 @@ TEST_F(PuppetStanceTest, WithTheHipsHeldItKeepsTheRestPoseForTwentySeconds) {
 }
 
 TEST_F(PuppetStanceTest, ReleasedItStandsOnItsLegsWhileLimpItFolds) {
-  // Without locomotion nothing balances the puppet, so it falls in the end; stiff drives
-  // keep the hips up on the legs for a while, limp ones let it fold at once.
+  // Nothing balances the puppet yet, so in the end it falls. Its goals are carried with
+  // the hips at their rest offsets, as the locomotion carries them; stiff drives then
+  // keep the hips up on the legs for a while, limp ones let the puppet fold at once.
   auto standTime = [&](bool limp) {
+    auto* pose = character->PoseControl.Get();
+    pose->AutoUpdatePose = false;
+    std::vector<std::pair<Transform*, Vec3>> goals;
+    for (auto& [key, ik] : pose->IKList)
+      goals.emplace_back(ik.Effector.Get(), hips->GetTransform().InverseTransformPoint(ik.TargetPosition()));
+    auto carry = [&, pose](float) {
+      for (auto& [goal, local] : goals) goal->SetPosition(hips->GetTransform().TransformPoint(local));
+      pose->UpdatePose();
+    };
+    Clock::OnPrePhysics.Add(HandlerKey::Tagged(this, &goals), carry);
     if (limp)
       for (auto& p : character->BodyParts->BodyParts)
         if (auto* w = p->JointWrapper()) w->SetStrength(0);
     float start = hips->BodyPosition().y;
     int steps = 0;
-    for (; steps < 250; ++steps) {  // at most 5 s
+    for (; steps < 500; ++steps) {  // at most 10 s
       Steps(1);
       if (hips->BodyPosition().y < start - 0.15f) break;
     }
+    Clock::OnPrePhysics.Remove(HandlerKey::Tagged(this, &goals));
     return steps * puppet_test::kStep;
   };
   float stiff = standTime(false);
@@ -99,5 +112,55 @@ TEST_F(PuppetStanceTest, ReleasedItStandsOnItsLegsWhileLimpItFolds) {
   float limp = standTime(true);
   std::printf("released: hips within 0.15 m of their height for %.2f s with the drives, %.2f s limp\n", stiff, limp);
   EXPECT_GE(stiff, 2.0f);
-  EXPECT_LT(limp, 1.0f);
+  EXPECT_LT(limp, 0.5f);
+}
+
+TEST_F(PuppetStanceTest, LimbsFollowTheirGoalsAcrossTheLocomotionsRange) {
+  // Goals in the hips' frame (x right, -y front, z up the spine) at the ends of what the
+  // locomotion asks: a foot drawn up to 0.55 below the hip, thrown 60 degrees forward,
+  // back or out; a hand swung 52 degrees forward, back or out. A moved limb settles
+  // within 5 degrees of its targets in a second (the joint solver leaves a slow wobble of
+  // a few degrees in long chains; see the report of the measurement).
+  struct Case {
+    const char* key;
+    Vec3 goal;
+    std::vector<const char*> chain;
+  } cases[] = {
+      {"RightFoot", {0.2f, -0.55f, -0.85f}, {"UpperLeg_R", "LowerLeg_R", "Foot_R"}},
+      {"RightFoot", {0.2f, 0.0f, -0.66f}, {"UpperLeg_R", "LowerLeg_R", "Foot_R"}},
+      {"LeftFoot", {-0.2f, 0.6f, -1.05f}, {"UpperLeg_L", "LowerLeg_L", "Foot_L"}},
+      {"LeftFoot", {-0.75f, 0.0f, -0.85f}, {"UpperLeg_L", "LowerLeg_L", "Foot_L"}},
+      {"RightHand", {0.4f, -0.79f, 0.16f}, {"UpperArm_R", "LowerArm_R", "Hand_R"}},
+      {"LeftHand", {-0.4f, 0.79f, 0.16f}, {"UpperArm_L", "LowerArm_L", "Hand_L"}},
+      {"LeftHand", {-1.04f, 0.0f, 0.01f}, {"UpperArm_L", "LowerArm_L", "Hand_L"}},
+  };
+  hips->Body->SetIsKinematic(true);
+  auto& ik = character->PoseControl->IKList;
+  float slowest = 0, worstChain = 0, worstBody = 0;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.key << " " << k.goal.x << "," << k.goal.y << "," << k.goal.z);
+    Vec3 rest = ik[k.key].TargetPosition();
+    ik[k.key].SetTargetPosition(hips->GetTransform().TransformPoint(k.goal));
+    auto chainError = [&] {
+      float e = 0;
+      for (auto& m : character->PoseControl->JointMappings)
+        for (const char* n : k.chain)
+          if (m.Name == n) e = std::max(e, math::Angle(m.JointWrapper->GetTransform().LocalRotation(), m.Target->LocalRotation()));
+      return e;
+    };
+    int settled = -1;
+    for (int step = 0; step < 50; ++step) {  // one second
+      Steps(1);
+      if (chainError() >= 3.0f) settled = -1;
+      else if (settled < 0) settled = step + 1;
+    }
+    EXPECT_LT(chainError(), 5.0f);
+    slowest = std::max(slowest, settled * puppet_test::kStep);
+    worstChain = std::max(worstChain, chainError());
+    worstBody = std::max(worstBody, WorstJointError());
+    ik[k.key].SetTargetPosition(rest);
+    Steps(50);
+  }
+  std::printf("limbs: the moved limb within 3 degrees for good after %.2f s at worst (%.2f deg after 1 s); "
+              "worst joint anywhere after 1 s %.2f deg\n", slowest, worstChain, worstBody);
 }

@@ -1,5 +1,7 @@
 #include "game/puppet/ConfigurableJointWrapper.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -7,6 +9,8 @@ STRIDEON_COMPONENT(Varnholt::Strideon::Physics::ConfigurableJointWrapper, "Confi
 
 namespace Varnholt::Strideon::Physics {
 
+using engine::ConfigurableJoint;
+using engine::ConfigurableJointMotion;
 using engine::Quat;
 using engine::Vec3;
 
@@ -34,12 +38,81 @@ Quat ConfigurableJointWrapper::TargetRotationFor(Quat jointToWorld, Quat q, Quat
   return jointToWorld * glm::inverse(q) * startRotation * worldToJoint;
 }
 
+ConfigurableJoint* ConfigurableJointWrapper::Joint() {
+  ConfigurableJoint* j = cachedJoint.Get();
+  if (!j || j->IsBroken() || j->DestroyPending()) {
+    cachedJoint.Reset();
+    j = nullptr;
+    for (ConfigurableJoint* c : GetGameObject().GetComponents<ConfigurableJoint>())
+      if (!c->IsBroken() && !c->DestroyPending()) {
+        j = c;
+        cachedJoint = c;
+        break;
+      }
+  }
+  return j;
+}
+
+engine::Rigidbody* ConfigurableJointWrapper::Body() {
+  if (!cachedBody) cachedBody = GetComponent<engine::Rigidbody>();
+  return cachedBody.Get();
+}
+
 void ConfigurableJointWrapper::OnEnable() {
+  ConfigurableJoint* j = Joint();
+  if (!j) throw engine::Error("The joint wrapper on '" + GetGameObject().Name() + "' has no configurable joint");
   StartRotation = GetTransform().LocalRotation();
-  WorldToJoint = engine::math::kIdentity;
+  WorldToJoint = JointFrame(j->Axis(), j->SecondaryAxis());
   JointToWorld = glm::inverse(WorldToJoint);
 }
 
-void ConfigurableJointWrapper::SetRotation(Quat) {}
+void ConfigurableJointWrapper::SetRotation(Quat q) {
+  if (ConfigurableJoint* j = Joint()) j->SetTargetRotation(TargetRotationFor(JointToWorld, q, StartRotation, WorldToJoint));
+}
+
+float ConfigurableJointWrapper::Strength() {
+  ConfigurableJoint* j = Joint();
+  return j ? j->SlerpDrive().MaximumForce : 0.0f;
+}
+
+void ConfigurableJointWrapper::SetStrength(float f) {
+  if (ConfigurableJoint* j = Joint()) {
+    engine::JointDrive d = j->SlerpDrive();
+    d.MaximumForce = f;
+    j->SetSlerpDrive(d);
+  }
+}
+
+float ConfigurableJointWrapper::BreakForce() {
+  ConfigurableJoint* j = Joint();
+  return j ? j->BreakForce() : 0.0f;
+}
+
+void ConfigurableJointWrapper::SetBreakForce(float f) {
+  if (ConfigurableJoint* j = Joint()) j->SetBreakForce(f);
+}
+
+float ConfigurableJointWrapper::ConnectedMassScale() {
+  ConfigurableJoint* j = Joint();
+  return j ? j->ConnectedMassScale() : 0.0f;
+}
+
+void ConfigurableJointWrapper::SetConnectedMassScale(float s) {
+  if (ConfigurableJoint* j = Joint()) j->SetConnectedMassScale(s);
+}
+
+bool ConfigurableJointWrapper::UseLimits() {
+  ConfigurableJoint* j = Joint();
+  return j && j->AngularXMotion() == ConfigurableJointMotion::Limited;
+}
+
+void ConfigurableJointWrapper::SetUseLimits(bool on) {
+  ConfigurableJoint* j = Joint();
+  if (!j) return;
+  auto m = on ? ConfigurableJointMotion::Limited : ConfigurableJointMotion::Free;
+  j->SetAngularZMotion(m);
+  j->SetAngularYMotion(m);
+  j->SetAngularXMotion(m);
+}
 
 }  // namespace Varnholt::Strideon::Physics

@@ -144,8 +144,13 @@ SkeletonDescription SkeletonDescription::Parse(const json& doc, const std::strin
   d.hipsRotation = engine::math::FromEuler(r.Vector("hipsRotation", Vec3(0.0f)));
   d.mass = r.Number("mass", 1.0f);
   if (d.mass <= 0) r.Fail("'mass' must be above 0");
-  d.solverIterations = static_cast<int>(r.Number("solverIterations", 10.0f));
-  if (d.solverIterations < 1) r.Fail("'solverIterations' must be at least 1");
+  if (r.Has("solverIterations")) {
+    Reader sr(r.At("solverIterations"), file + " solverIterations");
+    d.solverIterations = static_cast<int>(sr.Number("value"));
+    sr.String("why");
+    sr.Done();
+    if (d.solverIterations < 1) sr.Fail("'value' must be at least 1");
+  }
 
   const json& presets = r.At("jointPresets");
   if (!presets.is_object()) r.Fail("'jointPresets' must be an object");

@@ -6,7 +6,7 @@
 // {
 //   "name": "Puppet",
 //   "hipsPosition": [0, 1.505, 0], "hipsRotation": [-90, 0, 0],
-//   "mass": 1, "solverIterations": 10,
+//   "mass": 1, "solverIterations": { "value": 20, "why": "..." },
 //   "jointPresets": { "knee": { "axis": [1, 0, 0], "secondaryAxis": [0, 1, 0],
 //       "lowX": -5, "highX": 130, "y": 5, "z": 5,
 //       "spring": 3000, "damper": 60, "maxForce": 1000, "why": "..." } },

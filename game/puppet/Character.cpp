@@ -1,6 +1,7 @@
 #include "game/puppet/Character.h"
 
 #include "engine/serial/FieldVisitor.h"
+#include "game/puppet/GameAgentLocomotion.h"
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/puppet/PuppetPoseControl.h"
 
@@ -11,6 +12,7 @@ namespace Varnholt::Strideon::Gameplay {
 void Character::Visit(engine::FieldVisitor& v) {
   v.Field("PoseControl", PoseControl);
   v.Field("BodyParts", BodyParts);
+  v.Field("Locomotion", Locomotion);
 }
 
 void Character::Start() { OnWrestlerSpawned.Raise(*this); }

@@ -13,6 +13,8 @@ class PuppetBodyParts;
 
 namespace Varnholt::Strideon::Gameplay {
 
+class GameAgentLocomotion;
+
 class Character : public engine::Component {
  public:
   STRIDEON_COMPONENT_TYPE("Character")
@@ -23,6 +25,8 @@ class Character : public engine::Component {
 
   engine::Ref<Physics::PuppetPoseControl> PoseControl;
   engine::Ref<Physics::PuppetBodyParts> BodyParts;
+  // The player's locomotion when this is the player's puppet.
+  engine::Ref<GameAgentLocomotion> Locomotion;
 
   void Visit(engine::FieldVisitor& v) override;
   void Start() override;

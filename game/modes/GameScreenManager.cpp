@@ -1,0 +1,13 @@
+#include "game/modes/GameScreenManager.h"
+
+#include "game/core/Clock.h"
+
+namespace Varnholt::Strideon::Gameplay::Managers {
+
+void GameScreenManager::SetPlay(bool playing) {
+  Playing = playing;
+  Systems::Clock::RunUpdate = playing;
+  Systems::Clock::SetRunInputUpdate(playing);
+}
+
+}  // namespace Varnholt::Strideon::Gameplay::Managers

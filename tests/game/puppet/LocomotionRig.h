@@ -99,11 +99,12 @@ class LocomotionRig : public puppet_test::PuppetWorld {
     rightArmGuide = child(orientation, "RightArmGuide", {0.4f, 0, 0.78f});
     leftArmGuide = child(orientation, "LeftArmGuide", {-0.4f, 0, 0.78f});
 
-    // The camera rig: yaw 270 puts it on the puppet's right, looking at its side.
+    // The camera rig turns in yaw only (a pitched camera would sit below it): yaw 270 puts
+    // it on the puppet's right, looking at its side.
     auto* rigObject = engine::GameObject::Create("CameraRig");
     rigObject->SetActive(false);
     cameraRig = &rigObject->GetTransform();
-    cameraRig->SetEulerAngles({15, 270, 0});
+    cameraRig->SetEulerAngles({0, 270, 0});
     cameraOrientation = child(cameraRig, "CameraOrientation", {0, 0, 0});
     cameraOrientation->SetLocalEulerAngles({-90, 0, 0});
 
@@ -111,6 +112,9 @@ class LocomotionRig : public puppet_test::PuppetWorld {
       leftJoystick = engine::GameObject::Create("LeftJoystick")->AddComponent<FeetTouchJoystickSquare>();
       rightJoystick = engine::GameObject::Create("RightJoystick")->AddComponent<FeetTouchJoystickSquare>();
       walkButton = engine::GameObject::Create("WalkButton")->AddComponent<TouchButton>();
+      rotateLeftButton = engine::GameObject::Create("RotateLeftButton")->AddComponent<TouchButton>();
+      rotateRightButton = engine::GameObject::Create("RotateRightButton")->AddComponent<TouchButton>();
+      alignButton = engine::GameObject::Create("AlignButton")->AddComponent<TouchButton>();
     }
 
     auto* locoObject = engine::GameObject::Create("Locomotion");
@@ -143,6 +147,9 @@ class LocomotionRig : public puppet_test::PuppetWorld {
     camera->Target = orientation;
     camera->Zoom = 6;
     camera->Sensitivity = 1;
+    camera->RotateLeftButton = rotateLeftButton;
+    camera->RotateRightButton = rotateRightButton;
+    camera->AlignCameraButton = alignButton;
 
     if (options.taskManager) {
       tasks = engine::GameObject::Create("TaskManager")->AddComponent<TaskManager>();
@@ -203,6 +210,7 @@ class LocomotionRig : public puppet_test::PuppetWorld {
   FeetTouchJoystickSquare* leftJoystick = nullptr;
   FeetTouchJoystickSquare* rightJoystick = nullptr;
   TouchButton* walkButton = nullptr;
+  TouchButton *rotateLeftButton = nullptr, *rotateRightButton = nullptr, *alignButton = nullptr;
   engine::Transform* orientation = nullptr;
   engine::Transform* controls = nullptr;
   engine::Transform* cameraRig = nullptr;

@@ -1,0 +1,60 @@
+#pragma once
+// A script of timed device inputs for headless runs (see README, "Input scripts").
+//
+//   # comment
+//   bind SingleButtonStep 0 <Keyboard>/space   assign a control to binding 0 of an action
+//   0.5 <Gamepad>/leftStick 0,1                at 0.5 s: the left stick fully up (raw)
+//   repeat 0.5 40                              the lines up to "end", 40 times, 0.5 s apart
+//   0.0 <Keyboard>/space 1
+//   0.3 <Keyboard>/space 0
+//   end
+//
+// Times are seconds of simulated time from the start of the run. A value is one number
+// (keys and buttons 0 or 1, triggers 0..1) or "x,y" for two-axis controls; gamepad sticks
+// take their raw deflection and apply the pad's dead zone, as a real pad would. Events
+// are sorted by time (stable, so equal times keep their order in the file).
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace strideon::app {
+
+struct ScriptEvent {
+  double time = 0;
+  std::string path;  // "<Keyboard>/space"
+  engine::Vec2 value{0.0f};
+  int line = 0;
+};
+
+struct ScriptBinding {
+  std::string action;  // "SingleButtonStep" or "Feet/SingleButtonStep"
+  int index = 0;
+  std::string path;
+  int line = 0;
+};
+
+class InputScript {
+ public:
+  // Parses the text; a fault throws engine::Error naming `source` and the line.
+  static InputScript Parse(const std::string& text, const std::string& source);
+  static InputScript Load(const std::string& file);
+
+  const std::vector<ScriptEvent>& Events() const { return events_; }
+  const std::vector<ScriptBinding>& Bindings() const { return bindings_; }
+
+  // Adds the devices the script names (a keyboard, a mouse, a gamepad) where the input
+  // system has none, and applies the bindings to the registered controllers' actions.
+  void Install();
+  // Queues every event due at `now` (seconds) that has not been queued yet; the next
+  // input update processes them. Returns how many were queued.
+  int QueueDue(double now);
+  bool Finished() const { return next_ >= events_.size(); }
+
+ private:
+  std::vector<ScriptEvent> events_;
+  std::vector<ScriptBinding> bindings_;
+  size_t next_ = 0;
+};
+
+}  // namespace strideon::app

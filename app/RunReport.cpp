@@ -1,0 +1,107 @@
+#include "app/RunReport.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Clock.h"
+#include "game/puppet/Character.h"
+#include "game/puppet/GameAgentLocomotion.h"
+#include "game/puppet/PuppetBodyParts.h"
+#include "game/tasks/TaskManager.h"
+
+namespace strideon::app {
+
+using Varnholt::Strideon::Gameplay::GameAgentLocomotion;
+using Varnholt::Strideon::Gameplay::Managers::TaskManager;
+using Varnholt::Strideon::Systems::Clock;
+
+namespace {
+float Horizontal(engine::Vec3 d) { return std::sqrt(d.x * d.x + d.z * d.z); }
+// JSON has no NaN or infinity: such a figure is written as null.
+std::string Number(float v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+}  // namespace
+
+RunReport::RunReport() {
+  Clock::OnPostPhysics.Add(engine::HandlerKey::Tagged(this, &steps_), [this](float) { ++steps_; });
+  Attach();
+}
+
+RunReport::~RunReport() {
+  Clock::OnPostPhysics.Remove(engine::HandlerKey::Tagged(this, &steps_));
+  if (TaskManager* tm = TaskManager::Instance()) {
+    tm->OnTerminate.Remove(engine::HandlerKey::Tagged(this, &terminations_));
+    tm->OnPass.Remove(engine::HandlerKey::Tagged(this, &passes_));
+  }
+  if (GameAgentLocomotion* loco = loco_.Get()) loco->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
+}
+
+// The scene's objects are switched on by its set-up over the first frames, so the puppet
+// and the task manager are looked for until they are there.
+void RunReport::Attach() {
+  if (attached_) return;
+  auto found = engine::FindObjectsOfType<GameAgentLocomotion>(true);
+  if (found.empty()) return;
+  loco_ = found.front();
+  loco_->OnFell.Add(engine::HandlerKey::Tagged(this, &failed_), [this](GameAgentLocomotion&) { failed_ = true; });
+  if (TaskManager* tm = TaskManager::Instance()) {
+    tm->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations_), [this] { ++terminations_; });
+    tm->OnPass.Add(engine::HandlerKey::Tagged(this, &passes_), [this] { ++passes_; });
+  }
+  if (CentreOfMass(start_)) haveStart_ = true;
+  if (engine::Transform* o = loco_->Orientation.Get()) {
+    engine::Vec3 f = o->TransformDirection({0, -1, 0});
+    f.y = 0;
+    if (glm::length(f) > 1e-4f) facing_ = glm::normalize(f);
+  }
+  attached_ = true;
+}
+
+bool RunReport::CentreOfMass(engine::Vec3& out) const {
+  GameAgentLocomotion* loco = loco_.Get();
+  auto* character = loco ? loco->Character.Get() : nullptr;
+  auto* parts = character ? character->BodyParts.Get() : nullptr;
+  if (!parts) return false;
+  engine::Vec3 sum(0.0f);
+  float mass = 0;
+  for (auto& ref : parts->BodyParts) {
+    auto* part = ref.Get();
+    engine::Rigidbody* rb = part && !part->Severed ? part->Body.Get() : nullptr;
+    if (!rb) continue;
+    sum += rb->WorldCenterOfMass() * rb->Mass();
+    mass += rb->Mass();
+  }
+  if (mass <= 0) return false;
+  out = sum / mass;
+  return true;
+}
+
+void RunReport::AfterFrame(double) {
+  Attach();
+  engine::Vec3 c;
+  if (haveStart_ && CentreOfMass(c) && std::isfinite(c.x) && std::isfinite(c.z))
+    maxDistance_ = std::max(maxDistance_, Horizontal(c - start_));
+}
+
+std::string RunReport::Json(long frames, double seconds) const {
+  float distance = 0, forward = 0;
+  engine::Vec3 c;
+  if (haveStart_ && CentreOfMass(c)) {
+    engine::Vec3 d = c - start_;
+    distance = Horizontal(d);
+    forward = d.x * facing_.x + d.z * facing_.z;
+  }
+  return "{\"distance\": " + Number(distance) + ", \"maxDistance\": " + Number(maxDistance_) +
+         ", \"forward\": " + Number(forward) + ", \"failed\": " + (failed_ ? "true" : "false") +
+         ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + std::to_string(passes_) +
+         ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + "}";
+}
+
+}  // namespace strideon::app

@@ -1,0 +1,55 @@
+#pragma once
+// Figures of one headless run, printed at exit as one JSON line (--report):
+//   "distance"      horizontal distance of the player's centre of mass at exit from where it
+//                   was when the scene had loaded, in metres (0 without a puppet)
+//   "maxDistance"   the largest such distance during the run
+//   "forward"       the exit's displacement along the puppet's facing at the start
+//   "failed"        whether the puppet failed at any time
+//   "terminations"  how many times the task was terminated
+//   "passed"        how many times the task was passed
+//   "steps"         physics steps taken
+//   "frames", "seconds"  frames run and simulated seconds
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+
+namespace Varnholt::Strideon::Gameplay {
+class GameAgentLocomotion;
+}
+
+namespace strideon::app {
+
+class RunReport {
+ public:
+  // Finds the player's puppet and task manager in the loaded scene and starts counting.
+  RunReport();
+  ~RunReport();
+  RunReport(const RunReport&) = delete;
+  RunReport& operator=(const RunReport&) = delete;
+
+  // Once per frame, after it ran.
+  void AfterFrame(double seconds);
+  std::string Json(long frames, double seconds) const;
+
+  int Steps() const { return steps_; }
+  int Terminations() const { return terminations_; }
+  bool Failed() const { return failed_; }
+
+ private:
+  bool CentreOfMass(engine::Vec3& out) const;
+  void Attach();
+
+  engine::Ref<Varnholt::Strideon::Gameplay::GameAgentLocomotion> loco_;
+  bool attached_ = false;
+  bool haveStart_ = false;
+  engine::Vec3 start_{0.0f};
+  engine::Vec3 facing_{0.0f, 0.0f, 1.0f};
+  float maxDistance_ = 0.0f;
+  int steps_ = 0;
+  int terminations_ = 0;
+  int passes_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace strideon::app

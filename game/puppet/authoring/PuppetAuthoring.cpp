@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/physics/Collider.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/SceneFile.h"
+#include "game/core/MainThreadDispatcher.h"
+#include "game/core/SceneData.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
 
 namespace Varnholt::Strideon::Authoring {
@@ -87,6 +90,39 @@ AuthoredTemplate AuthorTemplate(const std::string& descriptionPath) {
   engine::DestroyImmediate(puppet.root);
   engine::SceneManager::UnloadScene(scratch);
   return out;
+}
+
+std::string AuthorTestScene(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetTestAuthoring");
+  auto held = [scratch](const std::string& name) {
+    auto* go = engine::GameObject::Create(name, scratch);
+    go->SetConstructing(true);
+    return go;
+  };
+
+  engine::GameObject* floor = held("Floor");
+  floor->GetTransform().SetPosition({0, -0.5f, 0});
+  floor->AddComponent<engine::BoxCollider>()->SetSize({40, 1, 40});
+
+  engine::GameObject* puppet = PuppetBuilder::Build(d, scratch).root;
+
+  engine::GameObject* camera = held("Camera");
+  camera->GetTransform().SetPositionAndRotation({0, 2.2f, 5.5f}, engine::math::FromEuler(12, 180, 0));
+
+  engine::GameObject* setup = held("SceneData");
+  auto* data = setup->AddComponent<SceneManagement::SceneData>();
+  setup->AddComponent<Utils::MainThreadDispatcher>();
+  for (engine::GameObject* go : {floor, puppet, camera}) {
+    go->SetActive(false);
+    data->ActiveRootObjects.push_back(go);
+  }
+
+  std::string text;
+  WriteReadable(engine::SceneFile::Write({floor, puppet, camera, setup}), 0, text);
+  for (engine::GameObject* go : {floor, puppet, camera, setup}) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
 }
 
 }  // namespace Varnholt::Strideon::Authoring

@@ -14,4 +14,8 @@ struct AuthoredTemplate {
 // as template text and removes the scratch objects again.
 AuthoredTemplate AuthorTemplate(const std::string& descriptionPath);
 
+// The scene "PuppetTest": the described puppet standing on a floor, a camera in front
+// of it, and the scene's start-up (which starts the game clock) - as scene file text.
+std::string AuthorTestScene(const std::string& descriptionPath);
+
 }  // namespace Varnholt::Strideon::Authoring

@@ -115,7 +115,8 @@ BuiltPuppet PuppetBuilder::Build(const SkeletonDescription& d, engine::Scene* sc
   out.body = Child("Body", root, scene, engine::Vec3(0.0f), engine::math::kIdentity);
   out.segments = BuildTree(d, out.body, scene, d.hipsPosition, d.hipsRotation);
 
-  out.goals = Child("Goals", root, scene, engine::Vec3(0.0f), engine::math::kIdentity);
+  // The goals ride on the physical hips: left alone they hold the rest pose around them.
+  out.goals = Child("Goals", out.segments.at(d.parts.front().name), scene, engine::Vec3(0.0f), engine::math::kIdentity);
 
   // Physical segments: body, collider, joint to the parent segment, body part.
   auto* bodyParts = out.root->AddComponent<Physics::PuppetBodyParts>();

@@ -152,3 +152,12 @@ TEST_F(PuppetStanceTest, LimbsFollowTheirGoalsAcrossTheLocomotionsRange) {
   std::printf("limbs: the moved limb within 3 degrees for good after %.2f s at worst (%.2f deg after 1 s); "
               "worst joint anywhere after 1 s %.2f deg\n", slowest, worstChain, worstBody);
 }
+
+TEST_F(PuppetStanceTest, TheRestPoseGivesEveryJointAnIdentityTarget) {
+  character->PoseControl->UpdatePose();
+  ASSERT_EQ(character->PoseControl->JointMappings.size(), 15u);
+  for (auto& m : character->PoseControl->JointMappings) {
+    auto* joint = m.JointWrapper->GetComponent<ConfigurableJoint>();
+    EXPECT_LT(math::Angle(joint->TargetRotation(), math::kIdentity), 0.05f) << m.Name;
+  }
+}

@@ -68,13 +68,14 @@ static Image FromStb(unsigned char* data, int w, int h, const std::string& what)
 
 Image Image::Load(const std::string& path) {
   int w = 0, h = 0, n = 0;
-  return FromStb(stbi_load(path.c_str(), &w, &h, &n, 4), w, h, path);
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  return FromStb(data, w, h, path);
 }
 
 Image Image::Decode(const uint8_t* bytes, size_t size) {
   int w = 0, h = 0, n = 0;
-  return FromStb(stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4), w, h,
-                 "from memory");
+  unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
+  return FromStb(data, w, h, "from memory");
 }
 
 Image::Pixel Image::ToPixel(const Color& c) {

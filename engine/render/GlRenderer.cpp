@@ -339,6 +339,8 @@ GlRenderer::GlRenderer(IRenderSurface& surface) : surface_(surface), impl_(std::
 
 GlRenderer::~GlRenderer() = default;
 
+void GlRenderer::Finish() { glFinish(); }
+
 std::string GlRenderer::DeviceDescription() const {
   auto str = [](GLenum e) {
     const GLubyte* s = glGetString(e);

@@ -31,6 +31,8 @@ class GlRenderer final : public IRenderer {
   void GenerateMips(RenderTexture& texture) override;
   void Present() override;
 
+  // Waits until the GPU has finished every queued command (for timing).
+  void Finish();
   // The OpenGL version and renderer strings of the context.
   std::string DeviceDescription() const;
 

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace strideon::app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::string scene;    // empty: the first scene of the build list
+  long frames = -1;     // headless: how many frames to run (-1: until --seconds or quit)
+  double seconds = -1;  // headless: simulated seconds to run
+  std::string input;    // a script of timed device inputs
+  bool report = false;  // print a JSON line of run figures at exit
+};
+
+// Parses argv; false with `error` set for an unknown flag or a bad value.
+bool ParseCommandLine(int argc, char** argv, Options& out, std::string& error);
+std::string HelpText();
+
+}  // namespace strideon::app

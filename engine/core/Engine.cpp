@@ -1,0 +1,87 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/PhysicsHost.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneRuntime.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+Engine& Engine::Get() {
+  static Engine e;
+  return e;
+}
+
+void Engine::AddSystem(ISystem* s) { systems_.push_back(s); }
+void Engine::RemoveSystem(ISystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
+
+void Engine::RunFrame(std::optional<float> dt) {
+  double now = Time::RealtimeSinceStartup();
+  float frameDt;
+  if (dt) {
+    frameDt = *dt;
+  } else {
+    frameDt = lastFrameEnd_ < 0 ? 0.0f : static_cast<float>(now - lastFrameEnd_);
+  }
+  Time::BeginFrame(frameDt);
+
+  auto systems = systems_;
+  for (auto* s : systems) s->BeginFrame();
+  SceneManager::PumpAsyncLoads();
+  SceneRuntime::RunStarts();
+
+  // The engine's own fixed-rate ticks.
+  fixedAccumulator_ += Time::DeltaTime();
+  float fixed = Time::FixedDeltaTime();
+  int ticks = 0;
+  while (fixedAccumulator_ >= fixed && ticks < 1000) {
+    fixedAccumulator_ -= fixed;
+    ++ticks;
+    SceneRuntime::RunFixedUpdates();
+    if (PhysicsHost::AutoSimulation()) PhysicsHost::Simulate(fixed);
+  }
+
+  SceneRuntime::RunUpdates();
+  SceneRuntime::RunLateUpdates();
+  RoutineScheduler::RunFramePhase();
+  for (auto* s : systems) s->Render();
+  RoutineScheduler::RunEndOfFramePhase();
+  SceneRuntime::FlushDestroys();
+  for (auto* s : systems) s->EndFrame();
+
+  if (!dt) {
+    int fps = Time::TargetFrameRate();
+    if (fps > 0 && !headless_) {
+      double target = now + 1.0 / fps;
+      double left = target - Time::RealtimeSinceStartup();
+      if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
+    }
+    lastFrameEnd_ = now;
+  }
+}
+
+void Engine::Run(const std::function<bool()>& until) {
+  while (!quit_ && !(until && until())) RunFrame();
+}
+
+void Engine::Reset() {
+  RoutineScheduler::Clear();
+  SceneManager::DestroyAll();
+  SceneRuntime::Clear();
+  RoutineScheduler::Clear();
+  for (auto* s : systems_) s->Shutdown();
+  systems_.clear();
+  PhysicsHost::SetWorld(nullptr);
+  PhysicsHost::SetAutoSimulation(true);
+  Time::Reset();
+  quit_ = false;
+  fixedAccumulator_ = 0;
+  lastFrameEnd_ = -1;
+}
+
+}  // namespace engine

@@ -1,0 +1,181 @@
+#include "engine/core/Log.h"
+
+#include <cxxabi.h>
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::map<int, std::function<void(const LogLine&)>> sinks;
+  int nextToken = 1;
+  bool echo = true;
+  std::ofstream file;
+};
+
+LogState& State() {
+  static LogState* s = new LogState();  // never destroyed: logging works during shutdown
+  return *s;
+}
+
+const char* LevelName(LogLevel l) {
+  switch (l) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void Log::Info(const std::string& t) { Write(LogLevel::Info, t); }
+void Log::Warning(const std::string& t) { Write(LogLevel::Warning, t); }
+void Log::Error(const std::string& t) { Write(LogLevel::Error, t); }
+
+void Log::Write(LogLevel level, const std::string& text) {
+  LogLine line{level, text};
+  std::vector<std::function<void(const LogLine&)>> sinks;
+  {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.echo) std::cerr << "[" << LevelName(level) << "] " << text << "\n";
+    if (s.file.is_open()) s.file << "[" << LevelName(level) << "] " << text << "\n" << std::flush;
+    for (auto& [k, f] : s.sinks) sinks.push_back(f);
+  }
+  for (auto& f : sinks) f(line);
+}
+
+void Log::Exception(const std::exception& e) {
+  const std::exception* cause = &e;
+  std::string trace;
+  if (auto* err = dynamic_cast<const engine::Error*>(&e)) {
+    trace = err->StackTrace();
+    if (err->Inner()) {
+      try {
+        std::rethrow_exception(err->Inner());
+      } catch (const engine::Error& inner) {
+        trace = inner.StackTrace();
+      } catch (...) {
+      }
+    }
+  } else {
+    trace = CurrentStackTrace(2);
+  }
+  (void)cause;
+  Write(LogLevel::Error, std::string(e.what()) + "\n" + trace);
+}
+
+void Log::UnknownException() { Write(LogLevel::Error, "unknown exception\n" + CurrentStackTrace(2)); }
+
+int Log::AddSink(std::function<void(const LogLine&)> sink) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  int t = s.nextToken++;
+  s.sinks[t] = std::move(sink);
+  return t;
+}
+
+void Log::RemoveSink(int token) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.sinks.erase(token);
+}
+
+void Log::SetEchoToStderr(bool on) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  s.echo = on;
+}
+
+std::string Log::DefaultFilePath() {
+  namespace fs = std::filesystem;
+  const char* state = std::getenv("XDG_STATE_HOME");
+  fs::path base;
+  if (state && *state) {
+    base = state;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local" / "state";
+  } else {
+    base = fs::temp_directory_path();
+  }
+  return (base / "strideon" / "strideon.log").string();
+}
+
+void Log::OpenFile(const std::string& path) {
+  std::string p = path.empty() ? DefaultFilePath() : path;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.file.is_open()) s.file.close();
+  s.file.open(p, std::ios::app);
+}
+
+LogCapture::LogCapture() {
+  token_ = Log::AddSink([this](const LogLine& l) {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(l);
+  });
+}
+LogCapture::~LogCapture() { Log::RemoveSink(token_); }
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+int LogCapture::Count(LogLevel level) const {
+  std::lock_guard lock(mutex_);
+  int n = 0;
+  for (auto& l : lines_) n += l.level == level;
+  return n;
+}
+bool LogCapture::Contains(const std::string& f) const {
+  std::lock_guard lock(mutex_);
+  for (auto& l : lines_)
+    if (l.text.find(f) != std::string::npos) return true;
+  return false;
+}
+void LogCapture::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+std::string CurrentStackTrace(int skip) {
+  void* frames[48];
+  int n = backtrace(frames, 48);
+  char** symbols = backtrace_symbols(frames, n);
+  std::string out;
+  for (int i = skip; i < n; ++i) {
+    std::string s = symbols ? symbols[i] : "?";
+    // "binary(mangled+0x12) [0x...]": demangle the middle part.
+    auto open = s.find('('), plus = s.find('+', open == std::string::npos ? 0 : open);
+    if (open != std::string::npos && plus != std::string::npos && plus > open + 1) {
+      std::string mangled = s.substr(open + 1, plus - open - 1);
+      int status = 0;
+      char* dem = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+      if (status == 0 && dem) {
+        s = dem;
+      }
+      std::free(dem);
+    }
+    out += "  at " + s + "\n";
+  }
+  std::free(symbols);
+  return out;
+}
+
+Error::Error(std::string message, std::exception_ptr inner)
+    : message_(std::move(message)), stack_(CurrentStackTrace(2)), inner_(inner) {}
+
+bool Guarded(const std::function<void()>& fn) { return GuardedCall(fn); }
+
+}  // namespace engine

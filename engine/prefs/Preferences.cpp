@@ -1,0 +1,169 @@
+#include "engine/prefs/Preferences.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct PrefState {
+  std::mutex mutex;
+  std::string path;
+  bool loaded = false;
+  bool dirty = false;
+  nlohmann::json values = nlohmann::json::object();
+};
+
+PrefState& S() {
+  static PrefState s;
+  return s;
+}
+
+void LoadLocked(PrefState& s) {
+  if (s.loaded) return;
+  s.loaded = true;
+  if (s.path.empty()) s.path = Preferences::DefaultPath();
+  std::ifstream in(s.path);
+  if (!in) return;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    Log::Warning("preferences at " + s.path + " are unreadable; starting empty");
+    return;
+  }
+  s.values = std::move(j);
+}
+
+template <class T>
+T Get(const std::string& key, T fallback) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  LoadLocked(s);
+  auto it = s.values.find(key);
+  if (it == s.values.end()) return fallback;
+  if constexpr (std::is_same_v<T, std::string>) {
+    return it->is_string() ? it->template get<std::string>() : fallback;
+  } else if constexpr (std::is_same_v<T, int>) {
+    return it->is_number_integer() ? it->template get<int>() : fallback;
+  } else {
+    return it->is_number() ? it->template get<float>() : fallback;
+  }
+}
+
+template <class T>
+void Set(const std::string& key, const T& v) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  LoadLocked(s);
+  s.values[key] = v;
+  s.dirty = true;
+}
+
+}  // namespace
+
+std::string Preferences::DefaultPath() {
+  namespace fs = std::filesystem;
+  fs::path base;
+  if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c) {
+    base = c;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".config";
+  } else {
+    base = fs::temp_directory_path();
+  }
+  return (base / "strideon" / "preferences.json").string();
+}
+
+void Preferences::SetPath(const std::string& path) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  s.path = path;
+  s.loaded = false;
+  s.dirty = false;
+  s.values = nlohmann::json::object();
+}
+
+std::string Preferences::Path() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.path.empty() ? DefaultPath() : s.path;
+}
+
+std::string Preferences::GetString(const std::string& k, const std::string& f) { return Get<std::string>(k, f); }
+int Preferences::GetInt(const std::string& k, int f) { return Get<int>(k, f); }
+float Preferences::GetFloat(const std::string& k, float f) { return Get<float>(k, f); }
+void Preferences::SetString(const std::string& k, const std::string& v) { Set(k, v); }
+void Preferences::SetInt(const std::string& k, int v) { Set(k, v); }
+void Preferences::SetFloat(const std::string& k, float v) { Set(k, v); }
+
+bool Preferences::HasKey(const std::string& key) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  LoadLocked(s);
+  return s.values.contains(key);
+}
+
+void Preferences::DeleteKey(const std::string& key) {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  LoadLocked(s);
+  if (s.values.erase(key)) s.dirty = true;
+}
+
+void Preferences::DeleteAll() {
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  LoadLocked(s);
+  s.values = nlohmann::json::object();
+  s.dirty = true;
+}
+
+bool Preferences::Save() {
+  namespace fs = std::filesystem;
+  auto& s = S();
+  std::lock_guard lock(s.mutex);
+  LoadLocked(s);
+  if (!s.dirty) return true;
+  std::error_code ec;
+  fs::create_directories(fs::path(s.path).parent_path(), ec);
+  std::string tmp = s.path + ".tmp";
+  std::string text = s.values.dump(2);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  bool ok = fd >= 0;
+  if (ok) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (ok && left > 0) {
+      ssize_t n = ::write(fd, p, left);
+      if (n <= 0) ok = false;
+      else {
+        p += n;
+        left -= static_cast<size_t>(n);
+      }
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+  }
+  ok = ok && std::rename(tmp.c_str(), s.path.c_str()) == 0;
+  if (!ok) {
+    ::unlink(tmp.c_str());
+    Log::Error("could not write preferences to " + s.path);
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+// Base of every component: attached to one GameObject, with life-cycle hooks the
+// engine calls (each call guarded: an exception is logged and the frame goes on).
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Hooks.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  Component() = default;
+  ~Component() override = default;
+
+  GameObject& GetGameObject() const { return *gameObject_; }
+  Transform& GetTransform() const;
+  const std::string& Name() const;
+
+  // The user's enabled flag. A disabled component gets no update and no enable hook.
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled and its object active in the hierarchy (its enable hook has run).
+  bool IsActiveAndEnabled() const { return live_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Routines run on this component; they end when it is destroyed or its object deactivated.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Type name used in scene files (set by STRIDEON_COMPONENT registration).
+  virtual const char* TypeName() const { return "Component"; }
+  // Serialized fields, for scene files, templates and copies.
+  virtual void Visit(FieldVisitor&) {}
+
+  // Life cycle.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  // Physics contacts (after the world step).
+  virtual void OnCollisionEnter(const Collision&) {}
+  virtual void OnCollisionStay(const Collision&) {}
+  virtual void OnCollisionExit(const Collision&) {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  // Pointer events from the UI canvas.
+  virtual void OnPointerEnter(PointerEventData&) {}
+  virtual void OnPointerExit(PointerEventData&) {}
+  virtual void OnPointerDown(PointerEventData&) {}
+  virtual void OnPointerUp(PointerEventData&) {}
+  virtual void OnPointerClick(PointerEventData&) {}
+  virtual void OnBeginDrag(PointerEventData&) {}
+  virtual void OnDrag(PointerEventData&) {}
+  virtual void OnEndDrag(PointerEventData&) {}
+
+  // Engine internals.
+  bool Awoken() const { return awoken_; }
+  bool Started() const { return started_; }
+
+ private:
+  friend class GameObject;
+  friend class SceneRuntime;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine
+
+#include "engine/scene/GameObject.h"  // Component::GetComponent is defined there

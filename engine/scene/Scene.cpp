@@ -1,0 +1,261 @@
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/serial/Assets.h"
+#include "engine/serial/SceneFile.h"
+
+namespace engine {
+namespace {
+
+struct PendingLoad {
+  std::shared_ptr<AsyncOperation> op;
+  std::string name, file;
+  int buildIndex;
+  LoadSceneMode mode;
+  std::mutex mutex;
+  bool parsed = false;
+  nlohmann::json doc;
+  std::string error;
+  std::thread worker;
+};
+
+struct ManagerState {
+  std::vector<std::unique_ptr<GameObject>> objects;
+  std::vector<std::unique_ptr<Scene>> scenes;
+  Scene* active = nullptr;
+  Scene* persistent = nullptr;
+  std::vector<std::shared_ptr<PendingLoad>> loads;
+  std::vector<std::function<void(Scene*)>> loadedListeners;
+};
+
+ManagerState& S() {
+  static ManagerState s;
+  return s;
+}
+
+void EnsureScenes() {
+  auto& s = S();
+  if (!s.persistent) {
+    s.scenes.push_back(std::make_unique<Scene>("DontDestroyOnLoad", "", -1));
+    s.persistent = s.scenes.back().get();
+    s.persistent->persistent_ = true;
+  }
+  if (!s.active) {
+    s.scenes.push_back(std::make_unique<Scene>("Untitled", "", -1));
+    s.active = s.scenes.back().get();
+  }
+}
+
+int BuildIndexOf(const std::string& name) {
+  auto list = Assets::BuildScenes();
+  auto it = std::find(list.begin(), list.end(), name);
+  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+std::string NameOfIndex(int index) {
+  auto list = Assets::BuildScenes();
+  if (index < 0 || index >= static_cast<int>(list.size()))
+    throw Error("no scene with build index " + std::to_string(index));
+  return list[index];
+}
+
+}  // namespace
+
+const std::vector<std::unique_ptr<GameObject>>& SceneManager::AllObjects() { return S().objects; }
+
+Scene* SceneManager::ActiveScene() {
+  EnsureScenes();
+  return S().active;
+}
+void SceneManager::SetActiveScene(Scene* s) {
+  if (s && !s->persistent_) S().active = s;
+}
+Scene* SceneManager::PersistentScene() {
+  EnsureScenes();
+  return S().persistent;
+}
+
+Scene* SceneManager::CreateScene(const std::string& name) {
+  EnsureScenes();
+  S().scenes.push_back(std::make_unique<Scene>(name, "", -1));
+  return S().scenes.back().get();
+}
+
+std::vector<Scene*> SceneManager::LoadedScenes() {
+  EnsureScenes();
+  std::vector<Scene*> out;
+  for (auto& s : S().scenes) out.push_back(s.get());
+  return out;
+}
+
+void SceneManager::Register(std::unique_ptr<GameObject> obj) { S().objects.push_back(std::move(obj)); }
+
+void SceneManager::Unregister(GameObject* obj) {
+  auto& v = S().objects;
+  auto it = std::find_if(v.begin(), v.end(), [obj](auto& p) { return p.get() == obj; });
+  if (it == v.end()) return;
+  std::unique_ptr<GameObject> owned = std::move(*it);
+  v.erase(it);
+}
+
+void SceneManager::UnloadScene(Scene* scene) {
+  if (!scene || scene->persistent_) return;
+  // Disable hooks of the whole scene first, then destroy.
+  std::vector<Ref<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
+  for (auto& r : roots)
+    if (r && r->ActiveInHierarchy()) r->RunDeactivation();
+  for (auto& r : roots)
+    if (r) r->DestroyNow();
+  auto& s = S();
+  auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [scene](auto& p) { return p.get() == scene; });
+  if (it != s.scenes.end()) s.scenes.erase(it);
+  if (s.active == scene) s.active = nullptr;
+}
+
+static Scene* BuildScene(const std::string& name, int buildIndex, const nlohmann::json& doc,
+                         const std::string& file, LoadSceneMode mode) {
+  auto& s = S();
+  EnsureScenes();
+  if (mode == LoadSceneMode::Single) {
+    std::vector<Scene*> old;
+    for (auto& sc : s.scenes)
+      if (!sc->persistent_) old.push_back(sc.get());
+    for (Scene* sc : old) SceneManager::UnloadScene(sc);
+  }
+  s.scenes.push_back(std::make_unique<Scene>(name, file, buildIndex));
+  Scene* scene = s.scenes.back().get();
+  Scene* previousActive = s.active;
+  s.active = scene;
+  try {
+    SceneFile::Build(doc, file, scene);
+  } catch (...) {
+    SceneManager::UnloadScene(scene);
+    s.active = previousActive;
+    EnsureScenes();
+    throw;
+  }
+  if (mode == LoadSceneMode::Additive && previousActive) s.active = previousActive;
+  auto listeners = s.loadedListeners;
+  for (auto& l : listeners) GuardedCall([&] { l(scene); });
+  return scene;
+}
+
+Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  std::string rel = Assets::ScenePath(name);
+  if (!Assets::Exists(rel)) throw Error("no scene named '" + name + "' (" + Assets::Path(rel) + ")");
+  auto doc = SceneFile::Parse(Assets::ReadText(rel), Assets::Path(rel));
+  return BuildScene(name, BuildIndexOf(name), doc, Assets::Path(rel), mode);
+}
+
+Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { return LoadScene(NameOfIndex(buildIndex), mode); }
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  auto load = std::make_shared<PendingLoad>();
+  load->op = std::make_shared<AsyncOperation>();
+  load->name = name;
+  load->mode = mode;
+  std::string rel = Assets::ScenePath(name);
+  load->file = Assets::Path(rel);
+  try {
+    load->buildIndex = BuildIndexOf(name);
+  } catch (const std::exception&) {
+    load->buildIndex = -1;
+  }
+  PendingLoad* raw = load.get();
+  load->worker = std::thread([raw, rel, name] {
+    nlohmann::json doc;
+    std::string error;
+    try {
+      if (!Assets::Exists(rel)) throw Error("no scene named '" + name + "' (" + Assets::Path(rel) + ")");
+      doc = SceneFile::Parse(Assets::ReadText(rel), Assets::Path(rel));
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    std::lock_guard lock(raw->mutex);
+    raw->doc = std::move(doc);
+    raw->error = std::move(error);
+    raw->parsed = true;
+  });
+  S().loads.push_back(load);
+  return load->op;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  try {
+    return LoadSceneAsync(NameOfIndex(buildIndex), mode);
+  } catch (const std::exception& e) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->done_ = true;
+    op->progress_ = 1.0f;
+    op->error_ = e.what();
+    return op;
+  }
+}
+
+void SceneManager::PumpAsyncLoads() {
+  auto& s = S();
+  // Loads finish in the order they were asked for.
+  while (!s.loads.empty()) {
+    auto load = s.loads.front();
+    {
+      std::lock_guard lock(load->mutex);
+      if (!load->parsed) {
+        load->op->progress_ = 0.5f;
+        return;
+      }
+    }
+    if (load->worker.joinable()) load->worker.join();
+    s.loads.erase(s.loads.begin());
+    load->op->progress_ = 0.9f;
+    if (load->error.empty()) {
+      try {
+        load->op->scene_ = BuildScene(load->name, load->buildIndex, load->doc, load->file, load->mode);
+      } catch (const std::exception& e) {
+        load->error = e.what();
+      }
+    }
+    if (!load->error.empty()) {
+      load->op->error_ = load->error;
+      Log::Error("scene load failed: " + load->error);
+    }
+    load->op->progress_ = 1.0f;
+    load->op->done_ = true;
+  }
+}
+
+bool SceneManager::HasPendingLoads() { return !S().loads.empty(); }
+
+void SceneManager::AddSceneLoadedListener(std::function<void(Scene*)> fn) {
+  S().loadedListeners.push_back(std::move(fn));
+}
+
+void SceneManager::DestroyAll() {
+  auto& s = S();
+  for (auto& l : s.loads)
+    if (l->worker.joinable()) l->worker.join();
+  s.loads.clear();
+  std::vector<Scene*> all;
+  for (auto& sc : s.scenes) all.push_back(sc.get());
+  for (Scene* sc : all) {
+    sc->persistent_ = false;
+    UnloadScene(sc);
+  }
+  // Objects left without a scene (should be none).
+  while (!s.objects.empty()) s.objects.back()->DestroyNow();
+  s.scenes.clear();
+  s.active = nullptr;
+  s.persistent = nullptr;
+  s.loadedListeners.clear();
+}
+
+GameObject* FindGameObject(const std::string& name, bool includeInactive) {
+  for (auto& go : SceneManager::AllObjects())
+    if (go->Name() == name && (includeInactive || go->ActiveInHierarchy())) return go.get();
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,280 @@
+#pragma once
+// Serialized fields of a component, listed once in its Visit(FieldVisitor&), serve
+// loading from scene and template files, saving, and copying objects.
+//
+//   void Visit(engine::FieldVisitor& v) override {
+//     v.Field("Speed", Speed);
+//     v.Field("Target", Target);  // engine::Ref<Transform>: a reference by id in the file
+//   }
+//
+// Supported field types: bool, integers, floats, enums (as numbers), std::string,
+// Vec2/3/4, Quat ([x, y, z, w], or [x, y, z] Euler degrees when read), std::vector of
+// any supported type, std::map<std::string, T>, Ref<T> to objects and components, and
+// structs with a `void Visit(engine::FieldVisitor&)` member.
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+// Maps objects to ids in one file and back.
+class ReferenceContext {
+ public:
+  virtual ~ReferenceContext() = default;
+  // Writing: the id of an object, or 0 when it is outside the set being written.
+  virtual int64_t IdOf(const Object* obj) = 0;
+  // Reading: resolves `id` once every object of the file exists.
+  virtual void Defer(int64_t id, bool external, const std::string& where,
+                     std::function<void(Object*)> assign) = 0;
+};
+
+class FieldVisitor {
+ public:
+  FieldVisitor(Json& node, bool reading, ReferenceContext* refs, std::string where)
+      : node_(&node), reading_(reading), refs_(refs), where_(std::move(where)) {}
+
+  bool Reading() const { return reading_; }
+  bool Writing() const { return !reading_; }
+  const std::string& Where() const { return where_; }
+  ReferenceContext* Refs() const { return refs_; }
+
+  template <class T>
+  void Field(const char* name, T& value);
+
+  // Reading: the names present in the node but never visited (unknown fields).
+  std::vector<std::string> Unvisited() const {
+    std::vector<std::string> out;
+    if (node_->is_object())
+      for (auto& [k, v] : node_->items())
+        if (!visited_.count(k)) out.push_back(k);
+    return out;
+  }
+  // Raises engine::Error for unknown fields.
+  void CheckAllVisited() const {
+    auto u = Unvisited();
+    if (!u.empty()) throw Error(where_ + ": unknown field '" + u.front() + "'");
+  }
+
+ private:
+  Json* node_;
+  bool reading_;
+  ReferenceContext* refs_;
+  std::string where_;
+  std::set<std::string> visited_;
+};
+
+template <class T, class = void>
+struct HasVisit : std::false_type {};
+template <class T>
+struct HasVisit<T, std::void_t<decltype(std::declval<T&>().Visit(std::declval<FieldVisitor&>()))>> : std::true_type {};
+
+template <class T, class = void>
+struct FieldCodec;
+
+namespace detail {
+[[noreturn]] inline void Bad(const std::string& where, const std::string& what) {
+  throw Error(where + ": " + what);
+}
+inline void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) Bad(where, "expected an array of " + std::to_string(n) + " numbers");
+  for (int i = 0; i < n; ++i) {
+    if (!j[i].is_number()) Bad(where, "expected a number");
+    out[i] = j[i].get<float>();
+  }
+}
+}  // namespace detail
+
+template <>
+struct FieldCodec<bool> {
+  static void Write(Json& j, const bool& v, FieldVisitor&) { j = v; }
+  static void Read(const Json& j, bool& v, FieldVisitor&, const std::string& w) {
+    if (!j.is_boolean()) detail::Bad(w, "expected true or false");
+    v = j.get<bool>();
+  }
+};
+template <>
+struct FieldCodec<std::string> {
+  static void Write(Json& j, const std::string& v, FieldVisitor&) { j = v; }
+  static void Read(const Json& j, std::string& v, FieldVisitor&, const std::string& w) {
+    if (!j.is_string()) detail::Bad(w, "expected a string");
+    v = j.get<std::string>();
+  }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+  static void Write(Json& j, const T& v, FieldVisitor&) {
+    if constexpr (std::is_floating_point_v<T>) {
+      if (std::isinf(v)) {
+        j = v > 0 ? "Infinity" : "-Infinity";
+        return;
+      }
+    }
+    j = v;
+  }
+  static void Read(const Json& j, T& v, FieldVisitor&, const std::string& w) {
+    if (j.is_string() && std::is_floating_point_v<T>) {
+      // Infinity is written as a string because JSON has no such number.
+      auto s = j.get<std::string>();
+      if (s == "Infinity") { v = std::numeric_limits<T>::infinity(); return; }
+      if (s == "-Infinity") { v = -std::numeric_limits<T>::infinity(); return; }
+    }
+    if (!j.is_number()) detail::Bad(w, "expected a number");
+    v = j.get<T>();
+  }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static void Write(Json& j, const T& v, FieldVisitor&) { j = static_cast<int64_t>(v); }
+  static void Read(const Json& j, T& v, FieldVisitor&, const std::string& w) {
+    if (!j.is_number_integer()) detail::Bad(w, "expected a whole number");
+    v = static_cast<T>(j.get<int64_t>());
+  }
+};
+template <>
+struct FieldCodec<Vec2> {
+  static void Write(Json& j, const Vec2& v, FieldVisitor&) { j = Json::array({v.x, v.y}); }
+  static void Read(const Json& j, Vec2& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 2, w); }
+};
+template <>
+struct FieldCodec<Vec3> {
+  static void Write(Json& j, const Vec3& v, FieldVisitor&) { j = Json::array({v.x, v.y, v.z}); }
+  static void Read(const Json& j, Vec3& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 3, w); }
+};
+template <>
+struct FieldCodec<Vec4> {
+  static void Write(Json& j, const Vec4& v, FieldVisitor&) { j = Json::array({v.x, v.y, v.z, v.w}); }
+  static void Read(const Json& j, Vec4& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 4, w); }
+};
+template <>
+struct FieldCodec<Quat> {
+  static void Write(Json& j, const Quat& q, FieldVisitor&) { j = Json::array({q.x, q.y, q.z, q.w}); }
+  static void Read(const Json& j, Quat& q, FieldVisitor&, const std::string& w) {
+    if (j.is_array() && j.size() == 3) {
+      Vec3 e;
+      detail::ReadFloats(j, &e.x, 3, w);
+      q = math::FromEuler(e);
+      return;
+    }
+    float f[4];
+    detail::ReadFloats(j, f, 4, w);
+    q = Quat(f[3], f[0], f[1], f[2]);
+    // Keep stored unit quaternions bit for bit; normalise only what is off.
+    if (std::abs(glm::length(q) - 1.0f) > 1e-5f) q = math::Normalize(q);
+  }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+  static void Write(Json& j, const std::vector<T>& v, FieldVisitor& fv) {
+    j = Json::array();
+    for (const auto& e : v) {
+      Json ej;
+      FieldCodec<T>::Write(ej, e, fv);
+      j.push_back(std::move(ej));
+    }
+  }
+  static void Read(const Json& j, std::vector<T>& v, FieldVisitor& fv, const std::string& w) {
+    if (!j.is_array()) detail::Bad(w, "expected an array");
+    v.clear();
+    v.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldCodec<T>::Read(j[i], v[i], fv, w + "[" + std::to_string(i) + "]");
+  }
+};
+template <class T>
+struct FieldCodec<std::map<std::string, T>> {
+  static void Write(Json& j, const std::map<std::string, T>& m, FieldVisitor& fv) {
+    j = Json::object();
+    for (auto& [k, e] : m) FieldCodec<T>::Write(j[k], e, fv);
+  }
+  static void Read(const Json& j, std::map<std::string, T>& m, FieldVisitor& fv, const std::string& w) {
+    if (!j.is_object()) detail::Bad(w, "expected an object");
+    m.clear();
+    for (auto& [k, e] : j.items()) FieldCodec<T>::Read(e, m[k], fv, w + "." + k);
+  }
+};
+template <class T>
+struct FieldCodec<Ref<T>> {
+  static void Write(Json& j, const Ref<T>& r, FieldVisitor& fv) {
+    const Object* o = r.Get();
+    if (!o) {
+      j = nullptr;
+      return;
+    }
+    int64_t id = fv.Refs() ? fv.Refs()->IdOf(o) : 0;
+    if (id != 0) {
+      j = Json{{"ref", id}};
+    } else {
+      j = Json{{"extern", o->InstanceId()}};
+    }
+  }
+  static void Read(const Json& j, Ref<T>& r, FieldVisitor& fv, const std::string& w) {
+    if (j.is_null()) {
+      r = Ref<T>();
+      return;
+    }
+    bool external = j.is_object() && j.contains("extern");
+    if (!j.is_object() || (!j.contains("ref") && !external)) detail::Bad(w, "expected {\"ref\": id} or null");
+    int64_t id = external ? j["extern"].get<int64_t>() : j["ref"].get<int64_t>();
+    if (!fv.Refs()) detail::Bad(w, "references cannot be read here");
+    Ref<T>* slot = &r;
+    std::string where = w;
+    fv.Refs()->Defer(id, external, w, [slot, where, id](Object* o) {
+      T* t = dynamic_cast<T*>(o);
+      // An object's id also names its components, and a component's id its object.
+      if (o && !t) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+          if (auto* go = dynamic_cast<GameObject*>(o)) t = go->GetComponent<T>();
+        } else if constexpr (std::is_same_v<GameObject, T>) {
+          if (auto* c = dynamic_cast<Component*>(o)) t = &c->GetGameObject();
+        }
+      }
+      if (o && !t) throw Error(where + ": entry " + std::to_string(id) + " is not of the field's type");
+      *slot = Ref<T>(t);
+    });
+  }
+};
+template <class T>
+struct FieldCodec<T, std::enable_if_t<HasVisit<T>::value && !std::is_base_of_v<Object, T>>> {
+  static void Write(Json& j, T& v, FieldVisitor& fv) {
+    j = Json::object();
+    FieldVisitor inner(j, false, fv.Refs(), fv.Where());
+    v.Visit(inner);
+  }
+  static void Write(Json& j, const T& v, FieldVisitor& fv) { Write(j, const_cast<T&>(v), fv); }
+  static void Read(const Json& j, T& v, FieldVisitor& fv, const std::string& w) {
+    if (!j.is_object()) detail::Bad(w, "expected an object");
+    Json copy = j;
+    FieldVisitor inner(copy, true, fv.Refs(), w);
+    v.Visit(inner);
+    inner.CheckAllVisited();
+  }
+};
+
+template <class T>
+void FieldVisitor::Field(const char* name, T& value) {
+  if (!reading_) {
+    FieldCodec<T>::Write((*node_)[name], value, *this);
+    return;
+  }
+  if (!node_->is_object()) return;
+  auto it = node_->find(name);
+  if (it == node_->end()) return;  // absent: keep the default
+  visited_.insert(name);
+  FieldCodec<T>::Read(*it, value, *this, where_ + " field '" + name + "'");
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Probe : public Component {
+ public:
+  std::string tag = "p";
+  bool throwInAwake = false;
+  void Awake() override {
+    journal.push_back(tag + ".Awake");
+    if (throwInAwake) throw std::runtime_error("awake failed");
+  }
+  void OnEnable() override { journal.push_back(tag + ".OnEnable"); }
+  void Start() override { journal.push_back(tag + ".Start"); }
+  void Update() override { journal.push_back(tag + ".Update"); }
+  void OnDisable() override { journal.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { journal.push_back(tag + ".OnDestroy"); }
+};
+
+class LifecycleTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    journal.clear();
+  }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, AddingToAnActiveObjectRunsAwakeAndEnableAtOnceThenStartBeforeUpdate) {
+  auto* go = GameObject::Create("A");
+  go->AddComponent<Probe>();
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  Frames(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectsWaitUntilActivated) {
+  auto* parent = GameObject::Create("Parent");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("Child");
+  child->GetTransform().SetParent(&parent->GetTransform());
+  child->AddComponent<Probe>();
+  Frames(1);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  parent->SetActive(false);
+  EXPECT_EQ(journal.back(), "p.OnDisable");
+}
+
+TEST_F(LifecycleTest, DeferredDestructionHappensAtTheEndOfTheFrame) {
+  auto* go = GameObject::Create("A");
+  auto* p = go->AddComponent<Probe>();
+  Ref<Probe> ref(p);
+  Ref<GameObject> goRef(go);
+  Frames(1);
+  journal.clear();
+  Destroy(go);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(goRef);
+  // It still updates in the frame it is destroyed in.
+  EXPECT_EQ(journal, (std::vector<std::string>{"p.Update", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, ImmediateDestructionEmptiesHandlesAtOnce) {
+  auto* go = GameObject::Create("A");
+  auto* child = GameObject::Create("B");
+  child->GetTransform().SetParent(&go->GetTransform());
+  Ref<Probe> ref(child->AddComponent<Probe>());
+  DestroyImmediate(go);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(journal.back(), "p.OnDestroy");
+}
+
+TEST_F(LifecycleTest, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+  auto* go = GameObject::Create("A");
+  LogCapture log;
+  auto* bad = go->AddComponent<Probe>();
+  (void)bad;
+  auto* bad2 = GameObject::Create("B")->AddComponent<Probe>();
+  bad2->tag = "q";
+  Frames(1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  auto* thrower = GameObject::Create("C");
+  thrower->SetActive(false);
+  auto* t = thrower->AddComponent<Probe>();
+  t->throwInAwake = true;
+  t->tag = "t";
+  thrower->SetActive(true);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("awake failed"));
+  Frames(1);
+  // The failed awake does not stop its enable hook nor anyone's update.
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "t.OnEnable"), journal.end());
+  EXPECT_EQ(journal.back(), "t.Update");
+}
+
+TEST_F(LifecycleTest, FindByTypeIncludesInactiveObjectsOnRequest) {
+  auto* a = GameObject::Create("A");
+  a->AddComponent<Probe>();
+  auto* b = GameObject::Create("B");
+  b->AddComponent<Probe>();
+  b->SetActive(false);
+  EXPECT_EQ(FindObjectsOfType<Probe>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Probe>(true).size(), 2u);
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveASceneLoad) {
+  auto* keep = GameObject::Create("Keep");
+  DontDestroyOnLoad(keep);
+  auto* drop = GameObject::Create("Drop");
+  Ref<GameObject> k(keep), d(drop);
+  SceneManager::LoadScene("Game");
+  EXPECT_TRUE(k);
+  EXPECT_FALSE(d);
+}

@@ -17,11 +17,12 @@ class LineBatch;
 class Material;
 class RenderTexture;
 
+// The numbers are those scene files use.
 enum class ClearMode {
-  SolidColor,  // the camera's background colour
-  Skybox,      // the renderer's sky colour
-  DepthOnly,
-  Nothing
+  Skybox = 1,      // the renderer's sky colour
+  SolidColor = 2,  // the camera's background colour
+  DepthOnly = 3,
+  Nothing = 4
 };
 
 // Lines drawn by a camera after its scene, through their own material, each

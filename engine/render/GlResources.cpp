@@ -1,6 +1,7 @@
 #include "engine/render/GlResources.h"
 
-#include <iostream>
+#include "engine/core/Log.h"
+
 #include <vector>
 
 namespace engine::gl {
@@ -160,7 +161,7 @@ void ResourceCache::Allocate(Target& t, int width, int height, int depthBits, bo
     t.depth = 0;
   }
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    std::cerr << "render target " << width << "x" << height << " is incomplete\n";
+    Log::Error("render target " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
   t.width = width;
   t.height = height;
   t.depthBits = depthBits;
@@ -235,7 +236,7 @@ Program* ResourceCache::Get(const Shader& shader) {
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
   if (!prog) {
-    std::cerr << "shader '" << shader.Name() << "' failed to build: " << log << "\n";
+    Log::Error("shader '" + shader.Name() + "' failed to build: " + log);
     failed_.insert(id);
     if (it != programs_.end()) {
       glDeleteProgram(it->second.id);

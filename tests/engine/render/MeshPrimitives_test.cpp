@@ -58,12 +58,12 @@ TEST_P(PrimitiveTest, SizeNormalsAndWinding) {
   }
 }
 
-// Closed shapes are watertight with consistent winding: each edge, taken by
-// position, is used once in each direction.
-TEST_P(PrimitiveTest, ClosedShapesShareEveryEdgeInBothDirections) {
-  const ShapeCase& c = GetParam();
-  if (!c.closed) GTEST_SKIP() << "open shape";
-  auto m = c.make();
+// Closed shapes (the first four) are watertight with consistent winding: each
+// edge, taken by position, is used once in each direction.
+class ClosedPrimitiveTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(ClosedPrimitiveTest, EveryEdgeIsSharedInBothDirections) {
+  auto m = GetParam().make();
   auto key = [](const glm::vec3& v) {
     return std::make_tuple(std::lround(v.x * 1e4), std::lround(v.y * 1e4), std::lround(v.z * 1e4));
   };
@@ -81,6 +81,8 @@ TEST_P(PrimitiveTest, ClosedShapesShareEveryEdgeInBothDirections) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, PrimitiveTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, ClosedPrimitiveTest, ::testing::ValuesIn(kShapes, kShapes + 4),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A front face appears clockwise on screen: the renderer culls on that rule.

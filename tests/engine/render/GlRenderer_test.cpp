@@ -170,6 +170,16 @@ TEST_F(GlRendererTest, RenderTextureDrawnByASecondCameraShowsOnAQuad) {
   EXPECT_EQ(renderer_->Stats().cameras, 2);
 }
 
+TEST_F(GlRendererTest, MirroredObjectsKeepTheirFrontFaces) {
+  renderer_->settings.shadows = false;
+  Image plain = Draw({&camera});
+  // Mirrored in z the cube covers the same space; its faces must still show.
+  scene.items[1].model = Trs({0, 0.5f, 0}, {1, 0, 0, 0}, {1, 1, -1});
+  Image mirrored = Draw({&camera});
+  for (glm::vec3 p : {glm::vec3(-0.5f, 0.5f, 0), glm::vec3(0, 0.5f, -0.5f), glm::vec3(0, 1, 0)})
+    EXPECT_NEAR(LumaAt(mirrored, p), LumaAt(plain, p), 3);
+}
+
 TEST_F(GlRendererTest, CullingMaskHidesLayers) {
   scene.items[1].layer = 3;
   camera.cullingMask = ~(1u << 3);

@@ -13,6 +13,7 @@
 #include "engine/render/LineBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/ShaderFile.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -178,6 +179,46 @@ TEST_F(GlRendererTest, MirroredObjectsKeepTheirFrontFaces) {
   Image mirrored = Draw({&camera});
   for (glm::vec3 p : {glm::vec3(-0.5f, 0.5f, 0), glm::vec3(0, 0.5f, -0.5f), glm::vec3(0, 1, 0)})
     EXPECT_NEAR(LumaAt(mirrored, p), LumaAt(plain, p), 3);
+}
+
+// A shader from a file, lit through the shared include, coloured by a vector property.
+TEST_F(GlRendererTest, ShaderFilesDrawWithTheirOwnProperties) {
+  auto shader = shaderfile::Parse(R"(#pragma property _GridOffset 0 0 0 0
+@vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
+uniform mat3 u_NormalMatrix;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+void main() {
+  vec4 w = u_Model * vec4(a_Position, 1.0);
+  v_WorldPos = w.xyz;
+  v_Normal = u_NormalMatrix * a_Normal;
+  gl_Position = u_ViewProjection * w;
+}
+@fragment
+#include "Lighting"
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+uniform vec4 _GridOffset;
+out vec4 o_Color;
+void main() { o_Color = vec4(_GridOffset.rgb * SunAndAmbient(v_WorldPos, normalize(v_Normal)), 1.0); }
+)", "test.shader");
+  Material custom(shader);
+  custom.SetVector("_GridOffset", {0, 1, 0, 0});
+  scene.items[1].material = &custom;
+  Image green = Draw({&camera});
+  custom.SetVector("_GridOffset", {1, 0, 0, 0});
+  Image red = Draw({&camera});
+  const glm::vec3 top(0, 1, 0);
+  EXPECT_GT(ColorAt(green, top).g, 0.8f);
+  EXPECT_LT(ColorAt(green, top).r, 0.05f);
+  EXPECT_GT(ColorAt(red, top).r, 0.8f);
+  EXPECT_LT(ColorAt(red, top).g, 0.05f);
+  // The shaded face is dark in the custom shader too: the include brings the sun.
+  EXPECT_LT(ColorAt(red, {0, 0.5f, -0.5f}).r, 0.4f);
 }
 
 TEST_F(GlRendererTest, CullingMaskHidesLayers) {

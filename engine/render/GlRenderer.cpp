@@ -358,12 +358,7 @@ std::string GlRenderer::DeviceDescription() const {
   return str(GL_VERSION) + " | " + str(GL_RENDERER);
 }
 
-glm::ivec2 GlRenderer::ScreenSize() const {
-  glm::ivec2 d = glm::max(surface_.DrawableSize(), glm::ivec2(1));
-  if (renderHeight_ <= 0 || renderHeight_ >= d.y) return d;
-  int w = std::max(1, static_cast<int>(std::lround(double(d.x) * renderHeight_ / d.y)));
-  return {w, renderHeight_};
-}
+glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
   Impl& I = *impl_;

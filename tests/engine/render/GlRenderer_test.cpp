@@ -59,7 +59,7 @@ class GlRendererTest : public ::testing::Test {
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error_;
     renderer_->settings = RenderSettings{};
-    renderer_->SetRenderHeight(0);
+    renderer_->resolution = RenderResolution{};
 
     ground = Material::Create("Standard");
     ground->SetMainColor({0.8f, 0.8f, 0.8f, 1});
@@ -253,14 +253,14 @@ TEST_F(GlRendererTest, TransparentGeometryBlendsBackToFront) {
 }
 
 TEST_F(GlRendererTest, LowerRenderResolutionIsScaledToTheWindow) {
-  renderer_->SetRenderHeight(180);
+  renderer_->resolution.size = {0, 180};
   EXPECT_EQ(renderer_->ScreenSize(), glm::ivec2(320, 180));
   Image img = Draw({&camera});
   EXPECT_EQ(img.Width(), 320);
   EXPECT_EQ(img.Height(), 180);
   ASSERT_TRUE(img.SavePng(ArtifactPath("render_height_180.png")));
   EXPECT_GT(LumaAt(img, {-0.5f, 0.5f, 0}), LumaAt(img, {0, 0.5f, -0.5f}) + 40);
-  renderer_->SetRenderHeight(2000);  // never above the window's own size
+  renderer_->resolution.size = {0, 2000};  // never above the window's own size
   EXPECT_EQ(renderer_->ScreenSize(), glm::ivec2(640, 360));
 }
 

@@ -213,6 +213,13 @@ TEST_F(RenderComponentsTest, RenderHeightSetsTheHeadlessScreenAndCameraPixels) {
   cam->Rect = {0, 0, 0.5f, 1};
   EXPECT_EQ(cam->PixelSize(), glm::ivec2(320, 360));
   EXPECT_NEAR(cam->WorldToScreenPoint(cam->GetTransform().Position() + Vec3(0, 0, 4)).x, 160, 1e-3f);
+  Graphics::SetResolution(1000, 500, true);
+  EXPECT_EQ(Graphics::ScreenSize(), glm::ivec2(1000, 500));
+  EXPECT_TRUE(Graphics::FullScreen());
+  EXPECT_EQ(Graphics::NativeSize(), glm::ivec2(1280, 720));
+  Frames(1);
+  EXPECT_EQ(Graphics::CaptureScreen().Width(), 1000);  // the headless screen follows
+  EXPECT_EQ(Graphics::GraphicsApi(), Graphics::Api::Null);
 }
 
 }  // namespace

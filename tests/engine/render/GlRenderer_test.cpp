@@ -221,6 +221,28 @@ void main() { o_Color = vec4(_GridOffset.rgb * SunAndAmbient(v_WorldPos, normali
   EXPECT_LT(ColorAt(red, {0, 0.5f, -0.5f}).r, 0.4f);
 }
 
+// A picture's top row shows at the top of a quad; a new picture of the same size replaces it.
+TEST_F(GlRendererTest, TexturesShowUprightAndFollowNewPictures) {
+  renderer_->settings.shadows = false;
+  Image pic(2, 2, {0, 0, 255, 255});
+  pic.At(0, 0) = pic.At(1, 0) = {255, 0, 0, 255};  // top row red
+  auto tex = std::make_shared<Texture2D>(pic, false);
+  tex->filter = FilterMode::Point;
+  auto mat = Material::Create("Unlit/Texture");
+  mat->SetMainTexture(tex);
+  auto quad = primitives::Quad(2);
+  glm::vec3 pos(-1.5f, 1.2f, 0.8f);
+  glm::quat q = Look(pos - camera.position);
+  scene.items.push_back({quad.get(), mat.get(), Trs(pos, q), 0, false});
+  Image a = Draw({&camera});
+  EXPECT_GT(ColorAt(a, pos + q * glm::vec3(0, 0.5f, 0)).r, 0.9f);
+  EXPECT_GT(ColorAt(a, pos + q * glm::vec3(0, -0.5f, 0)).b, 0.9f);
+  Image green(2, 2, {0, 255, 0, 255});
+  tex->SetImage(green);
+  Image b = Draw({&camera});
+  EXPECT_GT(ColorAt(b, pos + q * glm::vec3(0, 0.5f, 0)).g, 0.9f);
+}
+
 TEST_F(GlRendererTest, CullingMaskHidesLayers) {
   scene.items[1].layer = 3;
   camera.cullingMask = ~(1u << 3);

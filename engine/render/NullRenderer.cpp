@@ -20,6 +20,8 @@ Image NullRenderer::ReadScreen() { return Screen(); }
 
 void NullRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
   stats_ = {stats_.frames + 1, 0, 0, 0, 0};
+  // Nothing lives on a GPU here: forget dead resources, and their clear colours.
+  for (uint64_t id : GpuResource::TakeReleased()) textureClear_.erase(id);
   Image& screen = Screen();
   const glm::ivec2 size = ScreenSize();
   for (const CameraView* cam : draw_order::SortCameras(cameras)) {
@@ -33,7 +35,7 @@ void NullRenderer::Render(const RenderScene& scene, const std::vector<const Came
     if (cam->clear != ClearMode::SolidColor && cam->clear != ClearMode::Skybox) continue;
     Color c = cam->clear == ClearMode::Skybox ? settings.skyColor : cam->background;
     if (cam->target) {
-      textureClear_[cam->target] = c;
+      textureClear_[cam->target->ResourceId()] = c;
       continue;
     }
     Image::Pixel p = Image::ToPixel(c);
@@ -48,7 +50,7 @@ void NullRenderer::Render(const RenderScene& scene, const std::vector<const Came
 }
 
 Image NullRenderer::ReadTexture(RenderTexture& texture) {
-  auto it = textureClear_.find(&texture);
+  auto it = textureClear_.find(texture.ResourceId());
   Image::Pixel p = it == textureClear_.end() ? Image::Pixel{0, 0, 0, 0} : Image::ToPixel(it->second);
   return Image(texture.Width(), texture.Height(), p);
 }

@@ -27,7 +27,7 @@ class NullRenderer final : public IRenderer {
   Image& Screen();
   glm::ivec2 native_;
   Image screen_;
-  std::map<const RenderTexture*, Color> textureClear_;
+  std::map<uint64_t, Color> textureClear_;  // by resource id
 };
 
 }  // namespace engine

@@ -3,8 +3,9 @@
 //
 //   build/author_puppet [--description FILE] [--out FILE] [--scene FILE]
 //
-// Defaults: assets/puppet/Puppet.skeleton.json -> assets/templates/Puppet.json, and the
-// test scene with the puppet on a floor -> assets/scenes/PuppetTest.json.
+// Defaults: assets/puppet/Puppet.skeleton.json -> the parts' meshes under
+// assets/puppet/meshes/, assets/templates/Puppet.json, and the test scene with the
+// puppet on a floor -> assets/scenes/PuppetTest.json.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
   }
   try {
     engine::Engine::Get().SetHeadless(true);
+    for (auto& [rel, mesh] : Varnholt::Strideon::Authoring::AuthorPartMeshes(description)) {
+      std::filesystem::create_directories(std::filesystem::path(engine::Assets::Path(rel)).parent_path());
+      WriteFile(engine::Assets::Path(rel), mesh);
+    }
     auto text = Varnholt::Strideon::Authoring::AuthorTemplate(description);
     if (out.empty()) out = engine::Assets::Path(engine::Assets::TemplatePath(text.name));
     WriteFile(out, text.json);

@@ -81,6 +81,8 @@ void BodyPart::Setup(uint8_t id) {
   engine::GameObject& go = GetGameObject();
   auto* body = go.GetComponent<engine::Rigidbody>();
   if (!body) throw engine::Error("Setup of '" + go.Name() + "': the part has no rigid body");
+  auto* renderer = go.GetComponent<engine::MeshRenderer>();
+  if (!renderer) throw engine::Error("Setup of '" + go.Name() + "': the part has no renderer");
   Body = body;
   Name = go.Name();
   Id = id;
@@ -93,7 +95,10 @@ void BodyPart::Setup(uint8_t id) {
   Children.clear();
   for (Transform* child : GetTransform().Children())
     if (auto* part = child->GetGameObject().GetComponent<BodyPart>()) Children.push_back(part);
-  Renderers.clear();
+  Visual visual;
+  visual.Renderer = renderer;
+  for (auto& m : renderer->SharedMaterials()) visual.StartingColors.push_back(m ? m->GetMainColor() : engine::Vec4(1));
+  Renderers = {visual};
 
   BodyPart* parent = Parent.Get();
   if (parent && !Origin) {

@@ -23,14 +23,16 @@ class PuppetTemplateTest : public test::EngineFixture {
   }
 };
 
-// The committed template and test scene are what the authoring command makes of the
+// The committed meshes, template and test scene are what the authoring command makes of the
 // committed description.
-TEST_F(PuppetTemplateTest, TemplateAndTestSceneAreUpToDateWithTheDescription) {
+TEST_F(PuppetTemplateTest, MeshesTemplateAndTestSceneAreUpToDateWithTheDescription) {
   std::string description = Assets::Path("puppet/Puppet.skeleton.json");
   auto authored = Varnholt::Strideon::Authoring::AuthorTemplate(description);
   EXPECT_EQ(authored.name, "Puppet");
   EXPECT_EQ(authored.json + "\n", Assets::ReadText(Assets::TemplatePath("Puppet")))
       << "run build/author_puppet and commit its output";
+  for (auto& [rel, mesh] : Varnholt::Strideon::Authoring::AuthorPartMeshes(description))
+    EXPECT_EQ(mesh + "\n", Assets::ReadText(rel)) << rel << ": run build/author_puppet and commit its output";
   EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorTestScene(description) + "\n",
             Assets::ReadText(Assets::ScenePath("PuppetTest")))
       << "run build/author_puppet and commit its output";
@@ -47,6 +49,10 @@ TEST_F(PuppetTemplateTest, TheTestSceneStartsTheClockAndThePuppetStands) {
   EXPECT_GT(hips->BodyPosition().y, 1.4f);
   // The pose control ran: the target pose sits on the hips as of the last step.
   EXPECT_LT(glm::distance(character->PoseControl->TargetPoseRoot->Position(), hips->TransformPosition()), 0.05f);
-  EXPECT_NE(FindGameObject("Camera"), nullptr);
+  auto* camera = FindGameObject("Camera");
+  ASSERT_NE(camera, nullptr);
+  // The camera looks at the puppet.
+  Vec3 toPuppet = glm::normalize(hips->TransformPosition() - camera->GetTransform().Position());
+  EXPECT_GT(glm::dot(camera->GetTransform().Forward(), toPuppet), 0.95f);
   EXPECT_NE(FindGameObject("Floor"), nullptr);
 }

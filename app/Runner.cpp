@@ -2,11 +2,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputFrameSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/time/Time.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
@@ -19,12 +24,6 @@ int Run(const Options& options) {
   engine::Log::OpenFile();
   auto& eng = engine::Engine::Get();
   bool headless = options.headless;
-  if (!headless) {
-    std::fprintf(stderr, "strideon: no renderer exists yet; running headless (use --headless to say so)\n");
-    headless = true;
-  }
-  eng.SetHeadless(headless);
-
   std::unique_ptr<InputScript> script;
   if (!options.input.empty()) {
     try {
@@ -34,6 +33,30 @@ int Run(const Options& options) {
       return 1;
     }
   }
+
+  eng.SetHeadless(headless);
+  if (!headless) {
+    std::string why;
+    bool opened = engine::Graphics::OpenWindow(engine::WindowSettings{}, &why);
+    // SDL falls back to its invisible offscreen driver when there is no display;
+    // a player would see nothing, so only take it when it was asked for.
+    std::string driver = opened ? engine::Window::VideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (opened && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      engine::Graphics::CloseWindow();
+      opened = false;
+      why = "no display found";
+    }
+    if (!opened) {
+      std::fprintf(stderr, "strideon: cannot open a window (%s); run with --headless to play without one\n",
+                   why.c_str());
+      return 1;
+    }
+  }
+  engine::RenderSystem::Install();
+  engine::InputFrameSystem::Ensure();
+  if (auto* pump = engine::InputFrameSystem::Pump(); pump && engine::Graphics::GetWindow())
+    pump->SetWindow(engine::Graphics::GetWindow()->Handle());
 
   std::string scene = options.scene;
   if (scene.empty()) {
@@ -52,13 +75,13 @@ int Run(const Options& options) {
   }
 
   // Input is updated at the start of every frame; a script's events due by then go first.
-  engine::InputFrameSystem::Ensure();
   if (script) {
     try {
       script->Install();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "strideon: %s\n", e.what());
       eng.Reset();
+      engine::Graphics::CloseWindow();
       return 1;
     }
   }
@@ -68,16 +91,25 @@ int Run(const Options& options) {
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
   long ran = 0;
+  double seconds = 0;
   for (; (frames < 0 || ran < frames) && !eng.QuitRequested(); ++ran) {
-    if (script) script->QueueDue(ran * static_cast<double>(kHeadlessFrameTime));
-    eng.RunFrame(kHeadlessFrameTime);
-    if (report) report->AfterFrame((ran + 1) * static_cast<double>(kHeadlessFrameTime));
+    if (script) script->QueueDue(seconds);
+    // Headless runs advance simulated time by a fixed frame; a window runs on the wall clock.
+    if (headless) {
+      eng.RunFrame(kHeadlessFrameTime);
+      seconds = (ran + 1) * static_cast<double>(kHeadlessFrameTime);
+    } else {
+      eng.RunFrame();
+      seconds = engine::Time::UnscaledTime();
+    }
+    if (report) report->AfterFrame(seconds);
   }
 
   engine::Preferences::Save();
-  if (report) std::printf("%s\n", report->Json(ran, ran * static_cast<double>(kHeadlessFrameTime)).c_str());
+  if (report) std::printf("%s\n", report->Json(ran, seconds).c_str());
   report.reset();
   eng.Reset();
+  engine::Graphics::CloseWindow();
   return 0;
 }
 

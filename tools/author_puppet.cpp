@@ -1,9 +1,11 @@
 // Authoring command: builds a puppet from its skeleton description, runs its set-up
 // (body parts, joint mappings) and writes it as a template.
 //
-//   build/author_puppet [--description FILE] [--out FILE]
+//   build/author_puppet [--description FILE] [--out FILE] [--scene FILE]
 //
-// Defaults: assets/puppet/Puppet.skeleton.json -> assets/templates/Puppet.json.
+// Defaults: assets/puppet/Puppet.skeleton.json -> the parts' meshes under
+// assets/puppet/meshes/, assets/templates/Puppet.json, and the test scene with the
+// puppet on a floor -> assets/scenes/PuppetTest.json.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -21,9 +23,22 @@ namespace {
 
 void Usage() {
   std::printf(
-      "usage: author_puppet [--description FILE] [--out FILE]\n"
-      "  Builds the puppet described by FILE (default assets/puppet/Puppet.skeleton.json)\n"
-      "  and writes its template (default assets/templates/<name>.json).\n");
+      "usage: author_puppet [--description FILE] [--out FILE] [--scene FILE]\n"
+      "  Builds the puppet described by FILE (default assets/puppet/Puppet.skeleton.json),\n"
+      "  writes its template (default assets/templates/<name>.json) and the test scene\n"
+      "  with the puppet on a floor (default assets/scenes/PuppetTest.json).\n");
+}
+
+// Whole file or nothing: written beside the target, then renamed over it.
+void WriteFile(const std::string& path, const std::string& text) {
+  std::filesystem::path tmp = path + ".tmp";
+  {
+    std::ofstream f(tmp);
+    if (!f) throw engine::Error(path + ": cannot be written");
+    f << text << "\n";
+    if (!f) throw engine::Error(path + ": cannot be written");
+  }
+  std::filesystem::rename(tmp, path);
 }
 
 }  // namespace
@@ -31,10 +46,11 @@ void Usage() {
 int main(int argc, char** argv) {
   std::string description = engine::Assets::Path("puppet/Puppet.skeleton.json");
   std::string out;
+  std::string scene = engine::Assets::Path(engine::Assets::ScenePath("PuppetTest"));
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "--description" || a == "--out") && i + 1 < argc) {
-      (a == "--description" ? description : out) = argv[++i];
+    if ((a == "--description" || a == "--out" || a == "--scene") && i + 1 < argc) {
+      (a == "--description" ? description : a == "--out" ? out : scene) = argv[++i];
     } else if (a == "--help" || a == "-h") {
       Usage();
       return 0;
@@ -46,17 +62,16 @@ int main(int argc, char** argv) {
   }
   try {
     engine::Engine::Get().SetHeadless(true);
+    for (auto& [rel, mesh] : Varnholt::Strideon::Authoring::AuthorPartMeshes(description)) {
+      std::filesystem::create_directories(std::filesystem::path(engine::Assets::Path(rel)).parent_path());
+      WriteFile(engine::Assets::Path(rel), mesh);
+    }
     auto text = Varnholt::Strideon::Authoring::AuthorTemplate(description);
     if (out.empty()) out = engine::Assets::Path(engine::Assets::TemplatePath(text.name));
-    std::filesystem::path tmp = out + ".tmp";
-    {
-      std::ofstream f(tmp);
-      if (!f) throw engine::Error(out + ": cannot be written");
-      f << text.json << "\n";
-      if (!f) throw engine::Error(out + ": cannot be written");
-    }
-    std::filesystem::rename(tmp, out);
+    WriteFile(out, text.json);
     std::printf("author_puppet: wrote %s (%d objects)\n", out.c_str(), text.objects);
+    WriteFile(scene, Varnholt::Strideon::Authoring::AuthorTestScene(description));
+    std::printf("author_puppet: wrote %s\n", scene.c_str());
     engine::Engine::Get().Reset();
     return 0;
   } catch (const std::exception& e) {

@@ -67,8 +67,16 @@ void BodyPart::OnCollisionExit(const engine::Collision& c) {
   if (!OnCollisionExited.Empty()) OnCollisionExited.Raise(c, *this);
 }
 
-Vec3 BodyPart::BodyPosition() const { return Body->Position(); }
-void BodyPart::SetBodyPosition(Vec3 p) { Body->SetPosition(p); }
+namespace {
+engine::Rigidbody& BodyOf(const BodyPart& part) {
+  engine::Rigidbody* b = part.Body.Get();
+  if (!b) throw engine::Error("The body part '" + part.Name + "' has no rigid body");
+  return *b;
+}
+}  // namespace
+
+Vec3 BodyPart::BodyPosition() const { return BodyOf(*this).Position(); }
+void BodyPart::SetBodyPosition(Vec3 p) { BodyOf(*this).SetPosition(p); }
 Vec3 BodyPart::TransformPosition() const { return GetTransform().Position(); }
 void BodyPart::SetTransformPosition(Vec3 p) { GetTransform().SetPosition(p); }
 
@@ -81,6 +89,8 @@ void BodyPart::Setup(uint8_t id) {
   engine::GameObject& go = GetGameObject();
   auto* body = go.GetComponent<engine::Rigidbody>();
   if (!body) throw engine::Error("Setup of '" + go.Name() + "': the part has no rigid body");
+  auto* renderer = go.GetComponent<engine::MeshRenderer>();
+  if (!renderer) throw engine::Error("Setup of '" + go.Name() + "': the part has no renderer");
   Body = body;
   Name = go.Name();
   Id = id;
@@ -93,13 +103,16 @@ void BodyPart::Setup(uint8_t id) {
   Children.clear();
   for (Transform* child : GetTransform().Children())
     if (auto* part = child->GetGameObject().GetComponent<BodyPart>()) Children.push_back(part);
-  Renderers.clear();
+  Visual visual;
+  visual.Renderer = renderer;
+  for (auto& m : renderer->SharedMaterials()) visual.StartingColors.push_back(m ? m->GetMainColor() : engine::Vec4(1));
+  Renderers = {visual};
 
   BodyPart* parent = Parent.Get();
   if (parent && !Origin) {
     auto* marker = engine::GameObject::Create(Name + "_Origin", go.GetScene());
     Transform& t = marker->GetTransform();
-    t.SetPosition(parent->Body->WorldCenterOfMass());
+    t.SetPosition(BodyOf(*parent).WorldCenterOfMass());
     t.LookAt(body->Position());
     t.SetPosition(body->Position());
     t.SetParent(&parent->GetTransform(), true);

@@ -14,6 +14,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/ComponentRegistry.h"
@@ -36,7 +37,7 @@ class BodyPart : public engine::Component {
 
   // A visual of the segment with the colours its materials had at set-up.
   struct Visual {
-    engine::Ref<engine::Component> Renderer;
+    engine::Ref<engine::MeshRenderer> Renderer;
     std::vector<engine::Vec4> StartingColors;
     void Visit(engine::FieldVisitor& v);
   };
@@ -85,6 +86,7 @@ class BodyPart : public engine::Component {
   ConfigurableJointWrapper* JointWrapper();
 
   // Authoring: fills the set-up fields from the hierarchy and numbers the part `id`.
+  // The part's object must carry a rigid body and a renderer (engine::Error otherwise).
   void Setup(uint8_t id);
   // Makes this part and everything below it come off: OnSever for each child's whole
   // subtree first, this part last. Bodies, colliders and joints are left as they are.

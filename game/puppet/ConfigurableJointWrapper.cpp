@@ -39,17 +39,15 @@ Quat ConfigurableJointWrapper::TargetRotationFor(Quat jointToWorld, Quat q, Quat
 }
 
 ConfigurableJoint* ConfigurableJointWrapper::Joint() {
+  // A broken joint counts as gone from the step it broke, though the engine removes
+  // the component only at the end of that frame.
+  auto live = [](ConfigurableJoint* j) { return j && !j->IsBroken() && !j->DestroyPending(); };
   ConfigurableJoint* j = cachedJoint.Get();
-  if (!j || j->IsBroken() || j->DestroyPending()) {
-    cachedJoint.Reset();
-    j = nullptr;
-    for (ConfigurableJoint* c : GetGameObject().GetComponents<ConfigurableJoint>())
-      if (!c->IsBroken() && !c->DestroyPending()) {
-        j = c;
-        cachedJoint = c;
-        break;
-      }
-  }
+  if (live(j)) return j;
+  cachedJoint.Reset();
+  j = GetComponent<ConfigurableJoint>();
+  if (!live(j)) return nullptr;
+  cachedJoint = j;
   return j;
 }
 

@@ -5,8 +5,16 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/SceneFile.h"
+#include "game/core/MainThreadDispatcher.h"
+#include "game/core/SceneData.h"
+#include "game/puppet/authoring/PartMeshes.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
 
 namespace Varnholt::Strideon::Authoring {
@@ -76,6 +84,13 @@ int CountObjects(const engine::Transform& t) {
 }
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> AuthorPartMeshes(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const PartSpec& p : d.parts) out.emplace_back(PartMeshKey(p.name), PartMeshText(p.collider));
+  return out;
+}
+
 AuthoredTemplate AuthorTemplate(const std::string& descriptionPath) {
   SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
   engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetAuthoring");
@@ -87,6 +102,48 @@ AuthoredTemplate AuthorTemplate(const std::string& descriptionPath) {
   engine::DestroyImmediate(puppet.root);
   engine::SceneManager::UnloadScene(scratch);
   return out;
+}
+
+std::string AuthorTestScene(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetTestAuthoring");
+  auto held = [scratch](const std::string& name) {
+    auto* go = engine::GameObject::Create(name, scratch);
+    go->SetConstructing(true);
+    return go;
+  };
+
+  engine::GameObject* floor = held("Floor");
+  floor->GetTransform().SetPosition({0, -0.5f, 0});
+  floor->GetTransform().SetLocalScale({40, 1, 40});
+  floor->AddComponent<engine::BoxCollider>();
+  auto* ground = floor->AddComponent<engine::MeshRenderer>();
+  ground->SetMesh(engine::RenderAssets::GetMesh("Cube"));
+  ground->SetSharedMaterial(engine::RenderAssets::GetMaterial("puppet/materials/Floor.json"));
+
+  engine::GameObject* sun = held("Sun");
+  sun->GetTransform().SetRotation(engine::math::FromEuler(50, 150, 0));
+  sun->AddComponent<engine::Light>();
+
+  engine::GameObject* puppet = PuppetBuilder::Build(d, scratch).root;
+
+  engine::GameObject* camera = held("Camera");
+  camera->GetTransform().SetPositionAndRotation({0, 2.2f, 5.5f}, engine::math::FromEuler(12, 180, 0));
+  camera->AddComponent<engine::Camera>()->MainCamera = true;
+
+  engine::GameObject* setup = held("SceneData");
+  auto* data = setup->AddComponent<SceneManagement::SceneData>();
+  setup->AddComponent<Utils::MainThreadDispatcher>();
+  for (engine::GameObject* go : {floor, sun, puppet, camera}) {
+    go->SetActive(false);
+    data->ActiveRootObjects.push_back(go);
+  }
+
+  std::string text;
+  WriteReadable(engine::SceneFile::Write({floor, sun, puppet, camera, setup}), 0, text);
+  for (engine::GameObject* go : {floor, sun, puppet, camera, setup}) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
 }
 
 }  // namespace Varnholt::Strideon::Authoring

@@ -4,6 +4,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/scene/Transform.h"
 #include "game/puppet/BodyPart.h"
 #include "game/puppet/Character.h"
@@ -11,6 +13,7 @@
 #include "game/puppet/FastIKFabrik.h"
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/puppet/PuppetPoseControl.h"
+#include "game/puppet/authoring/PartMeshes.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -115,7 +118,8 @@ BuiltPuppet PuppetBuilder::Build(const SkeletonDescription& d, engine::Scene* sc
   out.body = Child("Body", root, scene, engine::Vec3(0.0f), engine::math::kIdentity);
   out.segments = BuildTree(d, out.body, scene, d.hipsPosition, d.hipsRotation);
 
-  out.goals = Child("Goals", root, scene, engine::Vec3(0.0f), engine::math::kIdentity);
+  // The goals ride on the physical hips: left alone they hold the rest pose around them.
+  out.goals = Child("Goals", out.segments.at(d.parts.front().name), scene, engine::Vec3(0.0f), engine::math::kIdentity);
 
   // Physical segments: body, collider, joint to the parent segment, body part.
   auto* bodyParts = out.root->AddComponent<Physics::PuppetBodyParts>();
@@ -124,6 +128,9 @@ BuiltPuppet PuppetBuilder::Build(const SkeletonDescription& d, engine::Scene* sc
     auto* body = go.AddComponent<engine::Rigidbody>();
     body->SetMass(d.mass);
     AddCollider(go, p.collider);
+    auto* renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer->SetMesh(engine::RenderAssets::GetMesh(PartMeshKey(p.name)));
+    renderer->SetSharedMaterial(engine::RenderAssets::GetMaterial(kPuppetMaterialKey));
     if (!p.parent.empty())
       AddJoint(go, *d.Preset(p.joint), out.segments.at(p.parent)->GetGameObject().GetComponent<engine::Rigidbody>());
     auto* part = go.AddComponent<Physics::BodyPart>();

@@ -5,9 +5,9 @@
 //   <name>                 the puppet root
 //   ├─ TargetPose          target-pose skeleton root, on the hips
 //   │  └─ Hips ─ Spine ─ …  plain transforms with the segments' names (and the IK poles)
-//   ├─ Body
-//   │  └─ Hips ─ Spine ─ …  the physical segments
-//   └─ Goals               one goal per IK chain, at its end bone
+//   └─ Body
+//      └─ Hips ─ Spine ─ …  the physical segments
+//         └─ Goals         one goal per IK chain, at its end bone (moved by the locomotion)
 //
 // The target-pose skeleton comes first, so a breadth-first search from the root for a
 // segment's name meets its target bone before the segment itself.

@@ -105,6 +105,10 @@ TEST_F(BodyPartTest, SetUpFieldsPointIntoBothSkeletons) {
     EXPECT_EQ(p->Owner.Get(), character);
     EXPECT_EQ(p->Body.Get(), p->GetComponent<Rigidbody>());
     EXPECT_EQ(p->Colliders.size(), 1u);
+    ASSERT_EQ(p->Renderers.size(), 1u);
+    EXPECT_EQ(p->Renderers[0].Renderer.Get(), p->GetComponent<MeshRenderer>());
+    ASSERT_EQ(p->Renderers[0].StartingColors.size(), 1u);
+    EXPECT_EQ(p->Renderers[0].StartingColors[0], p->Renderers[0].Renderer->SharedMaterial()->GetMainColor());
     if (p->Name == "Hips") {
       EXPECT_FALSE(p->Parent);
       EXPECT_FALSE(p->Origin);

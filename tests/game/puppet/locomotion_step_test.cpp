@@ -131,14 +131,16 @@ TEST_F(LocomotionStep, AnUpsideDownPuppetFlipsTheControls) {
 
 TEST_F(LocomotionStep, AFailedPuppetKeepsItsTargetsButTurnsItsFacingFrame) {
   loco->PrePhysicsStep(kDt);
-  const Vec3 foot = Target("RightFoot");
+  // The goals ride on the hips, so their place is compared in the hips' frame.
+  engine::Transform& hips = Part("Hips")->GetTransform();
+  const Vec3 foot = hips.InverseTransformPoint(Target("RightFoot"));
   const Quat guide = rightLegGuide->LocalRotation();
   loco->Fail();
   Stick(false, {1, 0});
   InputUpdate();
   TurnHips(math::AngleAxis(90, {0, 1, 0}));
   loco->PrePhysicsStep(kDt);
-  ExpectVec(Target("RightFoot"), foot);
+  ExpectVec(hips.InverseTransformPoint(Target("RightFoot")), foot);
   EXPECT_LT(math::Angle(rightLegGuide->LocalRotation(), guide), 1e-3f);
   ExpectVec(orientation->TransformDirection({0, -1, 0}), {1, 0, 0});  // now facing +x
 }

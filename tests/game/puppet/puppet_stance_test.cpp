@@ -10,7 +10,6 @@ using namespace engine;
 using Varnholt::Strideon::Gameplay::Character;
 using Varnholt::Strideon::Physics::BodyPart;
 using Varnholt::Strideon::Physics::PuppetPoseControl;
-using Varnholt::Strideon::Systems::Clock;
 
 // The authored puppet on a floor, posed by its own pose control every step.
 class PuppetStanceTest : public puppet_test::PuppetWorld {
@@ -77,20 +76,10 @@ TEST_F(PuppetStanceTest, WithTheHipsHeldItKeepsTheRestPoseForTwentySeconds) {
 }
 
 TEST_F(PuppetStanceTest, ReleasedItStandsOnItsLegsWhileLimpItFolds) {
-  // Nothing balances the puppet yet, so in the end it falls. Its goals are carried with
-  // the hips at their rest offsets, as the locomotion carries them; stiff drives then
-  // keep the hips up on the legs for a while, limp ones let the puppet fold at once.
+  // Nothing balances the puppet yet, so in the end it falls; its goals ride on the hips
+  // and ask for the rest pose. Stiff drives keep the hips up on the legs for seconds,
+  // limp ones let the puppet fold at once.
   auto standTime = [&](bool limp) {
-    auto* pose = character->PoseControl.Get();
-    pose->AutoUpdatePose = false;
-    std::vector<std::pair<Transform*, Vec3>> goals;
-    for (auto& [key, ik] : pose->IKList)
-      goals.emplace_back(ik.Effector.Get(), hips->GetTransform().InverseTransformPoint(ik.TargetPosition()));
-    auto carry = [&, pose](float) {
-      for (auto& [goal, local] : goals) goal->SetPosition(hips->GetTransform().TransformPoint(local));
-      pose->UpdatePose();
-    };
-    Clock::OnPrePhysics.Add(HandlerKey::Tagged(this, &goals), carry);
     if (limp)
       for (auto& p : character->BodyParts->BodyParts)
         if (auto* w = p->JointWrapper()) w->SetStrength(0);
@@ -100,7 +89,6 @@ TEST_F(PuppetStanceTest, ReleasedItStandsOnItsLegsWhileLimpItFolds) {
       Steps(1);
       if (hips->BodyPosition().y < start - 0.15f) break;
     }
-    Clock::OnPrePhysics.Remove(HandlerKey::Tagged(this, &goals));
     return steps * puppet_test::kStep;
   };
   float stiff = standTime(false);
@@ -111,7 +99,7 @@ TEST_F(PuppetStanceTest, ReleasedItStandsOnItsLegsWhileLimpItFolds) {
   hips = character->BodyParts->GetBodyPart("Hips");
   float limp = standTime(true);
   std::printf("released: hips within 0.15 m of their height for %.2f s with the drives, %.2f s limp\n", stiff, limp);
-  EXPECT_GE(stiff, 2.0f);
+  EXPECT_GE(stiff, 5.0f);
   EXPECT_LT(limp, 0.5f);
 }
 
@@ -163,4 +151,13 @@ TEST_F(PuppetStanceTest, LimbsFollowTheirGoalsAcrossTheLocomotionsRange) {
   }
   std::printf("limbs: the moved limb within 3 degrees for good after %.2f s at worst (%.2f deg after 1 s); "
               "worst joint anywhere after 1 s %.2f deg\n", slowest, worstChain, worstBody);
+}
+
+TEST_F(PuppetStanceTest, TheRestPoseGivesEveryJointAnIdentityTarget) {
+  character->PoseControl->UpdatePose();
+  ASSERT_EQ(character->PoseControl->JointMappings.size(), 15u);
+  for (auto& m : character->PoseControl->JointMappings) {
+    auto* joint = m.JointWrapper->GetComponent<ConfigurableJoint>();
+    EXPECT_LT(math::Angle(joint->TargetRotation(), math::kIdentity), 0.05f) << m.Name;
+  }
 }

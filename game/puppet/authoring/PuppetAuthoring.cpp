@@ -16,6 +16,7 @@
 #include "game/core/SceneData.h"
 #include "game/puppet/authoring/PartMeshes.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
+#include "game/puppet/PlayerRigAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -131,17 +132,26 @@ std::string AuthorTestScene(const std::string& descriptionPath) {
   camera->GetTransform().SetPositionAndRotation({0, 2.2f, 5.5f}, engine::math::FromEuler(12, 180, 0));
   camera->AddComponent<engine::Camera>()->MainCamera = true;
 
+  // The player's locomotion, the camera rig that carries the camera, the task manager.
+  Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *sun, *camera);
+  std::vector<engine::GameObject*> active = {floor, sun};
+  for (auto* go : rig.BeforePuppet()) active.push_back(go);
+  active.push_back(puppet);
+  for (auto* go : rig.AfterPuppet()) active.push_back(go);
+
   engine::GameObject* setup = held("SceneData");
   auto* data = setup->AddComponent<SceneManagement::SceneData>();
   setup->AddComponent<Utils::MainThreadDispatcher>();
-  for (engine::GameObject* go : {floor, sun, puppet, camera}) {
+  for (engine::GameObject* go : active) {
     go->SetActive(false);
     data->ActiveRootObjects.push_back(go);
   }
 
+  std::vector<engine::GameObject*> roots = active;
+  roots.push_back(setup);
   std::string text;
-  WriteReadable(engine::SceneFile::Write({floor, sun, puppet, camera, setup}), 0, text);
-  for (engine::GameObject* go : {floor, sun, puppet, camera, setup}) engine::DestroyImmediate(go);
+  WriteReadable(engine::SceneFile::Write(roots), 0, text);
+  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
   engine::SceneManager::UnloadScene(scratch);
   return text;
 }

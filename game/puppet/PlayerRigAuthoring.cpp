@@ -1,0 +1,109 @@
+#include "game/puppet/PlayerRigAuthoring.h"
+
+#include <string>
+
+#include "engine/scene/Scene.h"
+#include "game/modes/ScenePlayState.h"
+#include "game/puppet/AgentCamera.h"
+#include "game/puppet/BodyPart.h"
+#include "game/puppet/Character.h"
+#include "game/puppet/GameAgentLocomotion.h"
+#include "game/puppet/PuppetBodyParts.h"
+#include "game/tasks/TaskManager.h"
+
+#if __has_include("engine/render/Light.h")
+#include "engine/render/Light.h"
+#define STRIDEON_RIG_HAS_LIGHT 1
+#endif
+
+namespace Varnholt::Strideon::Gameplay {
+
+namespace {
+
+engine::GameObject* Held(engine::Scene* scene, const std::string& name, engine::Transform* parent = nullptr,
+                         engine::Vec3 position = engine::Vec3(0.0f), engine::Vec3 euler = engine::Vec3(0.0f)) {
+  auto* go = engine::GameObject::Create(name, scene);
+  go->SetConstructing(true);
+  if (parent) go->GetTransform().SetParent(parent, false);
+  go->GetTransform().SetLocalPosition(position);
+  go->GetTransform().SetLocalEulerAngles(euler);
+  return go;
+}
+
+Physics::BodyPart* Part(engine::GameObject& puppet, const std::string& name) {
+  for (auto* part : puppet.GetComponentsInChildren<Physics::BodyPart>(true))
+    if (part->Name == name) return part;
+  throw engine::Error("the puppet has no part '" + name + "'");
+}
+
+}  // namespace
+
+PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
+                       engine::GameObject& sun, engine::GameObject& camera) {
+  PlayerRig rig;
+  floor.SetLayer(kTestGroundLayer);
+  floor.GetTransform().SetLocalScale({400, 1, 400});
+
+  // The facing frame, upright on the hips; guides beside the hips and at the shoulders,
+  // their -z pointing down.
+  rig.orientation = Held(scene, "Orientation", nullptr, {0, 0, 0}, {-90, 90, -90});
+  engine::Transform* o = &rig.orientation->GetTransform();
+  engine::Transform* controls = &Held(scene, "ControlsOrientation", o)->GetTransform();
+  engine::Transform* rightLeg = &Held(scene, "RightLegGuide", o, {0.2f, 0, 0})->GetTransform();
+  engine::Transform* leftLeg = &Held(scene, "LeftLegGuide", o, {-0.2f, 0, 0})->GetTransform();
+  engine::Transform* rightArm = &Held(scene, "RightArmGuide", o, {0.4f, 0, 0.78f})->GetTransform();
+  engine::Transform* leftArm = &Held(scene, "LeftArmGuide", o, {-0.4f, 0, 0.78f})->GetTransform();
+
+  // The camera rig turns in yaw only; the camera rides above it, looking slightly down.
+  rig.cameraRig = Held(scene, "CameraRig", nullptr, {0, 0, 0}, {0, 270, 0});
+  engine::Transform* r = &rig.cameraRig->GetTransform();
+  engine::Transform* cameraOrientation = &Held(scene, "CameraOrientation", r, {0, 0, 0}, {-90, 0, 0})->GetTransform();
+  camera.GetTransform().SetParent(r, false);
+  camera.GetTransform().SetLocalPosition({0, 0.8f, 0});
+  camera.GetTransform().SetLocalEulerAngles({7.5f, 0, 0});
+  auto* agentCamera = rig.cameraRig->AddComponent<AgentCamera>();
+
+  auto* character = puppet.GetComponent<Character>();
+  if (!character) throw engine::Error("the puppet has no Character");
+  auto* loco = puppet.AddComponent<GameAgentLocomotion>();
+  character->Locomotion = loco;
+  loco->Character = character;
+  loco->Hips = Part(puppet, "Hips");
+  loco->Chest = Part(puppet, "Chest");
+  loco->Spine = Part(puppet, "Spine");
+  loco->Head = Part(puppet, "Head");
+  loco->LeftFoot = Part(puppet, "Foot_L");
+  loco->RightFoot = Part(puppet, "Foot_R");
+  loco->Orientation = o;
+  loco->ControlsOrientation = controls;
+  loco->CameraOrientation = cameraOrientation;
+  loco->RightLegGuide = rightLeg;
+  loco->LeftLegGuide = leftLeg;
+  loco->RightArmGuide = rightArm;
+  loco->LeftArmGuide = leftArm;
+  loco->GroundLayers = 1 << kTestGroundLayer;
+  loco->FinishLayer = kTestFinishLayer;
+  loco->DisqualificationLayer = kTestDisqualificationLayer;
+#ifdef STRIDEON_RIG_HAS_LIGHT
+  if (auto* light = sun.GetComponent<engine::Light>()) {
+    loco->FakeGI = light;
+    loco->StartingLightColor = light->Color;
+  }
+#else
+  (void)sun;
+#endif
+
+  agentCamera->Agent = character;
+  agentCamera->Target = o;
+  agentCamera->Zoom = 6;
+  agentCamera->Sensitivity = 1;
+
+  rig.taskManager = Held(scene, "TaskManager");
+  auto* tasks = rig.taskManager->AddComponent<Managers::TaskManager>();
+  tasks->Agent = character;
+  tasks->Camera = agentCamera;
+  rig.taskManager->AddComponent<Managers::ScenePlayState>();
+  return rig;
+}
+
+}  // namespace Varnholt::Strideon::Gameplay

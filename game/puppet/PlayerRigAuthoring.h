@@ -1,0 +1,36 @@
+#pragma once
+// Scene data for steering a puppet in a test scene: what a run needs beside the puppet.
+//
+// Adds, as held (not yet woken) objects of `scene`: the ground layer on the floor (and a
+// floor large enough to walk on), the player's locomotion next to the puppet's Character
+// with its facing frame, controls frame and four guides, the agent camera on a yaw-only rig
+// that carries the scene's camera (yaw 270: it looks at the puppet's right side, so the
+// walk button walks it to screen right), the task manager and the play flag. The puppet
+// faces +z and its target-pose and body hierarchies are those the puppet builder makes.
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace Varnholt::Strideon::Gameplay {
+
+inline constexpr int kTestGroundLayer = 8;
+inline constexpr int kTestFinishLayer = 9;
+inline constexpr int kTestDisqualificationLayer = 10;
+
+struct PlayerRig {
+  engine::GameObject* orientation = nullptr;  // the facing frame with its guides
+  engine::GameObject* cameraRig = nullptr;    // carries the camera
+  engine::GameObject* taskManager = nullptr;
+  // Root objects to switch on before the puppet, and after it, in order.
+  std::vector<engine::GameObject*> BeforePuppet() const { return {orientation, cameraRig}; }
+  std::vector<engine::GameObject*> AfterPuppet() const { return {taskManager}; }
+};
+
+PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
+                       engine::GameObject& sun, engine::GameObject& camera);
+
+}  // namespace Varnholt::Strideon::Gameplay

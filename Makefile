@@ -1,8 +1,8 @@
 # Thin wrapper over CMake. `make play` and `make test` are the quick start.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Flags for the game, e.g. `make play ARGS="--scene PuppetTest"`.
-ARGS ?=
+# Flags for the game: the puppet test scene unless told otherwise, e.g. `make play ARGS="--scene Game"`.
+ARGS ?= --scene PuppetTest
 
 .PHONY: deps build play test test-main test-asan test-tsan bench clean
 

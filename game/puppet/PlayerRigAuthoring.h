@@ -17,6 +17,8 @@ class Scene;
 
 namespace Varnholt::Strideon::Gameplay {
 
+class Character;
+
 inline constexpr int kTestGroundLayer = 8;
 inline constexpr int kTestFinishLayer = 9;
 inline constexpr int kTestDisqualificationLayer = 10;
@@ -29,6 +31,13 @@ struct PlayerRig {
   std::vector<engine::GameObject*> BeforePuppet() const { return {orientation, cameraRig}; }
   std::vector<engine::GameObject*> AfterPuppet() const { return {taskManager}; }
 };
+
+// The tuning of the puppet's data that the locomotion needs, until the puppet itself carries
+// it: a spin limit of 30 rad/s on every part (the uprighting sets spins of up to
+// 150 x sin(tilt / 2) rad/s, which the default 7 rad/s cuts), drive springs halved and
+// dampers tripled (the legs' nine times, so that a step does not snap into a leap), and
+// friction 1.5 on the soles and on `floor` (when given).
+void ApplyLocomotionTuning(Character& character, engine::GameObject* floor);
 
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
                        engine::GameObject& sun, engine::GameObject& camera);

@@ -5,12 +5,13 @@
 //
 // The puppet as authored cannot stand: its parts' spin limit (7 rad/s) cuts the uprighting
 // (150 x sin(tilt / 2) rad/s) and its stiff drives snap the legs so that steps become leaps.
-// These tests run it with the tuning proposed for its data (ProposedPuppetTuning); the
-// figures of both are printed by the tests and were reported.
+// These tests run it with the tuning proposed for its data (ApplyLocomotionTuning), which
+// the test scene applies as well.
 #include <cmath>
 #include <cstdio>
 #include <random>
 
+#include "game/puppet/PlayerRigAuthoring.h"
 #include "tests/game/puppet/LocomotionRig.h"
 
 namespace loco_test {
@@ -34,31 +35,13 @@ constexpr int kRandomSeeds = 50;
 constexpr int kRandomSeeds = 50;
 #endif
 
-// The puppet's data as proposed for the locomotion: spin limit 30 rad/s, drive springs
-// halved, dampers tripled (the legs' nine times), and a grippier floor and soles.
-void ProposedPuppetTuning(Character& character, engine::GameObject& ground) {
-  for (auto& part : character.BodyParts->BodyParts) {
-    part->Body->SetMaxAngularVelocity(30.0f);
-    if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {
-      engine::JointDrive d = joint->SlerpDrive();
-      const bool leg = part->Name.find("Leg") != std::string::npos || part->Name.find("Foot") != std::string::npos;
-      d.PositionSpring *= 0.5f;
-      d.PositionDamper *= leg ? 9.0f : 3.0f;
-      joint->SetSlerpDrive(d);
-    }
-    if (part->Name.rfind("Foot", 0) == 0)
-      for (auto& c : part->Colliders) c->SetFriction(1.5f);
-  }
-  ground.GetComponent<engine::BoxCollider>()->SetFriction(1.5f);
-}
-
 class LocomotionPhysics : public LocomotionRig {
  protected:
   void SetUp() override {
     LocomotionRig::SetUp();
     ground = AddGround();
     Build();
-    ProposedPuppetTuning(*character, *ground);
+    Varnholt::Strideon::Gameplay::ApplyLocomotionTuning(*character, ground);
     BindWalkKey();
     tasks->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations), [this] {
       if (terminations++ == 0) firstTermination = steps * kDt;

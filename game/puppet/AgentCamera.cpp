@@ -1,8 +1,6 @@
 #include "game/puppet/AgentCamera.h"
 
-#include <SDL.h>
-
-#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Log.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/time/Time.h"
@@ -32,11 +30,8 @@ T& Need(const engine::Ref<T>& ref, const char* what) {
 
 bool Pressed(const engine::Ref<Controls::TouchButton>& button) { return button && button->IsPressed; }
 
-// Keeps the system cursor inside the game window (nothing without one).
-void ConfineCursor() {
-  if (engine::Engine::Get().Headless()) return;
-  if (SDL_Window* w = SDL_GL_GetCurrentWindow()) SDL_SetWindowGrab(w, SDL_TRUE);
-}
+// Keeps the system cursor inside the game window (the input platform's window grab).
+void ConfineCursor() { engine::InputSystem::Get().Platform().SetWindowGrab(true); }
 }  // namespace
 
 void AgentCamera::Visit(engine::FieldVisitor& v) {

@@ -27,6 +27,15 @@ class AgentCameraTest : public LocomotionRig {
   }
 };
 
+TEST_F(AgentCameraTest, EnablingConfinesTheCursorAndTheCameraMap) {
+  EXPECT_TRUE(engine::InputSystem::Get().Platform().WindowGrab());
+  auto map = InputControllers::GetController<CameraController>("CameraController").CameraMap();
+  EXPECT_TRUE(map.Enabled());
+  camera->SetEnabled(false);
+  EXPECT_FALSE(map.Enabled());
+  EXPECT_TRUE(engine::InputSystem::Get().Platform().WindowGrab());  // not undone
+}
+
 TEST_F(AgentCameraTest, StaysZoomBehindTheTarget) {
   cameraRig->SetEulerAngles({0, 0, 0});
   camera->Zoom = 5;

@@ -166,6 +166,30 @@ TEST(PhysicsSimJoint, LimitHoldsAgainstADrivePushingPastIt) {
   }
 }
 
+// Two limited swing axes bound an elliptical cone: a diagonal swing stops at the
+// ellipse, not at the corner of a box.
+TEST(PhysicsSimJoint, SwingLimitsFormAnEllipticalCone) {
+  struct Case {
+    float yLimit, zLimit;
+    glm::vec2 direction;  // swing direction in the joint's y-z plane
+    float expected;       // degrees reached
+  };
+  for (Case c : {Case{30, 30, {1, 1}, 30}, Case{20, 40, {0, 1}, 40}, Case{20, 40, {1, 0}, 20},
+                 Case{20, 40, {1, 1}, 25.3f}}) {
+    JointSettings s = Limited(85, 85);
+    s.angularYLimit = c.yLimit;
+    s.angularZLimit = c.zLimit;
+    s.slerpDrive = JointDrive{5000, 50, kInfinity};
+    Rig rig({1, 0, 0}, {0, 1, 0}, s, glm::quat(1, 0, 0, 0));
+    rig.world.SetGravity(glm::vec3(0.0f));
+    glm::vec2 d = glm::normalize(c.direction);
+    rig.SetLocalTarget(glm::angleAxis(70.0f * kDeg, glm::vec3(0, d.x, d.y)));
+    for (int i = 0; i < 50; ++i) rig.world.Step(0.02f);
+    EXPECT_NEAR(AngleBetween(rig.Local(), glm::quat(1, 0, 0, 0)), c.expected, 2.0f)
+        << c.yLimit << " " << c.zLimit << " " << d.x << "," << d.y;
+  }
+}
+
 TEST(PhysicsSimJoint, LimitHoldsAgainstGravity) {
   for (float limit : {10.0f, 20.0f, 40.0f}) {
     JointSettings s = Limited(85, 85);

@@ -400,7 +400,9 @@ bool SimWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject
   int la = ca ? ca->Layer() : oa->Layer();
   int lb = cb ? cb->Layer() : ob->Layer();
   if (!filter_->LayersCollide(la, lb)) return false;
-  if (oa && ob && filter_->Joined(oa->Id(), ob->Id())) return false;
+  if (oa && ob && std::find(oa->joinedWith_.begin(), oa->joinedWith_.end(), ob->Id()) != oa->joinedWith_.end()) {
+    return false;
+  }
   bool trigger = (ca && ca->IsTrigger()) || (cb && cb->IsTrigger());
   if (!trigger && !(oa && !oa->IsKinematic()) && !(ob && !ob->IsKinematic())) return false;
   if (!filter_->AnyIgnored()) return true;
@@ -423,7 +425,7 @@ bool SimWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject
   if (sa.empty() || sb.empty()) return true;
   for (const SimCollider* x : sa) {
     for (const SimCollider* y : sb) {
-      if (!filter_->IsIgnored(x->Id(), y->Id())) return true;
+      if (!std::binary_search(x->ignoredWith_.begin(), x->ignoredWith_.end(), y->Id())) return true;
     }
   }
   return false;
@@ -433,6 +435,12 @@ void SimWorld::IgnoreCollision(SimCollider* a, SimCollider* b, bool ignore) {
   if (!a || !b || a == b) return;
   bool changed = ignore ? filter_->Ignore(a->id_, b->id_) : filter_->Restore(a->id_, b->id_);
   if (!changed) return;
+  for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+    auto& list = self->ignoredWith_;
+    auto at = std::lower_bound(list.begin(), list.end(), other->id_);
+    if (ignore) list.insert(at, other->id_);
+    else if (at != list.end() && *at == other->id_) list.erase(at);
+  }
   // Drop cached contact points so stale ones leave the solver at once.
   if (a->Object() && b->Object()) CleanPairs(a->Object(), b->Object());
 }

@@ -93,8 +93,8 @@ void DriveConstraint::Prepare(btScalar dt) {
   // Angular state: q = swing * twist, twist about the primary axis.
   float angles[3];
   SwingTwist(glm::inverse(fb) * fa, angles);
-  btVector3 axes[3] = {ToBt(fa * glm::vec3(1, 0, 0)), ToBt(fb * glm::vec3(0, 1, 0)),
-                       ToBt(fb * glm::vec3(0, 0, 1))};
+  btVector3 faX = ToBt(fa * glm::vec3(1, 0, 0));
+  btVector3 axes[3] = {faX, ToBt(fb * glm::vec3(0, 1, 0)), ToBt(fb * glm::vec3(0, 0, 1))};
   float lo[3] = {s.lowAngularXLimit * kDeg2Rad, -s.angularYLimit * kDeg2Rad, -s.angularZLimit * kDeg2Rad};
   float hi[3] = {s.highAngularXLimit * kDeg2Rad, s.angularYLimit * kDeg2Rad, s.angularZLimit * kDeg2Rad};
   btVector3 relW = A.getAngularVelocity() - B.getAngularVelocity();
@@ -190,6 +190,33 @@ void DriveConstraint::Prepare(btScalar dt) {
   }
   for (int i = 0; i < limitCount; ++i) rows_[rowCount_++] = limitRows[i];
   for (int i = 0; i < linearCount; ++i) rows_[rowCount_++] = linearRows[i];
+}
+
+btScalar DriveConstraint::WarmStart(int row) const {
+  if (row < 0 || row >= rowCount_) return 0;
+  const Row& r = rows_[row];
+  switch (r.kind) {
+    // Drive rows start from zero: warm-starting the soft rows, whose axes turn
+    // with the error, made stiff chains jitter in measurements.
+    case kDrive: return 0;
+    case kLinear: return warmLinear_.dot(r.axis);
+    case kAngularLock: return warmAngular_.dot(r.axis);
+    case kAngularUpper: return std::min<btScalar>(0, warmAngular_.dot(r.axis));
+    case kAngularLower: return std::max<btScalar>(0, warmAngular_.dot(r.axis));
+  }
+  return 0;
+}
+
+void DriveConstraint::StoreImpulses(const btSolverConstraint* rows, int count) {
+  warmLinear_.setZero();
+  warmAngular_.setZero();
+  for (int i = 0; i < count && i < rowCount_; ++i) {
+    const Row& r = rows_[i];
+    btVector3 impulse = r.axis * rows[i].m_appliedImpulse;
+    if (r.kind == kDrive) continue;
+    if (r.kind == kLinear) warmLinear_ += impulse;
+    else warmAngular_ += impulse;
+  }
 }
 
 void DriveConstraint::getInfo1(btConstraintInfo1* info) {

@@ -229,6 +229,45 @@ TEST(PhysicsSimJoint, TracksAMovingTarget) {
   }
 }
 
+// A hanging chain of eight stiffly driven links holds its joints together at
+// the usual iteration counts (point rows are warm-started and run extra sweeps).
+TEST(PhysicsSimJoint, DrivenChainStaysTightAndStill) {
+  for (int iterations : {6, 10}) {
+    SimWorld world;
+    BodyDesc top;
+    top.kinematic = true;
+    top.pose.position = glm::vec3(0, 5, 0);
+    SimBody* prev = world.CreateBody(top);
+    world.CreateCollider(Box(glm::vec3(0.1f)), prev);
+    std::vector<SimJoint*> joints;
+    for (int i = 0; i < 8; ++i) {
+      BodyDesc d;
+      d.pose.position = glm::vec3(0, 5 - 0.5f * i, 0);
+      d.solverIterations = iterations;
+      SimBody* link = world.CreateBody(d);
+      world.CreateCollider(Capsule(0.06f, 0.5f, 1, glm::vec3(0, -0.25f, 0)), link);
+      JointSettings s = Limited(80, 80);
+      s.slerpDrive = JointDrive{5000, 100, kInfinity};
+      joints.push_back(world.CreateJoint(link, prev, s));
+      prev = link;
+    }
+    for (int i = 0; i < 100; ++i) world.Step(0.02f);
+    float gap = 0.0f, spin = 0.0f;
+    for (SimJoint* j : joints) {
+      Pose a = j->Body()->GetPose(), b = j->ConnectedBody()->GetPose();
+      glm::vec3 pa = a.position + a.rotation * j->Settings().anchor;
+      glm::vec3 pb = b.position + b.rotation * j->Settings().connectedAnchor;
+      gap = std::max(gap, glm::length(pa - pb));
+      spin = std::max(spin, glm::length(j->Body()->AngularVelocity()));
+      EXPECT_LT(AngleBetween(j->JointRotation(), glm::quat(1, 0, 0, 0)), 1.0f);
+    }
+    std::printf("[ chain ] %d iterations: widest joint gap %.2f mm, fastest link %.3f rad/s\n", iterations,
+                gap * 1000.0f, spin);
+    EXPECT_LT(gap, 0.004f);
+    EXPECT_LT(spin, 0.05f);
+  }
+}
+
 TEST(PhysicsSimJoint, MaximumForceCapsTheDrive) {
   JointSettings s = Limited(85, 85);
   s.slerpDrive = JointDrive{5000, 50, 0.5f};  // far too weak to lift the limb

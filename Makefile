@@ -1,6 +1,8 @@
 # Thin wrapper over CMake. `make play` and `make test` are the quick start.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Flags for the game, e.g. `make play ARGS="--scene PuppetTest"`.
+ARGS ?=
 
 .PHONY: deps build play test test-main test-asan test-tsan bench clean
 
@@ -12,7 +14,7 @@ build: deps
 	cmake --build build -j$(JOBS)
 
 play: build
-	build/strideon
+	build/strideon $(ARGS)
 
 test: deps test-main test-asan test-tsan
 
@@ -22,7 +24,7 @@ test-main: build
 # Memory and undefined-behaviour checks over every test.
 test-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSTRIDEON_SANITIZERS="address;undefined" $(CMAKE_FLAGS) >/dev/null
-	cmake --build build-asan -j$(JOBS) --target strideon-tests strideon-threaded-tests
+	cmake --build build-asan -j$(JOBS) --target strideon strideon-tests strideon-threaded-tests
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout 900
 

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/platform/Window.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class GlRenderer;
+
+// The process's graphics: the window and its OpenGL renderer when one is
+// open, otherwise a null renderer (headless runs and tests), so code that
+// renders, reads the screen or asks for its size works the same either way.
+class Graphics {
+ public:
+  // The renderer frames go to.
+  static IRenderer& Renderer();
+  static bool Headless();
+
+  // Opens the window and its renderer; false, with the reason in *error,
+  // when there is no display or no OpenGL 3.3. The null renderer stays then.
+  static bool OpenWindow(const WindowSettings& settings, std::string* error = nullptr);
+  // Back to the null renderer.
+  static void CloseWindow();
+  static Window* GetWindow();
+
+  // The window's own size in pixels (1280 x 720 headless).
+  static glm::ivec2 NativeSize();
+  // The screen as the game sees it: the render resolution.
+  static glm::ivec2 ScreenSize();
+  // The screen buffer's size: exactly width x height (each capped at the
+  // native size), full screen or windowed. The window keeps its size and the
+  // picture is scaled to it; a monitor's own mode is never changed.
+  static void SetResolution(int width, int height, bool fullScreen);
+  // Lines of the screen buffer at the window's aspect ratio (0: native).
+  static void SetRenderHeight(int lines);
+  static const RenderResolution& Resolution();
+  // Factors of the scalable render buffers (dynamic resolution), 0..1 each.
+  static void SetRenderScale(float width, float height);
+  // Windowed or borderless full screen. Ignored headless.
+  static void SetWindowMode(WindowMode mode);
+  static bool FullScreen();
+  // Keeps the display from blanking while the game runs (on by default in SDL: off).
+  static void SetKeepScreenOn(bool on);
+
+  enum class Api { Null, OpenGLCore };
+  // The graphics API frames go through.
+  static Api GraphicsApi();
+
+  // Quality settings (the shadow switch and the like) and the scene's ambient
+  // light; they survive a change of renderer.
+  static RenderSettings& Settings();
+  static Color& AmbientLight();
+
+  // The screen as last rendered (rows top to bottom).
+  static Image CaptureScreen();
+
+  // Closes any window and restores every default (tests).
+  static void Reset();
+};
+
+}  // namespace engine

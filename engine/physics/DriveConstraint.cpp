@@ -93,8 +93,8 @@ void DriveConstraint::Prepare(btScalar dt) {
   // Angular state: q = swing * twist, twist about the primary axis.
   float angles[3];
   SwingTwist(glm::inverse(fb) * fa, angles);
-  btVector3 axes[3] = {ToBt(fa * glm::vec3(1, 0, 0)), ToBt(fb * glm::vec3(0, 1, 0)),
-                       ToBt(fb * glm::vec3(0, 0, 1))};
+  btVector3 faX = ToBt(fa * glm::vec3(1, 0, 0));
+  btVector3 axes[3] = {faX, ToBt(fb * glm::vec3(0, 1, 0)), ToBt(fb * glm::vec3(0, 0, 1))};
   float lo[3] = {s.lowAngularXLimit * kDeg2Rad, -s.angularYLimit * kDeg2Rad, -s.angularZLimit * kDeg2Rad};
   float hi[3] = {s.highAngularXLimit * kDeg2Rad, s.angularYLimit * kDeg2Rad, s.angularZLimit * kDeg2Rad};
   btVector3 relW = A.getAngularVelocity() - B.getAngularVelocity();
@@ -105,9 +105,14 @@ void DriveConstraint::Prepare(btScalar dt) {
   // The target is first brought inside the limits, so the soft drive never
   // fights a hard limit row (the solver would take many iterations to settle).
   // Drive rows go first: the limit and point rows then have the last word.
+  // Two limited swing axes form an elliptical cone rather than a box.
+  const float kMinCone = 0.5f * kDeg2Rad;
+  bool cone = s.angularMotion[1] == AxisMotion::Limited && s.angularMotion[2] == AxisMotion::Limited &&
+              std::fabs(hi[1]) > kMinCone && std::fabs(hi[2]) > kMinCone;
   Row limitRows[9];
   int limitCount = 0;
   for (int k = 0; k < 3; ++k) {
+    if (cone && k > 0) continue;
     switch (s.angularMotion[k]) {
       case AxisMotion::Locked:
         limitRows[limitCount++] = Row{kAngularLock, axes[k], -angles[k]};
@@ -120,6 +125,17 @@ void DriveConstraint::Prepare(btScalar dt) {
         break;
       }
       case AxisMotion::Free: break;
+    }
+  }
+  if (cone) {
+    float ry = std::fabs(hi[1]), rz = std::fabs(hi[2]);
+    float mag = std::sqrt(angles[1] * angles[1] + angles[2] * angles[2]);
+    if (mag > 1e-6f) {
+      float f = std::sqrt((angles[1] / ry) * (angles[1] / ry) + (angles[2] / rz) * (angles[2] / rz));
+      float reach = mag / f;  // the cone's half-angle in the present swing direction
+      btVector3 axis = (axes[1] * (angles[1] / mag) + axes[2] * (angles[2] / mag)).normalized();
+      float next = mag + relW.dot(axis) * dt;
+      if (mag >= reach || next > reach) limitRows[limitCount++] = Row{kAngularUpper, axis, reach - mag};
     }
   }
 
@@ -139,9 +155,18 @@ void DriveConstraint::Prepare(btScalar dt) {
     for (int k = 0; k < 3; ++k) {
       float v = target[k];
       if (s.angularMotion[k] == AxisMotion::Locked) v = 0.0f;
-      else if (s.angularMotion[k] == AxisMotion::Limited) v = std::clamp(v, std::min(lo[k], hi[k]), hi[k]);
+      else if (s.angularMotion[k] == AxisMotion::Limited && !(cone && k > 0)) v = std::clamp(v, std::min(lo[k], hi[k]), hi[k]);
       clamped = clamped || v != target[k];
       target[k] = v;
+    }
+    if (cone) {
+      float ry = std::fabs(hi[1]), rz = std::fabs(hi[2]);
+      float f = std::sqrt((target[1] / ry) * (target[1] / ry) + (target[2] / rz) * (target[2] / rz));
+      if (f > 1.0f) {
+        target[1] /= f;
+        target[2] /= f;
+        clamped = true;
+      }
     }
     if (clamped) wanted = FromSwingTwist(target);
     glm::quat err = fb * wanted * glm::inverse(fa);
@@ -165,6 +190,33 @@ void DriveConstraint::Prepare(btScalar dt) {
   }
   for (int i = 0; i < limitCount; ++i) rows_[rowCount_++] = limitRows[i];
   for (int i = 0; i < linearCount; ++i) rows_[rowCount_++] = linearRows[i];
+}
+
+btScalar DriveConstraint::WarmStart(int row) const {
+  if (row < 0 || row >= rowCount_) return 0;
+  const Row& r = rows_[row];
+  switch (r.kind) {
+    // Drive rows start from zero: warm-starting the soft rows, whose axes turn
+    // with the error, made stiff chains jitter in measurements.
+    case kDrive: return 0;
+    case kLinear: return warmLinear_.dot(r.axis);
+    case kAngularLock: return warmAngular_.dot(r.axis);
+    case kAngularUpper: return std::min<btScalar>(0, warmAngular_.dot(r.axis));
+    case kAngularLower: return std::max<btScalar>(0, warmAngular_.dot(r.axis));
+  }
+  return 0;
+}
+
+void DriveConstraint::StoreImpulses(const btSolverConstraint* rows, int count) {
+  warmLinear_.setZero();
+  warmAngular_.setZero();
+  for (int i = 0; i < count && i < rowCount_; ++i) {
+    const Row& r = rows_[i];
+    btVector3 impulse = r.axis * rows[i].m_appliedImpulse;
+    if (r.kind == kDrive) continue;
+    if (r.kind == kLinear) warmLinear_ += impulse;
+    else warmAngular_ += impulse;
+  }
 }
 
 void DriveConstraint::getInfo1(btConstraintInfo1* info) {

@@ -7,6 +7,7 @@
 // drive's impulse per row is capped by its maximum force times the step.
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/ConstraintSolver/btSolverConstraint.h>
 
 namespace engine::physics {
 
@@ -25,6 +26,11 @@ class DriveConstraint : public btTypedConstraint {
   void getInfo2(btConstraintInfo2* info) override;
   void setParam(int, btScalar, int) override {}
   btScalar getParam(int, int) const override { return 0; }
+
+  // Warm starting: the impulse a row of the present solve starts from (taken
+  // from the last solve along the row's axis), and the store after a solve.
+  btScalar WarmStart(int row) const;
+  void StoreImpulses(const btSolverConstraint* rows, int count);
 
   // Lever arm from the body's centre of mass to the anchor, as of the last solve.
   const btVector3& LeverA() const { return leverA_; }
@@ -48,6 +54,9 @@ class DriveConstraint : public btTypedConstraint {
   btScalar driveErp_ = 0;
   btScalar driveCfm_ = 0;
   bool drive_ = false;
+  // Last solve's impulses as world vectors (point rows, angular lock and limit rows).
+  btVector3 warmLinear_{0, 0, 0};
+  btVector3 warmAngular_{0, 0, 0};
 };
 
 }  // namespace engine::physics

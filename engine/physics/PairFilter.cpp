@@ -30,9 +30,5 @@ void PairFilter::ForgetCollider(uint32_t id) {
   }
 }
 
-void PairFilter::RemoveJoined(uint32_t bodyA, uint32_t bodyB) {
-  auto it = joined_.find(Key(bodyA, bodyB));
-  if (it != joined_.end() && --it->second <= 0) joined_.erase(it);
-}
 
 }  // namespace engine::physics

@@ -1,11 +1,10 @@
 #pragma once
-// Who may touch whom: the layer matrix, pairs of colliders that game code
-// told to ignore each other (kept in our own set, so repeating an ignore is
-// harmless and one restore undoes it), and bodies joined by a joint.
+// Who may touch whom: the layer matrix and the pairs of colliders that game
+// code told to ignore each other (kept in our own set, so repeating an ignore
+// is harmless and one restore undoes it).
 
 #include <cstdint>
-#include <map>
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 namespace engine::physics {
@@ -27,9 +26,6 @@ class PairFilter {
   bool AnyIgnored() const { return !ignored_.empty(); }
   void ForgetCollider(uint32_t id);
 
-  void AddJoined(uint32_t bodyA, uint32_t bodyB) { ++joined_[Key(bodyA, bodyB)]; }
-  void RemoveJoined(uint32_t bodyA, uint32_t bodyB);
-  bool Joined(uint32_t bodyA, uint32_t bodyB) const { return joined_.count(Key(bodyA, bodyB)) != 0; }
 
   static uint64_t Key(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -38,8 +34,7 @@ class PairFilter {
 
  private:
   uint32_t matrix_[32];
-  std::set<uint64_t> ignored_;
-  std::map<uint64_t, int> joined_;
+  std::unordered_set<uint64_t> ignored_;
 };
 
 }  // namespace engine::physics

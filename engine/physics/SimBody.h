@@ -111,6 +111,7 @@ class SimBody : public SimObject {
   std::vector<SimCollider*> colliders_;  // every collider, triggers included
   std::vector<SimCollider*> children_;   // solid colliders in compound order
   std::vector<SimJoint*> joints_;
+  std::vector<uint32_t> joinedWith_;  // bodies joined to this one that may not touch it (repeats allowed)
   glm::vec3 com_{0.0f};
   glm::vec3 inertia_{1.0f};
   bool comExplicit_ = false;

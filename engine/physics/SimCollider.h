@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/physics/ShapeBuilder.h"
 #include "engine/physics/SimObject.h"
@@ -49,6 +50,7 @@ class SimCollider : public SimObject {
   BuiltShape built_;
   std::unique_ptr<btCollisionObject> own_;
   int childIndex_ = -1;
+  std::vector<uint32_t> ignoredWith_;  // sorted ids of colliders it ignores (a local copy of the set, for speed)
 };
 
 }  // namespace engine::physics

@@ -1,10 +1,10 @@
 #include "engine/physics/SimJoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BulletMath.h"
 #include "engine/physics/DriveConstraint.h"
-#include "engine/physics/PairFilter.h"
 #include "engine/physics/SimBody.h"
 #include "engine/physics/SimWorld.h"
 
@@ -12,7 +12,7 @@ namespace engine::physics {
 
 SimJoint::~SimJoint() = default;
 
-glm::quat SimJoint::JointFrame() const {
+void SimJoint::UpdateFrame() {
   glm::vec3 x = settings_.axis;
   if (glm::length(x) < 1e-6f) x = glm::vec3(1, 0, 0);
   x = glm::normalize(x);
@@ -24,7 +24,7 @@ glm::quat SimJoint::JointFrame() const {
   }
   y = glm::normalize(y);
   glm::vec3 z = glm::cross(x, y);
-  return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+  frame_ = glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
 glm::quat SimJoint::JointRotation() const {
@@ -39,6 +39,7 @@ void SimJoint::SetSettings(const JointSettings& s) {
   bool collisionChanged = s.enableCollision != settings_.enableCollision;
   if (collisionChanged && attached_) Detach();
   settings_ = s;
+  UpdateFrame();
   if (collisionChanged && !broken_) Attach();
 }
 
@@ -48,6 +49,7 @@ void SimJoint::SetBreakForce(float f) { settings_.breakForce = f; }
 void SimJoint::SetBreakTorque(float t) { settings_.breakTorque = t; }
 
 void SimJoint::Reconfigure() {
+  UpdateFrame();
   glm::quat qa = body_->Rotation();
   glm::quat qb = connected_ ? connected_->Rotation() : glm::quat(1, 0, 0, 0);
   restRelative_ = glm::normalize(glm::inverse(qb) * qa);
@@ -69,7 +71,10 @@ void SimJoint::Attach() {
   btRigidBody& b = connected_ ? *connected_->Native() : btTypedConstraint::getFixedBody();
   constraint_ = std::make_unique<DriveConstraint>(*this, a, b);
   world_->Native().addConstraint(constraint_.get(), false);
-  if (connected_ && !settings_.enableCollision) world_->filter_->AddJoined(body_->Id(), connected_->Id());
+  if (connected_ && !settings_.enableCollision) {
+    body_->joinedWith_.push_back(connected_->Id());
+    connected_->joinedWith_.push_back(body_->Id());
+  }
   if (connected_) world_->CleanPairs(body_->Native(), connected_->Native());
   attached_ = true;
 }
@@ -77,7 +82,14 @@ void SimJoint::Attach() {
 void SimJoint::Detach() {
   if (!attached_) return;
   world_->Native().removeConstraint(constraint_.get());
-  if (connected_ && !settings_.enableCollision) world_->filter_->RemoveJoined(body_->Id(), connected_->Id());
+  if (connected_ && !settings_.enableCollision) {
+    auto drop = [](std::vector<uint32_t>& list, uint32_t id) {
+      auto it = std::find(list.begin(), list.end(), id);
+      if (it != list.end()) list.erase(it);
+    };
+    drop(body_->joinedWith_, connected_->Id());
+    drop(connected_->joinedWith_, body_->Id());
+  }
   constraint_.reset();
   attached_ = false;
 }

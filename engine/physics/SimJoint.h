@@ -74,7 +74,7 @@ class SimJoint {
   glm::vec3 CurrentTorque() const { return torque_; }
 
   // The joint frame in the body's pivot frame (x = axis, y = secondary axis).
-  glm::quat JointFrame() const;
+  glm::quat JointFrame() const { return frame_; }
   // Present rotation of the body relative to its rest state, in joint coordinates.
   glm::quat JointRotation() const;
 
@@ -84,6 +84,7 @@ class SimJoint {
   SimJoint() = default;
   void Attach();
   void Detach();
+  void UpdateFrame();
 
   SimWorld* world_ = nullptr;
   uint32_t id_ = 0;
@@ -92,6 +93,7 @@ class SimJoint {
   SimBody* connected_ = nullptr;
   JointSettings settings_;
   glm::quat restRelative_{1.0f, 0.0f, 0.0f, 0.0f};  // connected^-1 * body at set-up
+  glm::quat frame_{1.0f, 0.0f, 0.0f, 0.0f};
   std::unique_ptr<DriveConstraint> constraint_;
   bool attached_ = false;
   bool broken_ = false;

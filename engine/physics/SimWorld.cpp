@@ -264,28 +264,27 @@ void SimWorld::DetachCollider(SimCollider* c) {
 
 void SimWorld::UpdateCollider(SimCollider* c, const ColliderDesc& desc) {
   if (!c) return;
-  const ColliderDesc& old = c->desc_;
+  const ColliderDesc old = c->desc_;
   bool sameShape = old.shape.type == desc.shape.type && old.shape.halfExtents == desc.shape.halfExtents &&
                    old.shape.radius == desc.shape.radius && old.shape.height == desc.shape.height &&
                    old.shape.axis == desc.shape.axis && old.shape.vertices == desc.shape.vertices &&
                    old.shape.indices == desc.shape.indices;
-  bool light = sameShape && old.isTrigger == desc.isTrigger && old.layer == desc.layer &&
-               old.pose.position == desc.pose.position && old.pose.rotation == desc.pose.rotation;
-  if (light) {  // material or user only
+  bool sameRole = old.isTrigger == desc.isTrigger && old.layer == desc.layer;
+  bool samePose = old.pose.position == desc.pose.position && old.pose.rotation == desc.pose.rotation;
+  if (sameShape && sameRole && samePose) {  // material or user only
     c->desc_ = desc;
     return;
   }
-  if (sameShape && old.isTrigger == desc.isTrigger && old.layer == desc.layer && c->own_ && !c->body_) {
+  if (sameShape && sameRole && c->own_ && !c->body_) {
     // A moved static collider: a new pose, no rebuild.
     c->desc_ = desc;
     c->own_->setWorldTransform(btTransform(ToBt(desc.pose.rotation), ToBt(desc.pose.position)));
     world_->updateSingleAabb(c->own_.get());
     return;
   }
-  // Keep pairs alive across a rebuild unless the collider's role changes.
-  bool roleChanged = old.isTrigger != desc.isTrigger;
+  // Rebuild. Pairs carry on (same id) unless the collider turns trigger or solid.
+  if (old.isTrigger != desc.isTrigger) contacts_->EndPairsOf(c);
   SimBody* body = c->body_;
-  if (roleChanged) contacts_->EndPairsOf(c);
   if (c->own_) {
     if (c->own_->getBroadphaseHandle()) world_->removeCollisionObject(c->own_.get());
     c->own_.reset();
@@ -293,18 +292,17 @@ void SimWorld::UpdateCollider(SimCollider* c, const ColliderDesc& desc) {
   if (body) {
     auto& list = body->colliders_;
     list.erase(std::remove(list.begin(), list.end(), c), list.end());
-  }
-  c->desc_ = desc;
-  if (body && !desc.isTrigger) {
-    AttachCollider(c);
-  } else {
-    if (body && !old.isTrigger) {
+    if (!old.isTrigger) {
+      // Take the old child shape out of the compound before it is freed.
       Pose pose = body->GetPose();
       body->RebuildShape();
       body->PlaceAt(pose);
     }
-    AttachCollider(c);
   }
+  c->built_ = BuiltShape{};
+  c->childIndex_ = -1;
+  c->desc_ = desc;
+  AttachCollider(c);
 }
 
 void SimWorld::DestroyCollider(SimCollider* c) {
@@ -402,7 +400,9 @@ bool SimWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject
   int la = ca ? ca->Layer() : oa->Layer();
   int lb = cb ? cb->Layer() : ob->Layer();
   if (!filter_->LayersCollide(la, lb)) return false;
-  if (oa && ob && filter_->Joined(oa->Id(), ob->Id())) return false;
+  if (oa && ob && std::find(oa->joinedWith_.begin(), oa->joinedWith_.end(), ob->Id()) != oa->joinedWith_.end()) {
+    return false;
+  }
   bool trigger = (ca && ca->IsTrigger()) || (cb && cb->IsTrigger());
   if (!trigger && !(oa && !oa->IsKinematic()) && !(ob && !ob->IsKinematic())) return false;
   if (!filter_->AnyIgnored()) return true;
@@ -425,7 +425,7 @@ bool SimWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject
   if (sa.empty() || sb.empty()) return true;
   for (const SimCollider* x : sa) {
     for (const SimCollider* y : sb) {
-      if (!filter_->IsIgnored(x->Id(), y->Id())) return true;
+      if (!std::binary_search(x->ignoredWith_.begin(), x->ignoredWith_.end(), y->Id())) return true;
     }
   }
   return false;
@@ -435,6 +435,12 @@ void SimWorld::IgnoreCollision(SimCollider* a, SimCollider* b, bool ignore) {
   if (!a || !b || a == b) return;
   bool changed = ignore ? filter_->Ignore(a->id_, b->id_) : filter_->Restore(a->id_, b->id_);
   if (!changed) return;
+  for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}}) {
+    auto& list = self->ignoredWith_;
+    auto at = std::lower_bound(list.begin(), list.end(), other->id_);
+    if (ignore) list.insert(at, other->id_);
+    else if (at != list.end() && *at == other->id_) list.erase(at);
+  }
   // Drop cached contact points so stale ones leave the solver at once.
   if (a->Object() && b->Object()) CleanPairs(a->Object(), b->Object());
 }

@@ -43,19 +43,6 @@ void PuppetPoseControl::Visit(engine::FieldVisitor& v) {
   v.Field("AutoUpdatePose", AutoUpdatePose);
 }
 
-void PuppetPoseControl::Awake() {
-  // The dictionary is rebuilt from its two lists as soon as they are read, before the
-  // file's references are resolved into the lists; take the resolved records now.
-  const auto& keys = IKList.Keys();
-  const auto& values = IKList.Values();
-  if (keys.size() != values.size() || static_cast<int>(keys.size()) != IKList.Count()) return;
-  size_t i = 0;
-  for (auto& [key, ik] : IKList) {
-    if (key == keys[i]) ik = values[i];
-    ++i;
-  }
-}
-
 void PuppetPoseControl::OnEnable() { Clock::OnPrePhysics.Add(this, &PuppetPoseControl::PrePhysicsStep); }
 
 void PuppetPoseControl::OnDisable() { Clock::OnPrePhysics.Remove(this, &PuppetPoseControl::PrePhysicsStep); }

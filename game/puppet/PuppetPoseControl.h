@@ -47,7 +47,6 @@ class PuppetPoseControl : public engine::Component {
   bool AutoUpdatePose = true;
 
   void Visit(engine::FieldVisitor& v) override;
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 

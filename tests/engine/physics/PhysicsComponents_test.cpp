@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,8 @@ class Destroyer : public Component {
     if (Collider* other = c.collider.Get()) DestroyImmediate(&other->GetGameObject());
   }
 };
+
+extern const char* kArmDoc;
 
 class PhysicsComponents : public test::EngineFixture {
  protected:
@@ -152,16 +155,51 @@ TEST_F(PhysicsComponents, TriggersReachBothSidesAndDoNotPush) {
   EXPECT_NEAR(ball->GetComponent<Rigidbody>()->Velocity().y, -9.81f * 0.02f * 60, 1e-3f);
 }
 
-TEST_F(PhysicsComponents, DestroyedBodyRaisesExitOnTheOtherSide) {
-  GameObject* floor = Floor();
-  auto* floorProbe = floor->AddComponent<Probe>();
-  GameObject* ball = Ball(Vec3(0, 0.5f, 0));
-  Step(3);
-  EXPECT_EQ(floorProbe->enters, 1);
-  DestroyImmediate(ball);
-  Step();
-  EXPECT_EQ(floorProbe->exits, 1);
-  EXPECT_FALSE(floorProbe->lastExit.collider);
+TEST_F(PhysicsComponents, DestroyedOrDisabledBodyRaisesExitOnTheOtherSide) {
+  enum Action { kDestroyObject, kDisableBody, kDisableCollider, kDeactivateObject };
+  for (Action action : {kDestroyObject, kDisableBody, kDisableCollider, kDeactivateObject}) {
+    GameObject* floor = Floor();
+    auto* floorProbe = floor->AddComponent<Probe>();
+    GameObject* ball = Ball(Vec3(0, 0.5f, 0));
+    Step(3);
+    EXPECT_EQ(floorProbe->enters, 1);
+    switch (action) {
+      case kDestroyObject: DestroyImmediate(ball); break;
+      case kDisableBody: ball->GetComponent<Rigidbody>()->SetEnabled(false); break;
+      case kDisableCollider: ball->GetComponent<SphereCollider>()->SetEnabled(false); break;
+      case kDeactivateObject: ball->SetActive(false); break;
+    }
+    Step();
+    EXPECT_EQ(floorProbe->exits, 1) << "action " << action;
+    EXPECT_EQ(static_cast<bool>(floorProbe->lastExit.collider), action != kDestroyObject) << "action " << action;
+    DestroyImmediate(floor);
+    if (action != kDestroyObject) DestroyImmediate(ball);
+  }
+}
+
+// Same scene, same inputs, fresh world: the same poses bit for bit.
+TEST_F(PhysicsComponents, ReplaysBitForBit) {
+  auto run = [] {
+    Engine::Get().Reset();
+    auto roots = SceneFile::Build(nlohmann::json::parse(kArmDoc), "arm.json", SceneManager::ActiveScene());
+    Transform* lower = roots[0]->GetTransform().GetChild(0);
+    auto* joint = lower->GetGameObject().GetComponent<ConfigurableJoint>();
+    auto* body = lower->GetGameObject().GetComponent<Rigidbody>();
+    std::vector<float> out;
+    for (int i = 0; i < 60; ++i) {
+      joint->SetTargetRotation(math::FromEuler(Vec3(20.0f * std::sin(0.2f * i), 0, 30.0f)));
+      body->AddForce(Vec3(std::cos(0.3f * i), 0, 0), ForceMode::Impulse);
+      PhysicsHost::Simulate(0.02f);
+      Vec3 p = lower->Position();
+      Quat q = lower->Rotation();
+      out.insert(out.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+    }
+    return out;
+  };
+  std::vector<float> a = run();
+  std::vector<float> b = run();
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_EQ(0, std::memcmp(a.data(), b.data(), a.size() * sizeof(float)));
 }
 
 TEST_F(PhysicsComponents, HookMayDestroyTheOtherObjectWhoseExitFollows) {

@@ -186,6 +186,34 @@ TEST(PhysicsSimContacts, TriggersReportAndDoNotPush) {
   }
 }
 
+TEST(PhysicsSimContacts, ColliderChangesRoleAtRunTime) {
+  SimWorld world;
+  Floor(world);
+  SimBody* body = DynamicBody(world, glm::vec3(0, 0.25f, 0));
+  ColliderDesc desc = Box(glm::vec3(0.25f));
+  SimCollider* box = world.CreateCollider(desc, body);
+  world.Step(0.02f);
+  desc.isTrigger = true;  // now it only reports: the body drops through
+  world.UpdateCollider(box, desc);
+  for (int i = 0; i < 20; ++i) world.Step(0.02f);
+  EXPECT_LT(body->Position().y, -0.3f);
+  bool triggerEvents = false;
+  for (const ContactEvent& e : world.ContactEvents()) triggerEvents |= e.trigger;
+  EXPECT_TRUE(triggerEvents);
+  desc.isTrigger = false;
+  desc.pose.position = glm::vec3(0, 0.0f, 0);
+  world.UpdateCollider(box, desc);
+  body->Teleport(Pose{glm::vec3(0, 0.3f, 0), glm::quat(1, 0, 0, 0)});
+  body->SetVelocity(glm::vec3(0.0f));
+  for (int i = 0; i < 25; ++i) world.Step(0.02f);
+  EXPECT_NEAR(body->Position().y, 0.25f, 0.02f);
+  // A bigger box: the body stands higher.
+  desc.shape.halfExtents = glm::vec3(0.5f);
+  world.UpdateCollider(box, desc);
+  for (int i = 0; i < 40; ++i) world.Step(0.02f);
+  EXPECT_NEAR(body->Position().y, 0.5f, 0.02f);
+}
+
 TEST(PhysicsSimContacts, FrictionAndBouncinessAreAveraged) {
   // Sliding: friction 0 against 1 averages to 0.5 (a product would give 0).
   {

@@ -166,6 +166,30 @@ TEST(PhysicsSimJoint, LimitHoldsAgainstADrivePushingPastIt) {
   }
 }
 
+// Two limited swing axes bound an elliptical cone: a diagonal swing stops at the
+// ellipse, not at the corner of a box.
+TEST(PhysicsSimJoint, SwingLimitsFormAnEllipticalCone) {
+  struct Case {
+    float yLimit, zLimit;
+    glm::vec2 direction;  // swing direction in the joint's y-z plane
+    float expected;       // degrees reached
+  };
+  for (Case c : {Case{30, 30, {1, 1}, 30}, Case{20, 40, {0, 1}, 40}, Case{20, 40, {1, 0}, 20},
+                 Case{20, 40, {1, 1}, 25.3f}}) {
+    JointSettings s = Limited(85, 85);
+    s.angularYLimit = c.yLimit;
+    s.angularZLimit = c.zLimit;
+    s.slerpDrive = JointDrive{5000, 50, kInfinity};
+    Rig rig({1, 0, 0}, {0, 1, 0}, s, glm::quat(1, 0, 0, 0));
+    rig.world.SetGravity(glm::vec3(0.0f));
+    glm::vec2 d = glm::normalize(c.direction);
+    rig.SetLocalTarget(glm::angleAxis(70.0f * kDeg, glm::vec3(0, d.x, d.y)));
+    for (int i = 0; i < 50; ++i) rig.world.Step(0.02f);
+    EXPECT_NEAR(AngleBetween(rig.Local(), glm::quat(1, 0, 0, 0)), c.expected, 2.0f)
+        << c.yLimit << " " << c.zLimit << " " << d.x << "," << d.y;
+  }
+}
+
 TEST(PhysicsSimJoint, LimitHoldsAgainstGravity) {
   for (float limit : {10.0f, 20.0f, 40.0f}) {
     JointSettings s = Limited(85, 85);
@@ -202,6 +226,45 @@ TEST(PhysicsSimJoint, TracksAMovingTarget) {
     float rms = static_cast<float>(std::sqrt(sum / n));
     std::printf("[ drive ] moving target, spring %.0f damper %.0f: %.2f deg RMS\n", k, 0.02f * k, rms);
     EXPECT_LT(rms, 5.0f);
+  }
+}
+
+// A hanging chain of eight stiffly driven links holds its joints together at
+// the usual iteration counts (point rows are warm-started and run extra sweeps).
+TEST(PhysicsSimJoint, DrivenChainStaysTightAndStill) {
+  for (int iterations : {6, 10}) {
+    SimWorld world;
+    BodyDesc top;
+    top.kinematic = true;
+    top.pose.position = glm::vec3(0, 5, 0);
+    SimBody* prev = world.CreateBody(top);
+    world.CreateCollider(Box(glm::vec3(0.1f)), prev);
+    std::vector<SimJoint*> joints;
+    for (int i = 0; i < 8; ++i) {
+      BodyDesc d;
+      d.pose.position = glm::vec3(0, 5 - 0.5f * i, 0);
+      d.solverIterations = iterations;
+      SimBody* link = world.CreateBody(d);
+      world.CreateCollider(Capsule(0.06f, 0.5f, 1, glm::vec3(0, -0.25f, 0)), link);
+      JointSettings s = Limited(80, 80);
+      s.slerpDrive = JointDrive{5000, 100, kInfinity};
+      joints.push_back(world.CreateJoint(link, prev, s));
+      prev = link;
+    }
+    for (int i = 0; i < 100; ++i) world.Step(0.02f);
+    float gap = 0.0f, spin = 0.0f;
+    for (SimJoint* j : joints) {
+      Pose a = j->Body()->GetPose(), b = j->ConnectedBody()->GetPose();
+      glm::vec3 pa = a.position + a.rotation * j->Settings().anchor;
+      glm::vec3 pb = b.position + b.rotation * j->Settings().connectedAnchor;
+      gap = std::max(gap, glm::length(pa - pb));
+      spin = std::max(spin, glm::length(j->Body()->AngularVelocity()));
+      EXPECT_LT(AngleBetween(j->JointRotation(), glm::quat(1, 0, 0, 0)), 1.0f);
+    }
+    std::printf("[ chain ] %d iterations: widest joint gap %.2f mm, fastest link %.3f rad/s\n", iterations,
+                gap * 1000.0f, spin);
+    EXPECT_LT(gap, 0.004f);
+    EXPECT_LT(spin, 0.05f);
   }
 }
 

@@ -211,3 +211,83 @@ TEST(PhysicsSimWorld, FreshWorldsReplayBitForBit) {
 
 }  // namespace
 }  // namespace engine::physics
+
+namespace engine::physics {
+namespace {
+
+using namespace engine::physics::testing;
+
+// Each shape, dropped on the floor, comes to rest at the height its size gives.
+TEST(PhysicsSimWorld, ShapesRestAtTheirSize) {
+  ColliderDesc hull;
+  hull.shape.type = ShapeType::ConvexMesh;
+  for (float x : {-0.3f, 0.3f})
+    for (float y : {-0.2f, 0.2f})
+      for (float z : {-0.3f, 0.3f}) hull.shape.vertices.push_back(glm::vec3(x, y, z));
+  struct Case {
+    const char* name;
+    ColliderDesc desc;
+    float restHeight;  // of the body's pivot
+  };
+  const Case cases[] = {
+      {"box", Box(glm::vec3(0.4f, 0.25f, 0.4f)), 0.25f},
+      {"box off centre", Box(glm::vec3(0.3f), glm::vec3(0, -0.5f, 0)), 0.8f},
+      {"sphere", Sphere(0.35f), 0.35f},
+      {"capsule standing", Capsule(0.2f, 1.0f, 1), 0.5f},
+      {"capsule along x", Capsule(0.2f, 1.0f, 0), 0.2f},
+      {"capsule along z", Capsule(0.2f, 1.0f, 2), 0.2f},
+      {"convex hull", hull, 0.2f},
+  };
+  for (const Case& c : cases) {
+    SimWorld world;
+    Floor(world);
+    SimBody* body = DynamicBody(world, glm::vec3(0, c.restHeight + 0.3f, 0));
+    world.CreateCollider(c.desc, body);
+    for (int i = 0; i < 100; ++i) world.Step(0.02f);
+    EXPECT_NEAR(body->Position().y, c.restHeight, 0.02f) << c.name;
+    EXPECT_LT(std::fabs(body->Velocity().y), 0.05f) << c.name;  // lying capsules may roll
+  }
+}
+
+TEST(PhysicsSimWorld, TriangleMeshGroundCarriesBodies) {
+  SimWorld world;
+  ColliderDesc ground;
+  ground.shape.type = ShapeType::TriangleMesh;
+  ground.shape.vertices = {{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}};
+  ground.shape.indices = {0, 2, 1, 0, 3, 2};
+  world.CreateCollider(ground);
+  SimBody* body = DynamicBody(world, glm::vec3(0, 1, 0));
+  world.CreateCollider(Box(glm::vec3(0.25f)), body);
+  for (int i = 0; i < 80; ++i) world.Step(0.02f);
+  EXPECT_NEAR(body->Position().y, 0.25f, 0.02f);
+}
+
+TEST(PhysicsSimWorld, SolverIterationsFollowTheMostDemandingBody) {
+  SimWorld world;
+  SimBody* a = DynamicBody(world, glm::vec3(0.0f));
+  world.Step(0.02f);
+  EXPECT_EQ(world.Native().getSolverInfo().m_numIterations, 6);
+  a->SetSolverIterations(25);
+  world.Step(0.02f);
+  EXPECT_EQ(world.Native().getSolverInfo().m_numIterations, 25);
+  a->SetSolverIterations(0);  // at least one
+  EXPECT_EQ(a->SolverIterations(), 1);
+}
+
+TEST(PhysicsSimWorld, KinematicBodiesDoNotTouchStaticOnes) {
+  SimWorld world;
+  Floor(world);
+  BodyDesc d;
+  d.kinematic = true;
+  d.pose.position = glm::vec3(0, 0.1f, 0);
+  SimBody* platform = world.CreateBody(d);
+  world.CreateCollider(Box(glm::vec3(1.0f, 0.2f, 1.0f)), platform);
+  for (int i = 0; i < 5; ++i) {
+    world.Step(0.02f);
+    EXPECT_TRUE(world.ContactEvents().empty());
+  }
+  EXPECT_NEAR(platform->Position().y, 0.1f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace engine::physics

@@ -120,7 +120,7 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
 
   agentCamera->Agent = character;
   agentCamera->Target = o;
-  agentCamera->Zoom = 6;
+  agentCamera->Zoom = 4.5f;
   agentCamera->Sensitivity = 1;
 
   ApplyLocomotionTuning(*character, &floor);

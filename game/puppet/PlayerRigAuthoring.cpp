@@ -47,20 +47,20 @@ void ApplyLocomotionTuning(Character& character, engine::GameObject* floor) {
   for (auto& ref : parts->BodyParts) {
     Physics::BodyPart* part = ref.Get();
     if (!part) continue;
-    if (engine::Rigidbody* rb = part->Body.Get()) rb->SetMaxAngularVelocity(30.0f);
+    if (engine::Rigidbody* rb = part->Body.Get()) rb->SetMaxAngularVelocity(kMaxAngularVelocity);
     if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {
       engine::JointDrive d = joint->SlerpDrive();
       const bool leg = part->Name.find("Leg") != std::string::npos || part->Name.find("Foot") != std::string::npos;
-      d.PositionSpring *= 0.5f;
-      d.PositionDamper *= leg ? 9.0f : 3.0f;
+      d.PositionSpring *= leg ? kLegSpringScale : kSpringScale;
+      d.PositionDamper *= leg ? kLegDamperScale : kDamperScale;
       joint->SetSlerpDrive(d);
     }
     if (part->Name.rfind("Foot", 0) == 0)
       for (auto& c : part->Colliders)
-        if (c) c->SetFriction(1.5f);
+        if (c) c->SetFriction(kFriction);
   }
   if (floor)
-    for (auto* c : floor->GetComponents<engine::Collider>()) c->SetFriction(1.5f);
+    for (auto* c : floor->GetComponents<engine::Collider>()) c->SetFriction(kFriction);
 }
 
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,

@@ -34,9 +34,14 @@ struct PlayerRig {
 
 // The tuning of the puppet's data that the locomotion needs, until the puppet itself carries
 // it: a spin limit of 30 rad/s on every part (the uprighting sets spins of up to
-// 150 x sin(tilt / 2) rad/s, which the default 7 rad/s cuts), drive springs halved and
-// dampers tripled (the legs' nine times, so that a step does not snap into a leap), and
-// friction 1.5 on the soles and on `floor` (when given).
+// 150 x sin(tilt / 2) rad/s, which the default 7 rad/s cuts), much softer and more damped
+// drives (the authored ones snap a step into a leap and fight the uprighting), and friction
+// 1.5 on the soles and on `floor` (when given). Found by measuring standing, walking and
+// pushes over a grid of these values.
+inline constexpr float kMaxAngularVelocity = 30.0f;
+inline constexpr float kSpringScale = 0.1f, kLegSpringScale = 0.15f;
+inline constexpr float kDamperScale = 8.0f, kLegDamperScale = 4.0f;
+inline constexpr float kFriction = 1.5f;
 void ApplyLocomotionTuning(Character& character, engine::GameObject* floor);
 
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,

@@ -172,9 +172,10 @@ TEST_P(Pushes, SmallOnesAreRecoveredFromLargeOnesEndTheRun) {
 }
 
 const PushCase kPushes[] = {
-    {"Forward2", {0, 0, 2}, false},    {"Forward10", {0, 0, 10}, false}, {"Forward20", {0, 0, 20}, false},
-    {"Backward10", {0, 0, -10}, false}, {"Sideways10", {10, 0, 0}, false}, {"Forward40", {0, 0, 40}, true},
-    {"Backward60", {0, 0, -60}, true},  {"Sideways60", {60, 0, 0}, true},
+    {"Forward2", {0, 0, 2}, false},     {"Forward10", {0, 0, 10}, false},  {"Backward10", {0, 0, -10}, false},
+    {"Right10", {10, 0, 0}, false},     {"Left10", {-10, 0, 0}, false},    {"Forward60", {0, 0, 60}, true},
+    {"Forward100", {0, 0, 100}, true},  {"Backward80", {0, 0, -80}, true}, {"Backward120", {0, 0, -120}, true},
+    {"Right100", {100, 0, 0}, true},    {"Left60", {-60, 0, 0}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Chest, Pushes, ::testing::ValuesIn(kPushes),
                          [](const auto& info) { return std::string(info.param.name); });

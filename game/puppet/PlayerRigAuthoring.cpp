@@ -14,10 +14,7 @@
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/tasks/TaskManager.h"
 
-#if __has_include("engine/render/Light.h")
 #include "engine/render/Light.h"
-#define STRIDEON_RIG_HAS_LIGHT 1
-#endif
 
 namespace Varnholt::Strideon::Gameplay {
 
@@ -109,14 +106,10 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
   loco->GroundLayers = 1 << kTestGroundLayer;
   loco->FinishLayer = kTestFinishLayer;
   loco->DisqualificationLayer = kTestDisqualificationLayer;
-#ifdef STRIDEON_RIG_HAS_LIGHT
   if (auto* light = sun.GetComponent<engine::Light>()) {
     loco->FakeGI = light;
     loco->StartingLightColor = light->Color;
   }
-#else
-  (void)sun;
-#endif
 
   agentCamera->Agent = character;
   agentCamera->Target = o;

@@ -1,15 +1,11 @@
 #include "game/puppet/PuppetColors.h"
 
-#if __has_include("engine/render/MeshRenderer.h") && __has_include("engine/render/Light.h")
-#define STRIDEON_HAS_RENDER 1
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#endif
 
 namespace Varnholt::Strideon::Gameplay {
 
-#ifdef STRIDEON_HAS_RENDER
 int MaterialCount(engine::Component* renderer) {
   auto* mr = dynamic_cast<engine::MeshRenderer*>(renderer);
   return mr ? static_cast<int>(mr->SharedMaterials().size()) : 0;
@@ -28,11 +24,6 @@ bool SetMaterialColor(engine::Component* renderer, int index, engine::Vec4 color
 void SetLightColor(engine::Component* light, engine::Vec4 color) {
   if (auto* l = dynamic_cast<engine::Light*>(light)) l->Color = color;
 }
-#else
-int MaterialCount(engine::Component*) { return 0; }
-bool SetMaterialColor(engine::Component*, int, engine::Vec4) { return false; }
-void SetLightColor(engine::Component*, engine::Vec4) {}
-#endif
 
 void SetAllMaterialColors(engine::Component* renderer, engine::Vec4 color) {
   int n = MaterialCount(renderer);

@@ -1,8 +1,7 @@
 #pragma once
 // Colouring the puppet's visuals and the scene light that tints it. A body part's visual
 // holds its renderer as a plain component; these helpers colour it when it is a mesh
-// renderer and the light when it is a light, and leave anything else alone (a build
-// without the render layer colours nothing).
+// renderer and the light when it is a light, and leave anything else alone.
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 

@@ -379,3 +379,36 @@ TEST_F(LocomotionFlow, DestroyedComponentsLeaveNoHandlersInTheControllers) {
 
 }  // namespace
 }  // namespace loco_test
+
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace loco_test {
+namespace {
+
+// Red on fail, green on finish (the light too), the starting colours back on reset.
+TEST_F(LocomotionFlow, FailAndFinishColourThePuppetAndTheLight) {
+  Build();
+  auto* light = engine::GameObject::Create("FakeGI")->AddComponent<engine::Light>();
+  light->Color = {0.5f, 0.5f, 0.5f, 1};
+  loco->FakeGI = light;
+  loco->StartingLightColor = light->Color;
+  auto* renderer = dynamic_cast<engine::MeshRenderer*>(Part("Chest")->Renderers.at(0).Renderer.Get());
+  ASSERT_NE(renderer, nullptr);
+  const engine::Vec4 start = Part("Chest")->Renderers.at(0).StartingColors.at(0);
+  auto color = [&] { return engine::Vec4(renderer->Materials()[0]->GetMainColor()); };
+
+  loco->Fail();
+  EXPECT_EQ(color(), GameAgentLocomotion::kFailColor);
+  EXPECT_EQ(light->Color, GameAgentLocomotion::kFailLightColor);
+  loco->ResetAgent();
+  EXPECT_EQ(color(), start);
+  EXPECT_EQ(light->Color, engine::Vec4(0.5f, 0.5f, 0.5f, 1));
+  loco->Finish();
+  EXPECT_EQ(color(), GameAgentLocomotion::kFinishColor);
+  EXPECT_EQ(light->Color, GameAgentLocomotion::kFinishLightColor);
+}
+
+}  // namespace
+}  // namespace loco_test

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/PcmData.h"
+
+namespace engine::audio {
+
+// The software mixer behind every backend. Each sound source owns one channel:
+// a main voice (its clip, which may loop and can be paused, sought and
+// restarted) plus any number of one-shot voices layered on top. Volume and
+// pitch belong to the channel and apply to all its voices, also those already
+// sounding. Pitch resamples (linear interpolation), so it changes speed and
+// length together, as on tape.
+//
+// The output is interleaved stereo float at OutputRate(). A backend pulls it
+// with Mix(): the device's callback thread does for real output, the null
+// backend does from the frame loop, so voices advance and end the same way
+// with or without a sound card. All members are thread-safe.
+class Mixer {
+ public:
+  using ChannelId = uint32_t;
+  static constexpr int kOutputChannels = 2;
+  static constexpr int kDefaultRate = 48000;
+  static constexpr float kMaxPitch = 3.0f;
+
+  explicit Mixer(int outputRate = kDefaultRate);
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  int OutputRate() const { return outputRate_; }
+
+  ChannelId CreateChannel();
+  // Ends the channel and all its voices. Unknown ids are ignored here and below.
+  void DestroyChannel(ChannelId id);
+  std::size_t ChannelCount() const;
+
+  // Sets the main voice's clip; a sounding main voice stops, time goes to 0.
+  void SetClip(ChannelId id, PcmPtr clip);
+  // Volume in [0, 1] (NaN counts as 0); pitch in [0, kMaxPitch].
+  void SetVolume(ChannelId id, float volume);
+  void SetPitch(ChannelId id, float pitch);
+  void SetLoop(ChannelId id, bool loop);
+
+  // Starts the clip: from the sought position when the main voice was idle,
+  // from the start when it was playing; a paused channel resumes (UnPause).
+  void Play(ChannelId id);
+  // Stops the main voice and every one-shot voice; time goes to 0.
+  void Stop(ChannelId id);
+  // Holds / resumes every voice of the channel where it is.
+  void Pause(ChannelId id);
+  void UnPause(ChannelId id);
+  // Adds a voice playing `clip` once at the channel's volume times volumeScale.
+  void PlayOneShot(ChannelId id, PcmPtr clip, float volumeScale);
+
+  // True while the main voice or a one-shot voice sounds (paused ones do not).
+  bool IsPlaying(ChannelId id) const;
+  // One-shot voices still sounding or paused.
+  std::size_t OneShotCount(ChannelId id) const;
+  // The main voice's position in sample frames of its clip.
+  int64_t TimeSamples(ChannelId id) const;
+  // Seeks the main voice; clamped to the clip (0 .. frames - 1).
+  void SetTimeSamples(ChannelId id, int64_t samples);
+
+  // The listener's volume, scaling the whole output; [0, 1].
+  void SetMasterVolume(float volume);
+  float MasterVolume() const;
+
+  // Writes `frames` stereo frames to out (overwriting it) and advances every
+  // sounding voice by that much output time.
+  void Mix(float* out, std::size_t frames);
+  // Output frames mixed so far.
+  uint64_t FramesMixed() const;
+
+ private:
+  struct Voice {
+    PcmPtr pcm;
+    double position = 0.0;  // in frames of pcm
+    float gain = 1.0f;      // one-shot volume scale
+    bool active = false;
+    bool paused = false;
+  };
+  struct Channel {
+    float volume = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    PcmPtr clip;
+    Voice main;
+    std::vector<Voice> oneShots;
+  };
+
+  Channel* Find(ChannelId id);
+  const Channel* Find(ChannelId id) const;
+  // Mixes one voice into out; returns false once it has ended.
+  bool MixVoice(Voice& voice, float gain, float pitch, bool loop, float* out, std::size_t frames) const;
+
+  const int outputRate_;
+  mutable std::mutex mutex_;
+  std::unordered_map<ChannelId, Channel> channels_;
+  ChannelId nextId_ = 1;
+  float master_ = 1.0f;
+  uint64_t framesMixed_ = 0;
+};
+
+}  // namespace engine::audio

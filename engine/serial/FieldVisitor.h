@@ -11,6 +11,12 @@
 // Vec2/3/4, Quat ([x, y, z, w], or [x, y, z] Euler degrees when read), std::vector of
 // any supported type, std::map<std::string, T>, Ref<T> to objects and components, and
 // structs with a `void Visit(engine::FieldVisitor&)` member.
+//
+// Two styles of text: the scene style (vectors and quaternions as arrays, unknown
+// fields an error) and the plain style of records kept as JSON text by the game
+// (vectors as {"x", "y", "z"} objects, quaternions with "w" too, unknown members
+// ignored). Both styles read vectors in either form. Non-finite floats are written
+// as the strings "Infinity", "-Infinity" and "NaN" and read back from them.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -45,13 +51,15 @@ class ReferenceContext {
 
 class FieldVisitor {
  public:
-  FieldVisitor(Json& node, bool reading, ReferenceContext* refs, std::string where)
-      : node_(&node), reading_(reading), refs_(refs), where_(std::move(where)) {}
+  FieldVisitor(Json& node, bool reading, ReferenceContext* refs, std::string where, bool plain = false)
+      : node_(&node), reading_(reading), refs_(refs), where_(std::move(where)), plain_(plain) {}
 
   bool Reading() const { return reading_; }
   bool Writing() const { return !reading_; }
   const std::string& Where() const { return where_; }
   ReferenceContext* Refs() const { return refs_; }
+  // The plain style (see above).
+  bool Plain() const { return plain_; }
 
   template <class T>
   void Field(const char* name, T& value);
@@ -75,6 +83,7 @@ class FieldVisitor {
   bool reading_;
   ReferenceContext* refs_;
   std::string where_;
+  bool plain_ = false;
   std::set<std::string> visited_;
 };
 
@@ -90,7 +99,30 @@ namespace detail {
 [[noreturn]] inline void Bad(const std::string& where, const std::string& what) {
   throw Error(where + ": " + what);
 }
+inline Json WriteFloats(const float* v, int n, bool plain) {
+  static const char* const names[] = {"x", "y", "z", "w"};
+  Json j = plain ? Json::object() : Json::array();
+  for (int i = 0; i < n; ++i) {
+    if (plain)
+      j[names[i]] = v[i];
+    else
+      j.push_back(v[i]);
+  }
+  return j;
+}
 inline void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
+  if (j.is_object()) {
+    // {"x": .., "y": .., "z": .., "w": ..}: members that are absent keep their value.
+    static const char* const names[] = {"x", "y", "z", "w"};
+    for (auto& [k, v] : j.items()) {
+      int i = 0;
+      while (i < n && k != names[i]) ++i;
+      if (i == n) Bad(where, "unknown member '" + k + "'");
+      if (!v.is_number()) Bad(where, "expected a number for '" + k + "'");
+      out[i] = v.get<float>();
+    }
+    return;
+  }
   if (!j.is_array() || static_cast<int>(j.size()) != n) Bad(where, "expected an array of " + std::to_string(n) + " numbers");
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) Bad(where, "expected a number");
@@ -123,6 +155,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
         j = v > 0 ? "Infinity" : "-Infinity";
         return;
       }
+      if (std::isnan(v)) {  // JSON has no NaN either; a plain null would not read back
+        j = "NaN";
+        return;
+      }
     }
     j = v;
   }
@@ -132,6 +168,7 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
       auto s = j.get<std::string>();
       if (s == "Infinity") { v = std::numeric_limits<T>::infinity(); return; }
       if (s == "-Infinity") { v = -std::numeric_limits<T>::infinity(); return; }
+      if (s == "NaN") { v = std::numeric_limits<T>::quiet_NaN(); return; }
     }
     if (!j.is_number()) detail::Bad(w, "expected a number");
     v = j.get<T>();
@@ -147,22 +184,25 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 };
 template <>
 struct FieldCodec<Vec2> {
-  static void Write(Json& j, const Vec2& v, FieldVisitor&) { j = Json::array({v.x, v.y}); }
+  static void Write(Json& j, const Vec2& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 2, fv.Plain()); }
   static void Read(const Json& j, Vec2& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 2, w); }
 };
 template <>
 struct FieldCodec<Vec3> {
-  static void Write(Json& j, const Vec3& v, FieldVisitor&) { j = Json::array({v.x, v.y, v.z}); }
+  static void Write(Json& j, const Vec3& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 3, fv.Plain()); }
   static void Read(const Json& j, Vec3& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 3, w); }
 };
 template <>
 struct FieldCodec<Vec4> {
-  static void Write(Json& j, const Vec4& v, FieldVisitor&) { j = Json::array({v.x, v.y, v.z, v.w}); }
+  static void Write(Json& j, const Vec4& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 4, fv.Plain()); }
   static void Read(const Json& j, Vec4& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 4, w); }
 };
 template <>
 struct FieldCodec<Quat> {
-  static void Write(Json& j, const Quat& q, FieldVisitor&) { j = Json::array({q.x, q.y, q.z, q.w}); }
+  static void Write(Json& j, const Quat& q, FieldVisitor& fv) {
+    const float f[4] = {q.x, q.y, q.z, q.w};
+    j = detail::WriteFloats(f, 4, fv.Plain());
+  }
   static void Read(const Json& j, Quat& q, FieldVisitor&, const std::string& w) {
     if (j.is_array() && j.size() == 3) {
       Vec3 e;
@@ -170,7 +210,7 @@ struct FieldCodec<Quat> {
       q = math::FromEuler(e);
       return;
     }
-    float f[4];
+    float f[4] = {q.x, q.y, q.z, q.w};
     detail::ReadFloats(j, f, 4, w);
     q = Quat(f[3], f[0], f[1], f[2]);
     // Keep stored unit quaternions bit for bit; normalise only what is off.
@@ -251,16 +291,16 @@ template <class T>
 struct FieldCodec<T, std::enable_if_t<HasVisit<T>::value && !std::is_base_of_v<Object, T>>> {
   static void Write(Json& j, T& v, FieldVisitor& fv) {
     j = Json::object();
-    FieldVisitor inner(j, false, fv.Refs(), fv.Where());
+    FieldVisitor inner(j, false, fv.Refs(), fv.Where(), fv.Plain());
     v.Visit(inner);
   }
   static void Write(Json& j, const T& v, FieldVisitor& fv) { Write(j, const_cast<T&>(v), fv); }
   static void Read(const Json& j, T& v, FieldVisitor& fv, const std::string& w) {
     if (!j.is_object()) detail::Bad(w, "expected an object");
     Json copy = j;
-    FieldVisitor inner(copy, true, fv.Refs(), w);
+    FieldVisitor inner(copy, true, fv.Refs(), w, fv.Plain());
     v.Visit(inner);
-    inner.CheckAllVisited();
+    if (!fv.Plain()) inner.CheckAllVisited();
   }
 };
 

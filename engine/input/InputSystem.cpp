@@ -1,0 +1,261 @@
+#include "engine/input/InputSystem.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "engine/input/ControlPath.h"
+#include "engine/input/InputAction.h"
+#include "engine/input/InputRebindingOperation.h"
+
+namespace engine {
+
+namespace {
+// Guards against handlers that queue an event for every event they see.
+constexpr int kMaxEventsPerUpdate = 100000;
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  static const auto start = steady_clock::now();
+  return duration<double>(steady_clock::now() - start).count();
+}
+}  // namespace
+
+void LogInputHandlerException(const std::exception* e) {
+  std::fprintf(stderr, "input handler failed: %s\n", e ? e->what() : "unknown exception");
+}
+
+InputSystem& InputSystem::Get() {
+  static InputSystem* system = new InputSystem();  // lives for the process
+  return *system;
+}
+
+InputSystem::InputSystem() : platform_(std::make_unique<HeadlessInputPlatform>()) {}
+
+void InputSystem::Reset() {
+  for (InputAction* a : std::vector<InputAction*>(enabledActions_)) a->Disable();
+  enabledActions_.clear();
+  for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_)) op->Dispose();
+  rebindings_.clear();
+  queue_.clear();
+  devices_.clear();
+  keyboard_ = nullptr;
+  mouse_ = nullptr;
+  gamepad_ = nullptr;
+  touchscreen_ = nullptr;
+  ++deviceVersion_;
+  onEvent.Clear();
+  onAfterUpdate.Clear();
+  onDeviceChange.Clear();
+  platform_ = std::make_unique<HeadlessInputPlatform>();
+  clock_ = nullptr;
+  focus_ = true;
+  processing_ = false;
+}
+
+double InputSystem::Time() const { return clock_ ? clock_() : SteadySeconds(); }
+
+void InputSystem::SetPlatform(std::unique_ptr<InputPlatform> platform) {
+  platform_ = platform ? std::move(platform) : std::make_unique<HeadlessInputPlatform>();
+}
+
+InputDevice& InputSystem::AddDevice(std::unique_ptr<InputDevice> device) {
+  InputDevice& d = *device;
+  d.id_ = nextDeviceId_++;
+  devices_.push_back(std::move(device));
+  ++deviceVersion_;
+  MakeCurrent(d);
+  onDeviceChange.Raise(d, InputDeviceChange::Added);
+  ReevaluateActions();
+  return d;
+}
+
+void InputSystem::RemoveDevice(InputDevice& device) {
+  auto it = std::find_if(devices_.begin(), devices_.end(),
+                         [&](const auto& p) { return p.get() == &device; });
+  if (it == devices_.end()) return;
+  onDeviceChange.Raise(device, InputDeviceChange::Removed);
+  int id = device.Id();
+  std::erase_if(queue_, [id](const InputEvent& e) { return e.DeviceId() == id; });
+  for (auto& op : rebindings_) op->ForgetDevice(device);
+  std::unique_ptr<InputDevice> owned = std::move(*it);
+  devices_.erase(it);
+  ++deviceVersion_;
+  // The current device of that kind falls back to the last one added.
+  auto fallback = [&](auto*& current) {
+    using T = std::remove_pointer_t<std::remove_reference_t<decltype(current)>>;
+    if (current != owned.get()) return;
+    current = nullptr;
+    for (auto& d : devices_)
+      if (auto* t = dynamic_cast<T*>(d.get())) current = t;
+  };
+  fallback(keyboard_);
+  fallback(mouse_);
+  fallback(gamepad_);
+  fallback(touchscreen_);
+  ReevaluateActions();
+}
+
+InputDevice* InputSystem::FindDevice(int id) const {
+  for (const auto& d : devices_)
+    if (d->Id() == id) return d.get();
+  return nullptr;
+}
+
+void InputSystem::MakeCurrent(InputDevice& device) {
+  if (auto* k = dynamic_cast<Keyboard*>(&device)) keyboard_ = k;
+  if (auto* m = dynamic_cast<Mouse*>(&device)) mouse_ = m;
+  if (auto* g = dynamic_cast<Gamepad*>(&device)) gamepad_ = g;
+  if (auto* t = dynamic_cast<Touchscreen*>(&device)) touchscreen_ = t;
+}
+
+void InputSystem::QueueEvent(InputEvent event) {
+  InputDevice* d = FindDevice(event.DeviceId());
+  if (!d) return;
+  event.ApplyTo(d->queuedState_);
+  queue_.push_back(std::move(event));
+}
+
+void InputSystem::QueueStateEvent(InputDevice& device, DeviceState state) {
+  QueueEvent(InputEvent::StateEvent(device, std::move(state), Time()));
+}
+
+void InputSystem::QueueDeltaEvent(const InputControl& control, Vec2 value) {
+  QueueEvent(InputEvent::DeltaEvent(control, value, Time()));
+}
+
+void InputSystem::WriteState(InputDevice& device, DeviceState state) {
+  QueueStateEvent(device, std::move(state));
+  if (!processing_) ProcessQueue();
+}
+
+void InputSystem::WriteControl(const InputControl& control, Vec2 value) {
+  QueueDeltaEvent(control, value);
+  if (!processing_) ProcessQueue();
+}
+
+void InputSystem::ProcessQueue() {
+  bool outer = !processing_;
+  processing_ = true;
+  int budget = kMaxEventsPerUpdate;
+  while (!queue_.empty() && budget-- > 0) {
+    InputEvent e = std::move(queue_.front());
+    queue_.pop_front();
+    ProcessEvent(e, true);
+  }
+  if (outer) processing_ = false;
+}
+
+void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
+  InputDevice* device = FindDevice(event.DeviceId());
+  if (!device) return;
+  DeviceState after = device->state_;
+  event.ApplyTo(after);
+  std::vector<const InputControl*> changed;
+  for (const auto& c : device->Controls())
+    if (c->ReadFrom(after) != c->ReadFrom(device->state_)) changed.push_back(c.get());
+  if (raise) {
+    event.changed_ = &changed;
+    event.after_ = &after;
+    onEvent.Raise(event, *device);
+    for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_))
+      op->OnEvent(event);
+    event.changed_ = nullptr;
+    event.after_ = nullptr;
+    // A handler may have removed the device.
+    device = FindDevice(event.DeviceId());
+    if (!device || event.Handled()) return;
+  }
+  device->state_ = std::move(after);
+  if (changed.empty()) return;
+  if (raise) {
+    for (const InputControl* c : changed) {
+      if (!c->Noisy() && !c->Synthetic()) {
+        MakeCurrent(*device);
+        break;
+      }
+    }
+  }
+  std::sort(changed.begin(), changed.end());
+  for (InputAction* a : std::vector<InputAction*>(enabledActions_)) {
+    if (std::find(enabledActions_.begin(), enabledActions_.end(), a) == enabledActions_.end()) continue;
+    a->OnControlsChanged(changed);
+  }
+}
+
+void InputSystem::Update() {
+  ++updateCount_;
+  processing_ = true;
+  // Per-frame values (mouse motion and scroll, touch phases) go back to rest.
+  for (auto& d : std::vector<InputDevice*>([&] {
+         std::vector<InputDevice*> v;
+         for (auto& p : devices_) v.push_back(p.get());
+         return v;
+       }())) {
+    DeviceState next = d->state_;
+    if (d->BeginUpdate(next)) {
+      InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());
+      ProcessEvent(reset, false);
+    }
+  }
+  for (InputAction* a : std::vector<InputAction*>(enabledActions_)) {
+    if (std::find(enabledActions_.begin(), enabledActions_.end(), a) == enabledActions_.end()) continue;
+    a->RunInitialStateCheck();
+  }
+  ProcessQueue();
+  double now = Time();
+  for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_)) op->Tick(now);
+  processing_ = false;
+  // The base for events of the next frame: the state as it stands, with the
+  // per-frame values already back at rest.
+  for (auto& d : devices_) {
+    int id = d->Id();
+    bool pending = std::any_of(queue_.begin(), queue_.end(),
+                               [id](const InputEvent& e) { return e.DeviceId() == id; });
+    if (pending) continue;
+    d->queuedState_ = d->state_;
+    d->BeginUpdate(d->queuedState_);
+  }
+  onAfterUpdate.Raise();
+}
+
+void InputSystem::ReevaluateActions() {
+  for (InputAction* a : std::vector<InputAction*>(enabledActions_)) {
+    if (std::find(enabledActions_.begin(), enabledActions_.end(), a) == enabledActions_.end()) continue;
+    a->Reevaluate();
+  }
+}
+
+std::vector<InputControl*> InputSystem::FindControls(std::string_view path) const {
+  std::vector<InputControl*> out;
+  ControlPath p = ControlPath::Parse(path);
+  if (!p.valid) return out;
+  for (const auto& d : devices_)
+    if (p.MatchesDevice(*d))
+      if (InputControl* c = d->FindControl(p.control)) out.push_back(c);
+  return out;
+}
+
+void InputSystem::RegisterEnabledAction(InputAction* action) {
+  if (std::find(enabledActions_.begin(), enabledActions_.end(), action) == enabledActions_.end())
+    enabledActions_.push_back(action);
+}
+
+void InputSystem::UnregisterEnabledAction(InputAction* action) { std::erase(enabledActions_, action); }
+
+void InputSystem::RegisterRebinding(std::shared_ptr<InputRebindingOperation> op) {
+  if (std::find(rebindings_.begin(), rebindings_.end(), op) == rebindings_.end())
+    rebindings_.push_back(std::move(op));
+}
+
+void InputSystem::ForgetAction(InputAction* action) {
+  std::erase(enabledActions_, action);
+  for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_))
+    if (&op->Action() == action) op->Dispose();
+}
+
+void InputSystem::UnregisterRebinding(const InputRebindingOperation* op) {
+  std::erase_if(rebindings_, [op](const auto& p) { return p.get() == op; });
+}
+
+}  // namespace engine

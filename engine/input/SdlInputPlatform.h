@@ -1,0 +1,22 @@
+#pragma once
+// The cursor calls of the input layer on an SDL window.
+#include <SDL.h>
+
+#include "engine/input/InputPlatform.h"
+
+namespace engine {
+
+class SdlInputPlatform : public InputPlatform {
+ public:
+  explicit SdlInputPlatform(SDL_Window* window) : window_(window) {}
+  void SetCursorVisible(bool visible) override;
+  bool CursorVisible() const override;
+  void WarpCursor(glm::vec2 position) override;
+  void SetWindowGrab(bool grab) override;
+  bool WindowGrab() const override;
+
+ private:
+  SDL_Window* window_;
+};
+
+}  // namespace engine

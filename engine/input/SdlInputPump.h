@@ -1,0 +1,93 @@
+#pragma once
+// Feeds the input system from SDL2's event queue: the keyboard by scancode, the
+// mouse (touch-emulated mouse events are switched off and ignored), game
+// controllers opened when SDL reports them (the added event carries a device
+// index, every later event the joystick instance id), touch fingers as touch
+// slots, and the window's focus. Each SDL event becomes one full-state event of
+// its device; InputSystem::Update then processes them.
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+
+// Opens a controller by SDL device index. The real one uses SDL_GameControllerOpen;
+// tests substitute their own, since no pad is attached to the test machine.
+class GamepadOpener {
+ public:
+  struct Opened {
+    int instanceId = -1;
+    std::string name;
+    GamepadKind kind = GamepadKind::Generic;
+    std::unique_ptr<GamepadBackend> backend;  // closes the controller when destroyed
+  };
+  virtual ~GamepadOpener() = default;
+  virtual std::optional<Opened> Open(int deviceIndex) = 0;
+};
+
+class SdlGamepadOpener : public GamepadOpener {
+ public:
+  std::optional<Opened> Open(int deviceIndex) override;
+};
+
+class SdlInputPump {
+ public:
+  explicit SdlInputPump(std::unique_ptr<GamepadOpener> opener = std::make_unique<SdlGamepadOpener>());
+  ~SdlInputPump();
+  SdlInputPump(const SdlInputPump&) = delete;
+  SdlInputPump& operator=(const SdlInputPump&) = delete;
+
+  // Turns SDL's touch-to-mouse emulation off, starts its game-controller
+  // subsystem and adds controller mappings: SDL's own database, the
+  // SDL_GAMECONTROLLERCONFIG variable (one mapping per line) and, when it
+  // exists, `mappingFile`. Returns false (and logs) when SDL cannot start it.
+  bool InitSdl(const std::string& mappingFile = "");
+  // Adds mapping lines; returns how many SDL accepted.
+  static int AddMappings(const std::string& text);
+
+  // The window whose coordinates the mouse and touches use; installs the SDL
+  // cursor platform for it. Null (headless) keeps the current platform.
+  void SetWindow(SDL_Window* window);
+  // Window size in pixels, for turning SDL's top-left coordinates into ours.
+  void SetWindowSize(int width, int height);
+
+  // One SDL event; returns whether it was an input event.
+  bool HandleEvent(const SDL_Event& event);
+  // Drains SDL's queue; events that are not input go to `onOtherEvent`.
+  void Poll();
+  std::function<void(const SDL_Event&)> onOtherEvent;
+
+  Keyboard& KeyboardDevice() const { return *keyboard_; }
+  Mouse& MouseDevice() const { return *mouse_; }
+  // The pad opened for an SDL joystick instance id, or null.
+  Gamepad* GamepadByInstance(int instanceId) const;
+  Touchscreen* TouchscreenDevice() const { return touchscreen_; }
+
+ private:
+  void OnControllerAdded(int deviceIndex);
+  void OnControllerRemoved(int instanceId);
+  void OnAxis(const SDL_ControllerAxisEvent& e);
+  void OnButton(const SDL_ControllerButtonEvent& e);
+  void OnFinger(const SDL_TouchFingerEvent& e);
+  Vec2 ToScreen(float x, float y) const;
+
+  std::unique_ptr<GamepadOpener> opener_;
+  Keyboard* keyboard_;
+  Mouse* mouse_;
+  Touchscreen* touchscreen_ = nullptr;
+  std::map<int, Gamepad*> pads_;                       // by instance id
+  std::map<std::pair<int64_t, int64_t>, int> fingers_;  // (touch, finger) -> touch id
+  int nextTouchId_ = 1;
+  SDL_Window* window_ = nullptr;
+  int width_ = 1280;
+  int height_ = 720;
+  bool sdlStarted_ = false;
+};
+
+}  // namespace engine

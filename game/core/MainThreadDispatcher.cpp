@@ -1,8 +1,8 @@
 #include "game/core/MainThreadDispatcher.h"
 
-#include <deque>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 struct Queue {
   std::mutex mutex;
-  std::deque<MainThreadDispatcher::Action> pending;
+  std::vector<MainThreadDispatcher::Action> pending;
 };
 
 Queue& Q() {
@@ -33,7 +33,7 @@ void MainThreadDispatcher::DispatchAction(Action action) {
 void MainThreadDispatcher::RunPending() {
   auto& q = Q();
   for (;;) {
-    std::deque<Action> pass;
+    std::vector<Action> pass;
     {
       std::lock_guard lock(q.mutex);
       if (q.pending.empty()) return;
@@ -53,7 +53,7 @@ std::size_t MainThreadDispatcher::PendingCount() {
 
 void MainThreadDispatcher::ClearForTests() {
   auto& q = Q();
-  std::deque<Action> dropped;
+  std::vector<Action> dropped;
   {
     std::lock_guard lock(q.mutex);
     dropped.swap(q.pending);

@@ -152,8 +152,11 @@ TEST_F(IntroVideoTest, IntroSeenLoadsGameAtOnceAndNeverPlays) {
   EXPECT_TRUE(LoadStarted());
   EXPECT_TRUE(loading->ActiveSelf());
   EXPECT_FALSE(player->IsPlaying());
+  engine::Ref<engine::VideoPlayer> ref(player);
   Frames(1, kDt);
-  EXPECT_EQ(player->Time(), 0.0);
+  if (ref) {  // unless Game has replaced the intro already
+    EXPECT_EQ(ref->Time(), 0.0);
+  }
 }
 
 // Waits (a bounded time) for the load to finish; the file is read on a worker thread.
@@ -169,11 +172,13 @@ TEST_F(IntroVideoTest, VideoEndLoadsGame) {
   MakeIntro();
   PlayTo(player->Length() - 0.5);
   EXPECT_FALSE(LoadStarted());
-  Frames(8, kDt);
+  // One frame at a time: once the load has begun, the next frames may replace
+  // the intro's scene.
+  for (int i = 0; i < 8 && !LoadStarted(); ++i) Frames(1, kDt);
   ASSERT_TRUE(LoadStarted());
   EXPECT_TRUE(loading->ActiveSelf());
   EXPECT_TRUE(IntroSeen());
-  auto op = intro->LoadOperation();  // the intro object goes with its scene
+  auto op = intro->LoadOperation();
   FinishLoad(*this, op, [this] { Frames(1, kDt); });
   ASSERT_TRUE(op->IsDone());
   EXPECT_EQ(op->ErrorText(), "");
@@ -183,8 +188,7 @@ TEST_F(IntroVideoTest, VideoEndLoadsGame) {
 // A video that cannot play must not keep the game on the intro.
 TEST_F(IntroVideoTest, VideoErrorLoadsGameAsItsEndWould) {
   engine::LogCapture log;
-  MakeIntro("video/missing.webm");
-  Frames(1, kDt);
+  MakeIntro("video/missing.webm");  // the file fails as the player starts
   EXPECT_TRUE(LoadStarted());
   EXPECT_TRUE(loading->ActiveSelf());
   EXPECT_TRUE(IntroSeen());

@@ -1,0 +1,89 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace engine {
+namespace {
+
+void SetError(std::string* error, const std::string& what) {
+  if (error) *error = what + ": " + SDL_GetError();
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SetError(error, "no video device");
+    return nullptr;
+  }
+  std::unique_ptr<Window> w(new Window());
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
+  if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (s.mode == WindowMode::BorderlessFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
+                                s.height, flags);
+  if (!w->window_) {
+    SetError(error, "cannot open a window");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  w->mode_ = s.mode;
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    SetError(error, "no OpenGL 3.3 core context");
+    return nullptr;  // the destructor closes the window
+  }
+  SDL_GL_MakeCurrent(w->window_, w->context_);
+  if (epoxy_gl_version() < 33) {
+    if (error) *error = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
+    return nullptr;
+  }
+  SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+  return w;
+}
+
+Window::~Window() {
+  if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+  if (window_) {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+}
+
+glm::ivec2 Window::Size() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 Window::DrawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+void Window::SetMode(WindowMode mode) {
+  if (mode == mode_) return;
+  SDL_SetWindowFullscreen(window_, mode == WindowMode::BorderlessFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  mode_ = mode;
+}
+
+void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+std::string Window::VideoDriver() {
+  const char* d = SDL_GetCurrentVideoDriver();
+  return d ? d : "";
+}
+
+}  // namespace engine

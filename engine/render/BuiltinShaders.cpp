@@ -1,0 +1,135 @@
+#include "engine/render/BuiltinShaders.h"
+
+#include "engine/render/Color.h"
+#include "engine/render/Texture.h"
+
+namespace engine::builtin_shaders {
+namespace {
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
+uniform mat3 u_NormalMatrix;
+uniform vec4 _MainTex_ST;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+  vec4 world = u_Model * vec4(a_Position, 1.0);
+  v_WorldPos = world.xyz;
+  v_Normal = u_NormalMatrix * a_Normal;
+  v_Uv = a_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color;
+  gl_Position = u_ViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+uniform vec3 u_SunDirection;
+uniform vec3 u_SunColor;
+uniform vec3 u_Ambient;
+uniform sampler2DShadow u_ShadowMap;
+uniform mat4 u_WorldToShadow;
+uniform int u_ShadowsOn;
+uniform int u_ReceiveShadows;
+uniform float u_ShadowStrength;
+uniform float u_ShadowNormalBias;
+out vec4 o_Color;
+
+float SunVisibility(vec3 n) {
+  if (u_ShadowsOn == 0 || u_ReceiveShadows == 0) return 1.0;
+  vec4 s = u_WorldToShadow * vec4(v_WorldPos + n * u_ShadowNormalBias, 1.0);
+  vec3 p = s.xyz / s.w;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
+  float lit = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) lit += texture(u_ShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z));
+  return mix(1.0, lit / 9.0, u_ShadowStrength);
+}
+
+void main() {
+  vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
+  vec3 n = normalize(v_Normal);
+  if (!gl_FrontFacing) n = -n;
+  float facing = max(dot(n, -u_SunDirection), 0.0);
+  float visible = facing > 0.0 ? SunVisibility(n) : 1.0;
+  vec3 light = u_Ambient + u_SunColor * facing * visible;
+  o_Color = vec4(albedo.rgb * light + _EmissionColor.rgb, albedo.a);
+}
+)";
+
+const char* kUnlitVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in vec4 a_Color;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
+uniform vec4 _MainTex_ST;
+out vec2 v_Uv;
+out vec4 v_Color;
+void main() {
+  v_Uv = a_Uv * _MainTex_ST.xy + _MainTex_ST.zw;
+  v_Color = a_Color;
+  gl_Position = u_ViewProjection * (u_Model * vec4(a_Position, 1.0));
+}
+)";
+
+const char* kUnlitFragment = R"(
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_Uv) * _Color * v_Color; }
+)";
+
+std::shared_ptr<Shader> Make(const char* name, const char* vs, const char* fs, RenderState state, int queue,
+                             bool lit) {
+  auto s = std::make_shared<Shader>(name, vs, fs, state, queue);
+  s->defaults["_Color"] = glm::vec4(colors::kWhite);
+  s->defaults["_MainTex"] = std::shared_ptr<Texture>(Texture2D::White());
+  s->defaults["_MainTex_ST"] = glm::vec4(1, 1, 0, 0);
+  if (lit) s->defaults["_EmissionColor"] = glm::vec4(0, 0, 0, 0);
+  return s;
+}
+
+}  // namespace
+
+std::vector<std::shared_ptr<Shader>> Create() {
+  RenderState opaque;
+  RenderState blended;
+  blended.srcBlend = BlendFactor::SrcAlpha;
+  blended.dstBlend = BlendFactor::OneMinusSrcAlpha;
+  blended.zWrite = false;
+  RenderState lines;
+  lines.cull = CullMode::Off;
+  lines.srcBlend = BlendFactor::SrcAlpha;
+  lines.dstBlend = BlendFactor::OneMinusSrcAlpha;
+
+  std::vector<std::shared_ptr<Shader>> out;
+  out.push_back(Make("Standard", kLitVertex, kLitFragment, opaque, render_queue::kGeometry, true));
+  out.push_back(Make("Standard/Transparent", kLitVertex, kLitFragment, blended, render_queue::kTransparent, true));
+  out.push_back(Make("Unlit/Color", kUnlitVertex, kUnlitFragment, opaque, render_queue::kGeometry, false));
+  out.push_back(Make("Unlit/Texture", kUnlitVertex, kUnlitFragment, opaque, render_queue::kGeometry, false));
+  out.push_back(Make("Unlit/Transparent", kUnlitVertex, kUnlitFragment, blended, render_queue::kTransparent, false));
+  out.push_back(Make("Hidden/Internal-Colored", kUnlitVertex, kUnlitFragment, lines, render_queue::kTransparent, false));
+  out.back()->castsShadows = false;
+  out[1]->castsShadows = false;
+  out[4]->castsShadows = false;
+  return out;
+}
+
+}  // namespace engine::builtin_shaders

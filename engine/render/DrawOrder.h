@@ -1,0 +1,23 @@
+#pragma once
+#include <vector>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine::draw_order {
+
+// The items one camera draws: those on a layer in its culling mask whose
+// bounds touch its view, opaque ones grouped by queue, shader and material
+// (then near to far), transparent ones (queue from 3000) by queue, then far
+// to near.
+struct CameraLists {
+  std::vector<const DrawItem*> opaque;
+  std::vector<const DrawItem*> transparent;
+};
+CameraLists Build(const RenderScene& scene, const CameraView& camera, float aspect);
+
+// The order cameras draw in: those with a render-texture target first, then
+// those on the screen, each group by depth (ties keep the given order).
+std::vector<const CameraView*> SortCameras(std::vector<const CameraView*> cameras);
+
+}  // namespace engine::draw_order

@@ -1,0 +1,501 @@
+#include "engine/render/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/DrawOrder.h"
+#include "engine/render/GlResources.h"
+#include "engine/render/LineBatch.h"
+#include "engine/render/Material.h"
+#include "engine/render/ShadowFit.h"
+
+namespace engine {
+namespace {
+
+GLenum ToGl(BlendFactor f) {
+  switch (f) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::DstColor: return GL_DST_COLOR;
+    case BlendFactor::SrcColor: return GL_SRC_COLOR;
+    case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+GLenum ToGl(CompareFunction f) {
+  switch (f) {
+    case CompareFunction::Never: return GL_NEVER;
+    case CompareFunction::Less: return GL_LESS;
+    case CompareFunction::Equal: return GL_EQUAL;
+    case CompareFunction::LessEqual: return GL_LEQUAL;
+    case CompareFunction::Greater: return GL_GREATER;
+    case CompareFunction::NotEqual: return GL_NOTEQUAL;
+    case CompareFunction::GreaterEqual: return GL_GEQUAL;
+    case CompareFunction::Disabled:
+    case CompareFunction::Always: return GL_ALWAYS;
+  }
+  return GL_LEQUAL;
+}
+
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+uniform mat4 u_Model;
+uniform mat4 u_LightViewProjection;
+void main() { gl_Position = u_LightViewProjection * (u_Model * vec4(a_Position, 1.0)); }
+)";
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  gl::ResourceCache cache;
+  gl::Target screen;
+  GLuint shadowFbo = 0, shadowTex = 0;
+  int shadowSize = 0;
+  Shader depthShader{"Hidden/ShadowDepth", kDepthVertex, kDepthFragment};
+  GLuint lineVao = 0, lineVbo = 0;
+  uint64_t cameraStamp = 0;
+  std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+  // Fixed-function state last set, -1 when unknown.
+  int blendOn = -1, srcBlend = -1, dstBlend = -1, zWrite = -1, zTest = -1, cull = -1;
+  GLuint program = 0;
+  const Material* lastMaterial = nullptr;
+  uint64_t lastMaterialStamp = 0;
+  GLuint lastMaterialProgram = 0;
+
+  Impl() {
+    glGenVertexArrays(1, &lineVao);
+    glGenBuffers(1, &lineVbo);
+    glBindVertexArray(lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineBatch::Vertex), nullptr);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(LineBatch::Vertex),
+                          reinterpret_cast<void*>(offsetof(LineBatch::Vertex, color)));
+    glVertexAttrib3f(1, 0, 1, 0);
+    glVertexAttrib2f(2, 0, 0);
+    glBindVertexArray(0);
+    EnsureShadowMap(1);
+    glFrontFace(GL_CW);  // see Mesh: front faces are clockwise in the mirrored view
+  }
+
+  ~Impl() {
+    gl::ResourceCache::Free(screen);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    glDeleteBuffers(1, &lineVbo);
+    glDeleteVertexArrays(1, &lineVao);
+  }
+
+  void ResetStateCache() {
+    blendOn = srcBlend = dstBlend = zWrite = zTest = cull = -1;
+    program = 0;
+    lastMaterial = nullptr;
+  }
+
+  void UseProgram(GLuint id) {
+    if (program != id) glUseProgram(id);
+    program = id;
+  }
+
+  void ApplyState(const RenderState& s) {
+    int b = s.Blends() ? 1 : 0;
+    if (b != blendOn) {
+      b ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+      blendOn = b;
+    }
+    if (b && (srcBlend != int(s.srcBlend) || dstBlend != int(s.dstBlend))) {
+      glBlendFunc(ToGl(s.srcBlend), ToGl(s.dstBlend));
+      srcBlend = int(s.srcBlend);
+      dstBlend = int(s.dstBlend);
+    }
+    if (zTest != int(s.zTest)) {
+      if (s.zTest == CompareFunction::Disabled) glDisable(GL_DEPTH_TEST);
+      else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(ToGl(s.zTest));
+      }
+      zTest = int(s.zTest);
+    }
+    if (zWrite != int(s.zWrite)) {
+      glDepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+      zWrite = int(s.zWrite);
+    }
+    if (cull != int(s.cull)) {
+      if (s.cull == CullMode::Off) glDisable(GL_CULL_FACE);
+      else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(s.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+      }
+      cull = int(s.cull);
+    }
+  }
+
+  void EnsureShadowMap(int size) {
+    if (size == shadowSize) return;
+    if (!shadowFbo) {
+      glGenFramebuffers(1, &shadowFbo);
+      glGenTextures(1, &shadowTex);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    shadowSize = size;
+  }
+
+  int DrawShadowMap(const std::vector<const DrawItem*>& casters, const glm::mat4& worldToClip) {
+    gl::Program* p = cache.Get(depthShader);
+    if (!p) return 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    RenderState s;
+    s.cull = CullMode::Off;
+    ApplyState(s);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    UseProgram(p->id);
+    GLint vp = glGetUniformLocation(p->id, "u_LightViewProjection");
+    glUniformMatrix4fv(vp, 1, GL_FALSE, glm::value_ptr(worldToClip));
+    for (const DrawItem* item : casters) {
+      const auto& m = cache.Get(*item->mesh);
+      if (m.mode != GL_TRIANGLES) continue;
+      glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item->model));
+      glBindVertexArray(m.vao);
+      glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return static_cast<int>(casters.size());
+  }
+
+  void BindMaterial(gl::Program& p, const Material& mat) {
+    for (auto& [name, u] : p.material) {
+      const MaterialValue* v = mat.Find(name);
+      switch (u.type) {
+        case GL_FLOAT: {
+          float f = 0;
+          if (v) {
+            if (auto pf = std::get_if<float>(v)) f = *pf;
+            else if (auto pi = std::get_if<int>(v)) f = float(*pi);
+          }
+          glUniform1f(u.location, f);
+          break;
+        }
+        case GL_INT:
+        case GL_BOOL: {
+          int i = 0;
+          if (v) {
+            if (auto pi = std::get_if<int>(v)) i = *pi;
+            else if (auto pf = std::get_if<float>(v)) i = int(*pf);
+          }
+          glUniform1i(u.location, i);
+          break;
+        }
+        case GL_FLOAT_VEC2:
+        case GL_FLOAT_VEC3:
+        case GL_FLOAT_VEC4: {
+          glm::vec4 x(0);
+          if (v) {
+            if (auto pv = std::get_if<glm::vec4>(v)) x = *pv;
+            else if (auto pf = std::get_if<float>(v)) x = glm::vec4(*pf);
+          }
+          if (u.type == GL_FLOAT_VEC2) glUniform2f(u.location, x.x, x.y);
+          else if (u.type == GL_FLOAT_VEC3) glUniform3f(u.location, x.x, x.y, x.z);
+          else glUniform4f(u.location, x.x, x.y, x.z, x.w);
+          break;
+        }
+        case GL_SAMPLER_2D: {
+          std::shared_ptr<Texture> t;
+          if (v)
+            if (auto pt = std::get_if<std::shared_ptr<Texture>>(v)) t = *pt;
+          cache.Bind(t ? *t : *Texture2D::White(), u.unit);
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  struct CameraUniforms {
+    glm::mat4 view, projection, viewProjection;
+    glm::vec3 position;
+    bool shadowsOn;
+    glm::mat4 worldToShadow;
+    float normalBias;
+  };
+
+  void SetCameraUniforms(gl::Program& p, const CameraUniforms& c, const RenderScene& scene) {
+    if (p.cameraStamp == cameraStamp) return;
+    p.cameraStamp = cameraStamp;
+    auto mat4 = [](GLint loc, const glm::mat4& m) {
+      if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m));
+    };
+    mat4(p.view, c.view);
+    mat4(p.projection, c.projection);
+    mat4(p.viewProjection, c.viewProjection);
+    mat4(p.worldToShadow, c.worldToShadow);
+    if (p.cameraPosition >= 0) glUniform3fv(p.cameraPosition, 1, glm::value_ptr(c.position));
+    if (p.time >= 0)
+      glUniform1f(p.time, std::chrono::duration<float>(std::chrono::steady_clock::now() - start).count());
+    glm::vec3 dir(0, -1, 0), color(0);
+    float strength = 1;
+    if (scene.sun) {
+      if (glm::length(scene.sun->direction) > 0) dir = glm::normalize(scene.sun->direction);
+      color = glm::vec3(scene.sun->color) * scene.sun->intensity;
+      strength = scene.sun->shadowStrength;
+    }
+    if (p.sunDirection >= 0) glUniform3fv(p.sunDirection, 1, glm::value_ptr(dir));
+    if (p.sunColor >= 0) glUniform3fv(p.sunColor, 1, glm::value_ptr(color));
+    if (p.ambient >= 0) glUniform3f(p.ambient, scene.ambient.r, scene.ambient.g, scene.ambient.b);
+    if (p.shadowsOn >= 0) glUniform1i(p.shadowsOn, c.shadowsOn ? 1 : 0);
+    if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, strength);
+    if (p.shadowNormalBias >= 0) glUniform1f(p.shadowNormalBias, c.normalBias);
+  }
+
+  // Returns whether it drew.
+  bool Draw(const DrawItem& item, const CameraUniforms& c, const RenderScene& scene) {
+    const Material& mat = *item.material;
+    gl::Program* p = cache.Get(*mat.GetShader());
+    if (!p) return false;
+    UseProgram(p->id);
+    SetCameraUniforms(*p, c, scene);
+    if (lastMaterial != &mat || lastMaterialStamp != mat.Stamp() || lastMaterialProgram != p->id) {
+      BindMaterial(*p, mat);
+      lastMaterial = &mat;
+      lastMaterialStamp = mat.Stamp();
+      lastMaterialProgram = p->id;
+    }
+    ApplyState(mat.EffectiveState());
+    if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
+    if (p->normalMatrix >= 0) {
+      glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
+      glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+    }
+    if (p->receiveShadows >= 0) glUniform1i(p->receiveShadows, item.receiveShadows ? 1 : 0);
+    const auto& m = cache.Get(*item.mesh);
+    glBindVertexArray(m.vao);
+    glDrawElements(m.mode, m.count, GL_UNSIGNED_INT, nullptr);
+    return true;
+  }
+
+  int DrawLines(const CameraView& cam, const CameraUniforms& c, const RenderScene& scene) {
+    int segments = 0;
+    for (const LineDraw& l : cam.lines) {
+      if (!l.batch || l.batch->Empty()) continue;
+      static const std::shared_ptr<Material> kDefault = Material::Create("Hidden/Internal-Colored");
+      const Material& mat = l.material ? *l.material : *kDefault;
+      gl::Program* p = cache.Get(*mat.GetShader());
+      if (!p) continue;
+      UseProgram(p->id);
+      SetCameraUniforms(*p, c, scene);
+      BindMaterial(*p, mat);
+      lastMaterial = nullptr;
+      ApplyState(mat.EffectiveState());
+      if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(l.matrix));
+      if (p->normalMatrix >= 0) {
+        glm::mat3 n(1);
+        glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+      }
+      const auto& v = l.batch->Vertices();
+      glBindVertexArray(lineVao);
+      glBindBuffer(GL_ARRAY_BUFFER, lineVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineBatch::Vertex)), v.data(),
+                   GL_STREAM_DRAW);
+      glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size()));
+      segments += static_cast<int>(l.batch->SegmentCount());
+    }
+    return segments;
+  }
+};
+
+GlRenderer::GlRenderer(IRenderSurface& surface) : surface_(surface), impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::Finish() { glFinish(); }
+
+std::string GlRenderer::DeviceDescription() const {
+  auto str = [](GLenum e) {
+    const GLubyte* s = glGetString(e);
+    return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+  };
+  return str(GL_VERSION) + " | " + str(GL_RENDERER);
+}
+
+glm::ivec2 GlRenderer::ScreenSize() const {
+  glm::ivec2 d = glm::max(surface_.DrawableSize(), glm::ivec2(1));
+  if (renderHeight_ <= 0 || renderHeight_ >= d.y) return d;
+  int w = std::max(1, static_cast<int>(std::lround(double(d.x) * renderHeight_ / d.y)));
+  return {w, renderHeight_};
+}
+
+void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
+  Impl& I = *impl_;
+  I.cache.ReleaseDead();
+  I.ResetStateCache();
+  stats_ = {stats_.frames + 1, 0, 0, 0, 0};
+
+  const glm::ivec2 screenSize = ScreenSize();
+  if (I.screen.width != screenSize.x || I.screen.height != screenSize.y)
+    gl::ResourceCache::Allocate(I.screen, screenSize.x, screenSize.y, 24, false);
+
+  // Shadow casters are the same for every camera.
+  const bool sunShadows = settings.shadows && scene.sun && scene.sun->shadows;
+  std::vector<const DrawItem*> casters;
+  Bounds casterBounds;
+  if (sunShadows)
+    for (const DrawItem& item : scene.items) {
+      if (!item.castShadows || !item.mesh || !item.material || item.material->IsTransparent() ||
+          !item.material->GetShader()->castsShadows)
+        continue;
+      Bounds b = item.mesh->GetBounds().Transformed(item.model);
+      if (casters.empty()) casterBounds = b;
+      else casterBounds.Encapsulate(b);
+      casters.push_back(&item);
+    }
+  if (sunShadows) I.EnsureShadowMap(std::clamp(settings.shadowResolution, 16, 8192));
+
+  for (const CameraView* cam : draw_order::SortCameras(cameras)) {
+    GLuint fbo = I.screen.fbo;
+    glm::ivec2 targetSize = screenSize;
+    if (cam->target) {
+      gl::Target& t = I.cache.Get(*cam->target);
+      fbo = t.fbo;
+      targetSize = {t.width, t.height};
+    }
+    const glm::ivec2 px = cam->PixelSize(targetSize);
+    const float aspect = float(px.x) / px.y;
+
+    Impl::CameraUniforms c;
+    c.view = cam->ViewMatrix();
+    c.projection = cam->ProjectionMatrix(aspect);
+    c.viewProjection = c.projection * c.view;
+    c.position = cam->position;
+    c.shadowsOn = sunShadows && !casters.empty();
+    c.worldToShadow = glm::mat4(1);
+    c.normalBias = 0;
+    if (c.shadowsOn) {
+      auto fit = shadow_fit::Fit(scene.sun->direction, *cam, aspect, settings.shadowDistance, casterBounds,
+                                 I.shadowSize);
+      stats_.shadowDraws += I.DrawShadowMap(casters, fit.worldToClip);
+      c.worldToShadow = fit.worldToTexture;
+      c.normalBias = fit.texelSize * 1.5f;
+    }
+    glActiveTexture(GL_TEXTURE0 + gl::ResourceCache::kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, I.shadowTex);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    const int x0 = static_cast<int>(std::lround(cam->viewport.x * targetSize.x));
+    const int y0 = static_cast<int>(std::lround(cam->viewport.y * targetSize.y));
+    glViewport(x0, y0, px.x, px.y);
+    glScissor(x0, y0, px.x, px.y);
+    glEnable(GL_SCISSOR_TEST);
+    GLbitfield clear = 0;
+    if (cam->clear == ClearMode::SolidColor || cam->clear == ClearMode::Skybox) {
+      Color bg = cam->clear == ClearMode::Skybox ? settings.skyColor : cam->background;
+      glClearColor(bg.r, bg.g, bg.b, bg.a);
+      clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (cam->clear == ClearMode::DepthOnly) {
+      clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) {
+      glDepthMask(GL_TRUE);
+      I.zWrite = 1;
+      glClear(clear);
+    }
+
+    ++I.cameraStamp;
+    I.lastMaterial = nullptr;
+    auto lists = draw_order::Build(scene, *cam, aspect);
+    for (const DrawItem* item : lists.opaque) stats_.drawCalls += I.Draw(*item, c, scene);
+    for (const DrawItem* item : lists.transparent) stats_.drawCalls += I.Draw(*item, c, scene);
+    stats_.lineSegments += I.DrawLines(*cam, c, scene);
+    glDisable(GL_SCISSOR_TEST);
+    ++stats_.cameras;
+  }
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+static Image ReadFramebuffer(GLuint fbo, int w, int h) {
+  Image img(w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Mesa's software rasteriser has returned the previous frame's pixels from
+  // an offscreen target without this.
+  glFinish();
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  img.FlipVertically();
+  return img;
+}
+
+Image GlRenderer::ReadScreen() {
+  Impl& I = *impl_;
+  if (!I.screen.fbo) {
+    glm::ivec2 s = ScreenSize();
+    return Image(s.x, s.y, {0, 0, 0, 255});
+  }
+  Image img = ReadFramebuffer(I.screen.fbo, I.screen.width, I.screen.height);
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) img.At(x, y).a = 255;
+  return img;
+}
+
+Image GlRenderer::ReadTexture(RenderTexture& texture) {
+  gl::Target& t = impl_->cache.Get(texture);
+  return ReadFramebuffer(t.fbo, t.width, t.height);
+}
+
+void GlRenderer::GenerateMips(RenderTexture& texture) {
+  if (!texture.useMipmaps) return;
+  gl::Target& t = impl_->cache.Get(texture);
+  glBindTexture(GL_TEXTURE_2D, t.color);
+  glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderer::Present() {
+  Impl& I = *impl_;
+  glm::ivec2 d = surface_.DrawableSize();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, d.x, d.y);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  if (I.screen.fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.screen.fbo);
+    glBlitFramebuffer(0, 0, I.screen.width, I.screen.height, 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT,
+                      I.screen.width == d.x && I.screen.height == d.y ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
+  surface_.SwapBuffers();
+}
+
+}  // namespace engine

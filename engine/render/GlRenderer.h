@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+
+#include "engine/render/RenderSurface.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The forward renderer on OpenGL 3.3 core: one directional light (the sun)
+// plus ambient light, a shadow map from the sun, opaque geometry first and
+// blended geometry back to front, then each camera's lines. Cameras without a
+// target draw into an offscreen screen buffer of the render resolution, which
+// Present() scales to the whole window. Needs the surface's context current
+// on the calling thread for its whole life.
+class GlRenderer final : public IRenderer {
+ public:
+  explicit GlRenderer(IRenderSurface& surface);
+  ~GlRenderer() override;
+
+  bool Headless() const override { return false; }
+  glm::ivec2 ScreenSize() const override;
+  // The height of the screen buffer in lines; 0 (or a height at or above the
+  // window's) draws at the window's own size. The width follows the window's
+  // aspect ratio.
+  void SetRenderHeight(int lines) { renderHeight_ = lines < 0 ? 0 : lines; }
+  int RenderHeight() const { return renderHeight_; }
+
+  void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) override;
+  Image ReadScreen() override;
+  Image ReadTexture(RenderTexture& texture) override;
+  void GenerateMips(RenderTexture& texture) override;
+  void Present() override;
+
+  // Waits until the GPU has finished every queued command (for timing).
+  void Finish();
+  // The OpenGL version and renderer strings of the context.
+  std::string DeviceDescription() const;
+
+ private:
+  struct Impl;
+  IRenderSurface& surface_;
+  int renderHeight_ = 0;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

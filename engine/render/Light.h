@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/serial/ComponentRegistry.h"
+
+namespace engine {
+
+// The numbers are those scene files use.
+enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+
+// A light source. The renderer draws with one directional light, the sun:
+// the brightest active directional light, shining along its object's forward
+// axis. Spot and point lights are kept as data but not drawn.
+class Light : public Component {
+ public:
+  STRIDEON_COMPONENT_TYPE("Light")
+
+  LightType Type = LightType::Directional;
+  Vec4 Color{1.0f, 0.956f, 0.839f, 1.0f};
+  float Intensity = 1.0f;
+  LightShadows Shadows = LightShadows::Soft;
+  float ShadowStrength = 1.0f;
+
+  void Visit(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // Active and enabled lights, in the order they were enabled.
+  static const std::vector<Light*>& AllLights();
+  // The light the renderer uses as its sun, or null.
+  static Light* Sun();
+};
+
+}  // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+#include <optional>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/render/Color.h"
+
+namespace engine {
+
+class Material;
+class Mesh;
+
+// One mesh drawn with one material under a model matrix.
+struct DrawItem {
+  const Mesh* mesh = nullptr;
+  const Material* material = nullptr;
+  glm::mat4 model{1};
+  int layer = 0;
+  bool castShadows = true;
+  bool receiveShadows = true;
+};
+
+// The directional light. Direction is the way the light travels.
+struct SunLight {
+  glm::vec3 direction{0, -1, 0};
+  Color color{1, 1, 1, 1};
+  float intensity = 1.0f;
+  bool shadows = true;
+  float shadowStrength = 1.0f;
+};
+
+// What a frame draws, plain data built by the scene layer or by hand.
+struct RenderScene {
+  std::vector<DrawItem> items;
+  std::optional<SunLight> sun;
+  Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+class Camera;
+
+// Each frame: gathers the active mesh renderers, the sun and the active
+// cameras, draws them through Graphics::Renderer() (the null renderer when
+// headless) and presents the screen.
+class RenderSystem : public ISystem {
+ public:
+  void Render() override;
+  void Shutdown() override;
+
+  // The draw list of the current objects (what a frame would draw).
+  static RenderScene BuildScene();
+  // Draws one camera now, whatever its enabled state.
+  static void RenderCamera(Camera& camera);
+
+  // Adds the process's render system to the engine once (again after Engine::Reset).
+  static void Install();
+  static RenderSystem& Instance();
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/CameraView.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderScene.h"
+
+namespace engine {
+
+class RenderTexture;
+
+struct RenderSettings {
+  bool shadows = true;  // the quality switch: off draws no shadow map at all
+  int shadowResolution = 2048;
+  float shadowDistance = 60.0f;  // metres from the camera that shadows cover
+  Color skyColor{0.45f, 0.62f, 0.82f, 1.0f};
+};
+
+struct RenderStats {
+  uint64_t frames = 0;
+  int cameras = 0;        // in the last frame
+  int drawCalls = 0;      // scene draws in the last frame
+  int shadowDraws = 0;    // shadow-map draws in the last frame
+  int lineSegments = 0;   // in the last frame
+};
+
+// Draws frames. The screen is what cameras without a target draw into: a
+// buffer of ScreenSize() pixels (the render resolution) that Present() scales
+// to the window. Images read back have their rows from top to bottom.
+class IRenderer {
+ public:
+  virtual ~IRenderer() = default;
+
+  virtual bool Headless() const = 0;
+  virtual glm::ivec2 ScreenSize() const = 0;
+
+  // Draws the scene through each camera (render-texture cameras first, then
+  // by depth).
+  virtual void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) = 0;
+  virtual Image ReadScreen() = 0;
+  virtual Image ReadTexture(RenderTexture& texture) = 0;
+  // Builds the mip levels of a render texture that asks for them.
+  virtual void GenerateMips(RenderTexture& texture) = 0;
+  // Puts the screen in the window.
+  virtual void Present() = 0;
+
+  RenderSettings settings;
+  const RenderStats& Stats() const { return stats_; }
+
+ protected:
+  RenderStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,205 @@
+// The component layer on the null renderer: scene files carry cameras, lights
+// and mesh renderers, and the render system draws what is active.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Transform.h"
+#include "engine/serial/SceneFile.h"
+#include "tests/support/EngineFixture.h"
+
+namespace engine {
+namespace {
+
+const char* kScene = R"({ "objects": [
+  { "id": 1, "name": "Main Camera", "position": [0, 3, -6], "rotation": [20, 0, 0],
+    "components": [ { "type": "Camera", "fields": { "FieldOfView": 50, "ClearFlags": 2,
+        "BackgroundColor": [0, 0, 1, 1], "CullingMask": 4294967263, "MainCamera": true } } ] },
+  { "id": 2, "name": "Sun", "rotation": [50, -30, 0],
+    "components": [ { "type": "Light", "fields": { "Intensity": 1.2, "Shadows": 2 } } ] },
+  { "id": 3, "name": "Ground", "scale": [2, 1, 2],
+    "components": [ { "type": "MeshRenderer", "fields": { "Mesh": "Plane", "Material": "materials/ground.json",
+        "CastShadows": false } } ] },
+  { "id": 4, "name": "Box", "position": [0, 0.5, 0],
+    "components": [ { "type": "MeshRenderer", "fields": { "Mesh": "Cube" } } ] },
+  { "id": 5, "name": "Hidden", "layer": 5,
+    "components": [ { "type": "MeshRenderer", "fields": { "Mesh": "Cube" } } ] },
+  { "id": 6, "name": "Off", "active": false,
+    "components": [ { "type": "MeshRenderer", "fields": { "Mesh": "Sphere" } } ] }
+] })";
+
+class RenderComponentsTest : public test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    Graphics::Reset();
+    RenderAssets::Clear();
+    Assets::SetRoot(TempDir().string());
+    std::filesystem::create_directories(TempDir() / "materials");
+    std::ofstream(TempDir() / "materials/ground.json")
+        << R"({"shader": "Standard", "properties": {"_Color": [0.5, 0.6, 0.5, 1]}})";
+    RenderSystem::Install();
+  }
+  void TearDown() override {
+    RenderAssets::Clear();
+    Graphics::Reset();
+    EngineFixture::TearDown();
+  }
+  std::vector<GameObject*> Load(const char* doc) {
+    return SceneFile::Build(nlohmann::json::parse(doc), "render.json", SceneManager::ActiveScene());
+  }
+};
+
+TEST_F(RenderComponentsTest, SceneFileCarriesCamerasLightsAndRenderers) {
+  auto roots = Load(kScene);
+  auto* cam = roots[0]->GetComponent<Camera>();
+  ASSERT_NE(cam, nullptr);
+  EXPECT_FLOAT_EQ(cam->FieldOfView, 50);
+  EXPECT_EQ(cam->ClearFlags, ClearMode::SolidColor);
+  EXPECT_EQ(cam->CullingMask, ~(1u << 5));
+  EXPECT_EQ(Camera::Main(), cam);
+  auto* sun = roots[1]->GetComponent<Light>();
+  EXPECT_EQ(Light::Sun(), sun);
+  EXPECT_EQ(sun->Shadows, LightShadows::Soft);
+  auto* ground = roots[2]->GetComponent<MeshRenderer>();
+  EXPECT_EQ(ground->GetMesh(), primitives::Builtin("Plane"));
+  EXPECT_EQ(ground->SharedMaterial()->GetMainColor(), Color(0.5f, 0.6f, 0.5f, 1));
+  EXPECT_FALSE(ground->CastShadows);
+
+  RenderScene s = RenderSystem::BuildScene();
+  EXPECT_EQ(s.items.size(), 3u);  // the inactive sphere is left out; without a material the white one draws
+  ASSERT_TRUE(s.sun.has_value());
+  EXPECT_NEAR(glm::distance(s.sun->direction, sun->GetTransform().Forward()), 0, 1e-6f);
+  EXPECT_FLOAT_EQ(s.sun->intensity, 1.2f);
+}
+
+TEST_F(RenderComponentsTest, FramesDrawWhatIsActiveEnabledAndOnTheCameraMask) {
+  auto roots = Load(kScene);
+  roots[3]->GetComponent<MeshRenderer>()->SetSharedMaterial(RenderAssets::GetMaterial("Default"));
+  roots[4]->GetComponent<MeshRenderer>()->SetSharedMaterial(RenderAssets::GetMaterial("Default"));
+  Frames(1);
+  const auto& stats = Graphics::Renderer().Stats();
+  EXPECT_EQ(stats.cameras, 1);
+  EXPECT_EQ(stats.drawCalls, 2);  // ground and box; layer 5 is off the mask
+  roots[3]->GetComponent<MeshRenderer>()->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(Graphics::Renderer().Stats().drawCalls, 1);
+  // The solid clear colour reaches the headless screen.
+  Image shot = Graphics::CaptureScreen();
+  EXPECT_EQ(shot.At(5, 5), (Image::Pixel{0, 0, 255, 255}));
+}
+
+TEST_F(RenderComponentsTest, DisabledCamerasDrawOnlyWhenAsked) {
+  auto* go = GameObject::Create("Probe");
+  auto* cam = go->AddComponent<Camera>();
+  cam->TargetTexture = std::make_shared<RenderTexture>(64, 64);
+  cam->ClearFlags = ClearMode::SolidColor;
+  cam->BackgroundColor = {1, 0, 0, 1};
+  cam->SetEnabled(false);
+  int pre = 0, post = 0;
+  const auto key = HandlerKey::Tagged(this, &pre);
+  Camera::OnPreRender().Add(key, [&](Camera&) { ++pre; });
+  Camera::OnPostRender().Add(key, [&](Camera&) { ++post; });
+  Frames(1);
+  EXPECT_EQ(Graphics::Renderer().Stats().cameras, 0);
+  cam->Render();
+  EXPECT_EQ(Graphics::Renderer().Stats().cameras, 1);
+  EXPECT_EQ(pre, 1);
+  EXPECT_EQ(post, 1);
+  EXPECT_EQ(Graphics::Renderer().ReadTexture(*cam->TargetTexture).At(3, 3).r, 255);
+  EXPECT_EQ(cam->PixelSize(), glm::ivec2(64, 64));
+  Camera::OnPreRender().Remove(key);
+  Camera::OnPostRender().Remove(key);
+}
+
+TEST_F(RenderComponentsTest, QueuedLinesDrawWithTheNextRenderOnly) {
+  auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+  LineBatch box;
+  for (int i = 0; i < 12; ++i) box.Add({0, 0, 0}, {1, float(i), 0}, colors::kRed);
+  cam->DrawLines(box);
+  cam->DrawLines(box, nullptr, glm::translate(glm::mat4(1), glm::vec3(1, 0, 0)));
+  EXPECT_EQ(cam->PendingLineSegments(), 24u);
+  Frames(1);
+  EXPECT_EQ(Graphics::Renderer().Stats().lineSegments, 24);
+  EXPECT_EQ(cam->PendingLineSegments(), 0u);
+  Frames(1);
+  EXPECT_EQ(Graphics::Renderer().Stats().lineSegments, 0);
+}
+
+TEST_F(RenderComponentsTest, MaterialInstancesAreTheRenderersOwn) {
+  auto* a = GameObject::Create("A")->AddComponent<MeshRenderer>();
+  auto* b = GameObject::Create("B")->AddComponent<MeshRenderer>();
+  auto shared = RenderAssets::GetMaterial("materials/ground.json");
+  a->SetSharedMaterial(shared);
+  b->SetSharedMaterial(shared);
+  a->GetMaterial()->SetVector("_GridOffset", {0.5f, 0, 0, 0});
+  EXPECT_NE(a->SharedMaterial(), shared);
+  EXPECT_EQ(a->GetMaterial(), a->GetMaterial());  // made once
+  EXPECT_EQ(b->SharedMaterial(), shared);
+  EXPECT_FALSE(shared->HasProperty("_GridOffset"));
+  EXPECT_EQ(b->SharedMaterial()->GetMainColor(), a->GetMaterial()->GetMainColor());
+}
+
+TEST_F(RenderComponentsTest, CopiesOfObjectsKeepCodeMadeMeshesAndMaterials) {
+  auto* go = GameObject::Create("Made");
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->SetMesh(primitives::Capsule(0.2f, 1));
+  r->GetMaterial()->SetMainColor(colors::kGreen);
+  r->ReceiveShadows = false;
+  GameObject* copy = Templates::Instantiate(*go);
+  auto* rc = copy->GetComponent<MeshRenderer>();
+  EXPECT_EQ(rc->GetMesh(), r->GetMesh());
+  EXPECT_EQ(rc->SharedMaterial(), r->SharedMaterial());
+  EXPECT_FALSE(rc->ReceiveShadows);
+}
+
+TEST_F(RenderComponentsTest, MissingAssetsFailTheLoadNamingFileAndKey) {
+  const char* cases[][2] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "fields": {"Mesh": "meshes/none.obj"}}]}]})",
+       "no mesh 'meshes/none.obj'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "fields": {"Mesh": "Cube", "Material": "materials/none.json"}}]}]})",
+       "no material file 'materials/none.json'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "MeshRenderer", "fields": {"Mesh": "runtime:999999"}}]}]})",
+       "'runtime:999999' no longer exists"},
+  };
+  for (auto& c : cases) {
+    try {
+      Load(c[0]);
+      ADD_FAILURE() << "no error for " << c[0];
+    } catch (const Error& e) {
+      std::string msg = e.what();
+      EXPECT_NE(msg.find("render.json"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c[1]), std::string::npos) << msg;
+    }
+  }
+}
+
+TEST_F(RenderComponentsTest, MeshFilesLoadFromTheAssetsFolder) {
+  std::filesystem::create_directories(TempDir() / "meshes");
+  std::ofstream(TempDir() / "meshes/tri.obj") << "v 0 0 0\nv 0 1 0\nv 1 0 0\nf 1 2 3\n";
+  auto m = RenderAssets::GetMesh("meshes/tri.obj");
+  EXPECT_EQ(m->Indices().size(), 3u);
+  EXPECT_EQ(RenderAssets::GetMesh("meshes/tri.obj"), m);  // loaded once
+  EXPECT_EQ(RenderAssets::KeyOf(m), "meshes/tri.obj");
+}
+
+TEST_F(RenderComponentsTest, RenderHeightSetsTheHeadlessScreenAndCameraPixels) {
+  auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
+  EXPECT_EQ(cam->PixelSize(), glm::ivec2(1280, 720));
+  Graphics::SetRenderHeight(360);
+  EXPECT_EQ(Graphics::ScreenSize(), glm::ivec2(640, 360));
+  cam->Rect = {0, 0, 0.5f, 1};
+  EXPECT_EQ(cam->PixelSize(), glm::ivec2(320, 360));
+  EXPECT_NEAR(cam->WorldToScreenPoint(cam->GetTransform().Position() + Vec3(0, 0, 4)).x, 160, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine

@@ -3,6 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/GraphicsScreen.h"
+#include "engine/render/Graphics.h"
+
 namespace engine {
 
 namespace {
@@ -26,10 +29,16 @@ class HeadlessScreen final : public IScreenBackend {
 
 struct State {
   HeadlessScreen headless;
+  GraphicsScreen window;
   std::unique_ptr<IScreenBackend> backend;
   int sleepTimeout = Screen::SystemSetting;
 
-  IScreenBackend& Current() { return backend ? *backend : static_cast<IScreenBackend&>(headless); }
+  // An installed backend, else the open game window, else the stand-in.
+  IScreenBackend& Current() {
+    if (backend) return *backend;
+    if (Graphics::GetWindow()) return window;
+    return headless;
+  }
 };
 
 State& S() {

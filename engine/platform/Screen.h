@@ -1,7 +1,9 @@
 #pragma once
 // The screen the game draws to: its resolution, full-screen flag and sleep
-// time-out. The window layer installs a backend; without one (headless runs,
-// tests) a stand-in keeps a settable size and remembers what was asked.
+// time-out. While a game window is open it is that window's screen
+// (GraphicsScreen); without one (headless runs, tests) a stand-in keeps a
+// settable size and remembers what was asked. A backend set with SetBackend
+// takes precedence over both.
 #include <memory>
 
 namespace engine {
@@ -35,12 +37,12 @@ class Screen {
   static int SleepTimeout();
   static void SetSleepTimeout(int timeout);
 
-  // The window layer's backend, or none to go back to the headless stand-in.
+  // A backend of its own, or none to go back to the window or the stand-in.
   static void SetBackend(std::unique_ptr<IScreenBackend> backend);
   static bool HasBackend();
   // Size of the headless stand-in (1280 x 720, windowed, until set); for tests.
   static void SetHeadlessSize(int width, int height, bool fullScreen = false);
-  // Back to the headless stand-in at 1280 x 720 and the system's sleep setting.
+  // No backend of its own, the stand-in at 1280 x 720, the system's sleep setting.
   static void Reset();
 };
 

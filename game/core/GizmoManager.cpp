@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/render/Camera.h"
+#include "engine/render/LineBatch.h"
+
 #include "engine/time/Time.h"
 
 STRIDEON_COMPONENT(Varnholt::Utils::GizmoManager, "GizmoManager");
@@ -54,8 +57,12 @@ void GizmoManager::Queue(const GizmoLine& line) {
 
 void GizmoManager::ClearLines() { LineQueue().clear(); }
 
-void GizmoManager::OnEnable() { Managers().emplace_back(this); }
+void GizmoManager::OnEnable() {
+  Managers().emplace_back(this);
+  engine::Camera::OnPreRender().Add(this, &GizmoManager::OnCameraPreRender);
+}
 void GizmoManager::OnDisable() {
+  engine::Camera::OnPreRender().Remove(this, &GizmoManager::OnCameraPreRender);
   auto& m = Managers();
   for (auto it = m.rbegin(); it != m.rend(); ++it)
     if (it->Get() == this) {
@@ -71,6 +78,30 @@ void GizmoManager::DrawQueued(const LineSink& sink) {
   lines.swap(LineQueue());
   if (sink)
     for (const auto& l : lines) sink(l.Matrix, l.Start, l.End, l.Color);
+}
+
+const std::shared_ptr<engine::Material>& GizmoManager::LineMaterial() {
+  if (!mat) {
+    mat = engine::Material::Create("Hidden/Internal-Colored");
+    mat->name = "GizmoLines";
+    mat->SetInt("_SrcBlend", static_cast<int>(engine::BlendFactor::OneMinusDstColor));
+    mat->SetInt("_DstBlend", static_cast<int>(engine::BlendFactor::Zero));
+    mat->SetInt("_Cull", static_cast<int>(engine::CullMode::Off));
+    mat->SetInt("_ZWrite", 0);
+    mat->SetInt("_ZTest", static_cast<int>(engine::CompareFunction::Always));
+  }
+  return mat;
+}
+
+void GizmoManager::OnCameraPreRender(engine::Camera& camera) {
+  if (&camera.GetGameObject() != &GetGameObject()) return;
+  // One batch per run of lines that share a matrix, in queue order.
+  std::vector<std::pair<engine::Mat4, engine::LineBatch>> batches;
+  DrawQueued([&](const engine::Mat4& m, const engine::Vec3& a, const engine::Vec3& b, const engine::Vec4& c) {
+    if (batches.empty() || batches.back().first != m) batches.push_back({m, {}});
+    batches.back().second.Add(a, b, c);
+  });
+  for (auto& [m, batch] : batches) camera.DrawLines(batch, LineMaterial(), m);
 }
 
 }  // namespace Varnholt::Utils

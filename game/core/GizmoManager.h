@@ -1,13 +1,20 @@
 #pragma once
-// Draws the debug lines that DebugDraw queues, after the camera it sits on has
-// rendered, then empties the queue. `Show` switches all debug drawing off.
+// Draws the debug lines that DebugDraw queues over the picture of the camera it
+// sits on, each time that camera renders, then empties the queue. `Show`
+// switches all debug drawing off.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/Material.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
+
+namespace engine {
+class Camera;
+}
 
 namespace Varnholt::Utils {
 
@@ -44,14 +51,22 @@ class GizmoManager : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Called once the carrying camera has rendered: hands every queued line to
-  // `sink` in queue order, then empties the queue. The lines are meant to be
-  // drawn with the colour blended as src * (1 - dst) + dst * 0, no culling, no
-  // depth test and no depth writes, so they show through all geometry.
+  // Hands every queued line to `sink` in queue order, then empties the queue.
   void DrawQueued(const LineSink& sink);
+
+  // The material the lines are drawn with, made on first use: the built-in
+  // "Hidden/Internal-Colored" with the colour blended as src * (1 - dst),
+  // no culling, no depth test and no depth writes, so lines show through all
+  // geometry.
+  const std::shared_ptr<engine::Material>& LineMaterial();
 
  private:
   static void DropStale();
+  // Before the carrying camera draws: the queued lines go to it, drawn over
+  // its picture of the scene.
+  void OnCameraPreRender(engine::Camera& camera);
+
+  std::shared_ptr<engine::Material> mat;
 };
 
 }  // namespace Varnholt::Utils

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
 
 namespace {
 
@@ -55,6 +58,26 @@ TEST_F(ScreenTest, BackendServesAndLearnsTheSleepSetting) {
   EXPECT_FALSE(keepAwake);
   Screen::SetBackend(nullptr);
   EXPECT_EQ(Screen::Height(), 720);
+}
+
+// With a game window open the screen is the window's render resolution.
+TEST_F(ScreenTest, OpenWindowIsTheScreen) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::WindowSettings ws;
+  ws.width = 640;
+  ws.height = 1080;
+  ws.hidden = true;
+  ws.vsync = false;
+  std::string error;
+  if (!engine::Graphics::OpenWindow(ws, &error)) GTEST_SKIP() << "no window here: " << error;
+  EXPECT_EQ(Screen::Height(), 1080);
+  EXPECT_FALSE(Screen::FullScreen());
+  Screen::SetResolution(426, 720, false);
+  EXPECT_EQ(Screen::Height(), 720) << "720 lines, scaled to the window";
+  EXPECT_NEAR(Screen::Width(), 640 * 720 / 1080, 1);
+  Screen::SetSleepTimeout(Screen::NeverSleep);
+  engine::Graphics::Reset();
+  EXPECT_EQ(Screen::Height(), 720) << "back to the stand-in";
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/DebugDraw.h"
 #include "game/core/GizmoManager.h"
@@ -118,6 +121,34 @@ TEST_F(DebugDrawTest, ManagerDrawsInOrderAndEmptiesTheQueue) {
   ASSERT_EQ(starts.size(), 12u);
   ExpectNear(starts[0], {-0.5f, -0.5f, -0.5f});
   EXPECT_EQ(Count(), 0u);
+}
+
+// On a camera, each render takes the frame's lines: one batch per drawing
+// matrix, with the material that draws them through all geometry.
+TEST_F(DebugDrawTest, CameraDrawsTheQueuedLinesEachFrame) {
+  engine::Graphics::Reset();
+  engine::RenderSystem::Install();
+  auto* go = engine::GameObject::Create("Camera");
+  go->AddComponent<engine::Camera>();
+  auto* gizmos = go->AddComponent<GizmoManager>();
+  DebugDraw::DrawWireBox(Vec3(0.0f), Vec3(1.0f), Vec4(1.0f));
+  DebugDraw::Matrix = glm::scale(Mat4(1.0f), Vec3(2.0f));
+  DebugDraw::DrawWireSphere(Vec3(0.0f), 1.0f, Vec4(1.0f), 4);
+  Frames(1);
+  EXPECT_EQ(Count(), 0u);
+  EXPECT_EQ(engine::Graphics::Renderer().Stats().lineSegments, 24);
+  Frames(1);
+  EXPECT_EQ(engine::Graphics::Renderer().Stats().lineSegments, 0) << "drawn once, then gone";
+
+  const auto& mat = gizmos->LineMaterial();
+  ASSERT_NE(mat, nullptr);
+  const auto state = mat->EffectiveState();
+  EXPECT_EQ(state.srcBlend, engine::BlendFactor::OneMinusDstColor);
+  EXPECT_EQ(state.dstBlend, engine::BlendFactor::Zero);
+  EXPECT_EQ(state.zTest, engine::CompareFunction::Always);
+  EXPECT_FALSE(state.zWrite);
+  EXPECT_EQ(state.cull, engine::CullMode::Off);
+  engine::Graphics::Reset();
 }
 
 // Without any GizmoManager nothing draws the queue: lines queued every frame

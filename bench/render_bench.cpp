@@ -56,8 +56,9 @@ void LitBoxes(benchmark::State& state, bool shadows) {
     sun.direction = glm::normalize(glm::vec3(0.4f, -1, 0.5f));
     scene.sun = sun;
     CameraView cam;
-    cam.position = {0, 9, -12};
-    cam.rotation = glm::angleAxis(glm::radians(35.0f), glm::vec3(1, 0, 0));
+    // Looking down at the middle of the grid so the boxes fill the picture.
+    cam.position = {0, 12, -6};
+    cam.rotation = glm::angleAxis(glm::radians(42.0f), glm::vec3(1, 0, 0));
     for (int warm = 0; warm < 3; ++warm) renderer.Render(scene, {&cam});
     renderer.Finish();
     for (auto _ : state) {

@@ -6,13 +6,9 @@
 // last values set).
 #include <memory>
 
-#include <glm/vec4.hpp>
-
 #include "engine/input/InputDevice.h"
 
 namespace engine {
-
-using Vec4 = glm::vec4;
 
 enum class GamepadKind { Generic, Xbox, DualShock, DualSense, Switch };
 

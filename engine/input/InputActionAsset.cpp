@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/input/InputDevice.h"
 
 namespace engine {
@@ -56,6 +57,15 @@ json Parse(const std::string& text) {
   }
 }
 
+// Interactions and processors are kept as data but nothing applies them yet.
+void WarnUnsupported(const std::string& where, const std::string& interactions,
+                     const std::string& processors) {
+  if (!interactions.empty())
+    Log::Warning("input asset: interactions \"" + interactions + "\" of " + where + " are ignored");
+  if (!processors.empty())
+    Log::Warning("input asset: processors \"" + processors + "\" of " + where + " are ignored");
+}
+
 void LoadMap(InputActionAsset& asset, const json& jm) {
   if (!jm.is_object()) throw InputAssetError("a map must be an object");
   std::string name = Str(jm, "name");
@@ -67,6 +77,7 @@ void LoadMap(InputActionAsset& asset, const json& jm) {
     if (an.empty()) throw InputAssetError("an action of map " + name + " has no name");
     if (map.FindAction(an)) throw InputAssetError("duplicate action " + an + " in map " + name);
     InputActionType type = ParseType(Str(ja, "type"));
+    WarnUnsupported("action " + an, Str(ja, "interactions"), Str(ja, "processors"));
     map.AddAction(an, type, Str(ja, "id"), Str(ja, "expectedControlType"),
                   Flag(ja, "initialStateCheck", type == InputActionType::Value));
   }
@@ -83,6 +94,7 @@ void LoadMap(InputActionAsset& asset, const json& jm) {
     b.action = Str(jb, "action");
     b.isComposite = Flag(jb, "isComposite", false);
     b.isPartOfComposite = Flag(jb, "isPartOfComposite", false);
+    WarnUnsupported("binding " + b.id, b.interactions, b.processors);
     if (b.isComposite && b.isPartOfComposite)
       throw InputAssetError("binding " + b.id + " is both a composite and a part");
     if (b.isComposite) {

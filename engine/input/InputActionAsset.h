@@ -19,12 +19,15 @@
 // Binding overrides are saved and loaded as
 // {"bindings": [{"action": "Feet/Move", "id": "...", "path": "...", "interactions": "", "processors": ""}]}
 // with one element per binding that carries an override, matched by binding id.
+// Interactions and processors are read and kept, but not applied: loading an
+// asset that names any logs a warning.
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/input/InputActionCollection.h"
 #include "engine/input/InputActionMap.h"
 
 namespace engine {
@@ -46,10 +49,10 @@ struct InputControlScheme {
   std::vector<Device> devices;
 };
 
-class InputActionAsset {
+class InputActionAsset : public InputActionCollection {
  public:
   InputActionAsset() = default;
-  ~InputActionAsset();
+  ~InputActionAsset() override;
   InputActionAsset(const InputActionAsset&) = delete;
   InputActionAsset& operator=(const InputActionAsset&) = delete;
 
@@ -66,22 +69,22 @@ class InputActionAsset {
 
   InputActionMap* FindActionMap(std::string_view nameOrId, bool throwIfNotFound = false) const;
   // "Map/Action", an action's name (first map that has it) or its id.
-  InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const;
+  InputAction* FindAction(std::string_view nameOrId, bool throwIfNotFound = false) const override;
   // The first binding that matches `mask`: its index within its action's
   // bindings, with `action` set; -1 (and null) when none does.
-  int FindBinding(const InputBinding& mask, InputAction*& action) const;
+  int FindBinding(const InputBinding& mask, InputAction*& action) const override;
   // Every binding of every map, in order.
-  std::vector<InputBinding> Bindings() const;
-  std::vector<InputAction*> Actions() const;
+  std::vector<InputBinding> Bindings() const override;
+  std::vector<InputAction*> Actions() const override;
 
-  void Enable();
-  void Disable();
+  void Enable() override;
+  void Disable() override;
 
-  std::string SaveBindingOverridesAsJson() const;
+  std::string SaveBindingOverridesAsJson() const override;
   // With `removeExisting`, the asset ends with exactly the listed overrides.
   // Unknown binding ids are skipped. Throws InputAssetError on malformed text
   // (nothing is changed then).
-  void LoadBindingOverridesFromJson(const std::string& json, bool removeExisting = true);
+  void LoadBindingOverridesFromJson(const std::string& json, bool removeExisting = true) override;
   void RemoveAllBindingOverrides();
 
  private:

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <glm/vec2.hpp>
+#include "engine/math/Math.h"
 
 namespace engine {
-
-using Vec2 = glm::vec2;
 
 class InputDevice;
 

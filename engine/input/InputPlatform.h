@@ -2,7 +2,7 @@
 // What the input layer asks of the window system: the cursor's visibility, warping
 // it, confining it to the window. The SDL pump installs an SDL implementation;
 // until then (and in tests) the headless one records what was asked.
-#include <glm/vec2.hpp>
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -12,7 +12,7 @@ class InputPlatform {
   virtual void SetCursorVisible(bool visible) = 0;
   virtual bool CursorVisible() const = 0;
   // A point in the mouse's coordinates (pixels, origin bottom-left).
-  virtual void WarpCursor(glm::vec2 position) = 0;
+  virtual void WarpCursor(Vec2 position) = 0;
   virtual void SetWindowGrab(bool grab) = 0;
   virtual bool WindowGrab() const = 0;
 };
@@ -21,20 +21,20 @@ class HeadlessInputPlatform : public InputPlatform {
  public:
   void SetCursorVisible(bool visible) override { visible_ = visible; }
   bool CursorVisible() const override { return visible_; }
-  void WarpCursor(glm::vec2 position) override {
+  void WarpCursor(Vec2 position) override {
     lastWarp_ = position;
     ++warpCount_;
   }
   void SetWindowGrab(bool grab) override { grab_ = grab; }
   bool WindowGrab() const override { return grab_; }
 
-  glm::vec2 LastWarp() const { return lastWarp_; }
+  Vec2 LastWarp() const { return lastWarp_; }
   int WarpCount() const { return warpCount_; }
 
  private:
   bool visible_ = true;
   bool grab_ = false;
-  glm::vec2 lastWarp_{0.0f};
+  Vec2 lastWarp_{0.0f};
   int warpCount_ = 0;
 };
 

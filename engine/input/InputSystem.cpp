@@ -1,12 +1,11 @@
 #include "engine/input/InputSystem.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputRebindingOperation.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 
@@ -14,16 +13,7 @@ namespace {
 // Guards against handlers that queue an event for every event they see.
 constexpr int kMaxEventsPerUpdate = 100000;
 
-double SteadySeconds() {
-  using namespace std::chrono;
-  static const auto start = steady_clock::now();
-  return duration<double>(steady_clock::now() - start).count();
-}
 }  // namespace
-
-void LogInputHandlerException(const std::exception* e) {
-  std::fprintf(stderr, "input handler failed: %s\n", e ? e->what() : "unknown exception");
-}
 
 InputSystem& InputSystem::Get() {
   static InputSystem* system = new InputSystem();  // lives for the process
@@ -53,7 +43,7 @@ void InputSystem::Reset() {
   processing_ = false;
 }
 
-double InputSystem::Time() const { return clock_ ? clock_() : SteadySeconds(); }
+double InputSystem::Time() const { return clock_ ? clock_() : Time::UnscaledTime(); }
 
 void InputSystem::SetPlatform(std::unique_ptr<InputPlatform> platform) {
   platform_ = platform ? std::move(platform) : std::make_unique<HeadlessInputPlatform>();
@@ -187,11 +177,11 @@ void InputSystem::Update() {
   ++updateCount_;
   processing_ = true;
   // Per-frame values (mouse motion and scroll, touch phases) go back to rest.
-  for (auto& d : std::vector<InputDevice*>([&] {
-         std::vector<InputDevice*> v;
-         for (auto& p : devices_) v.push_back(p.get());
-         return v;
-       }())) {
+  std::vector<int> ids;
+  for (auto& p : devices_) ids.push_back(p->Id());
+  for (int id : ids) {
+    InputDevice* d = FindDevice(id);
+    if (!d) continue;  // removed by a handler meanwhile
     DeviceState next = d->state_;
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());

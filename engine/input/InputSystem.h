@@ -70,7 +70,8 @@ class InputSystem {
   // Counts updates; "this frame" queries of actions compare against it.
   uint64_t UpdateCount() const { return updateCount_; }
 
-  // Seconds, monotonic. Tests install their own clock.
+  // Seconds: the engine's unscaled time (so headless runs repeat exactly);
+  // tests install their own clock.
   double Time() const;
   void SetTimeSource(std::function<double()> clock) { clock_ = std::move(clock); }
 

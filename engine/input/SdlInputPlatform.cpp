@@ -2,22 +2,32 @@
 
 namespace engine {
 
+SDL_Window* SdlInputPlatform::Window() const {
+  if (window_) return window_;
+  if (SDL_Window* w = SDL_GetKeyboardFocus()) return w;
+  return SDL_GetMouseFocus();
+}
+
 void SdlInputPlatform::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 bool SdlInputPlatform::CursorVisible() const { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
 
-void SdlInputPlatform::WarpCursor(glm::vec2 position) {
-  if (!window_) return;
+void SdlInputPlatform::WarpCursor(Vec2 position) {
+  SDL_Window* window = Window();
+  if (!window) return;
   int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
+  SDL_GetWindowSize(window, &w, &h);
   // Our y runs up from the bottom edge; SDL's runs down from the top.
-  SDL_WarpMouseInWindow(window_, static_cast<int>(position.x), h - static_cast<int>(position.y));
+  SDL_WarpMouseInWindow(window, static_cast<int>(position.x), h - static_cast<int>(position.y));
 }
 
 void SdlInputPlatform::SetWindowGrab(bool grab) {
-  if (window_) SDL_SetWindowGrab(window_, grab ? SDL_TRUE : SDL_FALSE);
+  if (SDL_Window* window = Window()) SDL_SetWindowGrab(window, grab ? SDL_TRUE : SDL_FALSE);
 }
 
-bool SdlInputPlatform::WindowGrab() const { return window_ && SDL_GetWindowGrab(window_) == SDL_TRUE; }
+bool SdlInputPlatform::WindowGrab() const {
+  SDL_Window* window = Window();
+  return window && SDL_GetWindowGrab(window) == SDL_TRUE;
+}
 
 }  // namespace engine

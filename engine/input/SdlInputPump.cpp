@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/core/Log.h"
 #include "engine/input/SdlInputPlatform.h"
 
 namespace engine {
@@ -16,7 +17,8 @@ class SdlGamepadBackend : public GamepadBackend {
   explicit SdlGamepadBackend(SDL_GameController* c) : controller_(c) {}
   ~SdlGamepadBackend() override { SDL_GameControllerClose(controller_); }
   void SetMotorSpeeds(float low, float high) override {
-    // The speeds stay until changed: the longest duration SDL takes.
+    // The speeds should stay until changed: ask for the longest duration (SDL
+    // caps one request at about a minute).
     SDL_GameControllerRumble(controller_, static_cast<Uint16>(low * 0xFFFF),
                              static_cast<Uint16>(high * 0xFFFF), 0xFFFFFFFFu);
   }
@@ -80,7 +82,7 @@ std::optional<GamepadOpener::Opened> SdlGamepadOpener::Open(int deviceIndex) {
   if (!SDL_IsGameController(deviceIndex)) return std::nullopt;
   SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
   if (!c) {
-    std::fprintf(stderr, "cannot open game controller %d: %s\n", deviceIndex, SDL_GetError());
+    Log::Warning("cannot open game controller " + std::to_string(deviceIndex) + ": " + SDL_GetError());
     return std::nullopt;
   }
   Opened o;
@@ -110,8 +112,8 @@ SdlInputPump::~SdlInputPump() {
   if (touchscreen_ && owned(touchscreen_)) sys.RemoveDevice(*touchscreen_);
   if (owned(mouse_)) sys.RemoveDevice(*mouse_);
   if (owned(keyboard_)) sys.RemoveDevice(*keyboard_);
-  if (window_) sys.SetPlatform(nullptr);
-  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  if (platformInstalled_) sys.SetPlatform(nullptr);
+  if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
 int SdlInputPump::AddMappings(const std::string& text) {
@@ -130,7 +132,7 @@ bool SdlInputPump::InitSdl(const std::string& mappingFile) {
   // A finger must not also be a mouse click.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "game controllers unavailable: %s\n", SDL_GetError());
+    Log::Warning(std::string("game controllers unavailable: ") + SDL_GetError());
     return false;
   }
   sdlStarted_ = true;
@@ -145,9 +147,14 @@ bool SdlInputPump::InitSdl(const std::string& mappingFile) {
 
 void SdlInputPump::SetWindow(SDL_Window* window) {
   window_ = window;
-  if (!window) return;
-  SDL_GetWindowSize(window, &width_, &height_);
+  if (window) SDL_GetWindowSize(window, &width_, &height_);
   InputSystem::Get().SetPlatform(std::make_unique<SdlInputPlatform>(window));
+  platformInstalled_ = true;
+}
+
+void SdlInputPump::SizeFromWindow(Uint32 windowId) {
+  SDL_Window* w = window_ ? window_ : (windowId ? SDL_GetWindowFromID(windowId) : nullptr);
+  if (w) SDL_GetWindowSize(w, &width_, &height_);
 }
 
 void SdlInputPump::SetWindowSize(int width, int height) {
@@ -167,7 +174,7 @@ Gamepad* SdlInputPump::GamepadByInstance(int instanceId) const {
 void SdlInputPump::Poll() {
   SDL_Event e;
   while (SDL_PollEvent(&e))
-    if (!HandleEvent(e) && onOtherEvent) onOtherEvent(e);
+    if (!HandleEvent(e)) onOtherEvent.Raise(e);
 }
 
 bool SdlInputPump::HandleEvent(const SDL_Event& e) {
@@ -185,6 +192,7 @@ bool SdlInputPump::HandleEvent(const SDL_Event& e) {
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) return true;
+      SizeFromWindow(e.motion.windowID);
       DeviceState s = mouse_->CopyState();
       s[mouse_->Position().Slot()] = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       s[mouse_->Delta().Slot()] += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
@@ -194,6 +202,7 @@ bool SdlInputPump::HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID) return true;
+      SizeFromWindow(e.button.windowID);
       const char* name = MouseButtonName(e.button.button);
       if (!name) return true;
       DeviceState s = mouse_->CopyState();
@@ -285,6 +294,7 @@ void SdlInputPump::OnButton(const SDL_ControllerButtonEvent& e) {
 void SdlInputPump::OnFinger(const SDL_TouchFingerEvent& e) {
   InputSystem& sys = InputSystem::Get();
   if (!touchscreen_) touchscreen_ = &sys.AddDevice<Touchscreen>();
+  SizeFromWindow(e.windowID);
   Vec2 pos(e.x * static_cast<float>(width_), (1.0f - e.y) * static_cast<float>(height_));
   auto key = std::make_pair(static_cast<int64_t>(e.touchId), static_cast<int64_t>(e.fingerId));
   DeviceState s = touchscreen_->CopyState();

@@ -51,17 +51,19 @@ class SdlInputPump {
   // Adds mapping lines; returns how many SDL accepted.
   static int AddMappings(const std::string& text);
 
-  // The window whose coordinates the mouse and touches use; installs the SDL
-  // cursor platform for it. Null (headless) keeps the current platform.
+  // The window whose coordinates the mouse and touches use, and the SDL cursor
+  // platform for it (null: whichever window has the focus).
   void SetWindow(SDL_Window* window);
-  // Window size in pixels, for turning SDL's top-left coordinates into ours.
+  // Window size in pixels, for turning SDL's top-left coordinates into ours; an
+  // event's own window, when SDL knows it, gives its size instead.
   void SetWindowSize(int width, int height);
 
   // One SDL event; returns whether it was an input event.
   bool HandleEvent(const SDL_Event& event);
-  // Drains SDL's queue; events that are not input go to `onOtherEvent`.
+  // Drains SDL's queue; events that are not input (quit, window events) are
+  // raised on `onOtherEvent`, so the window system need not poll SDL itself.
   void Poll();
-  std::function<void(const SDL_Event&)> onOtherEvent;
+  Event<const SDL_Event&> onOtherEvent;
 
   Keyboard& KeyboardDevice() const { return *keyboard_; }
   Mouse& MouseDevice() const { return *mouse_; }
@@ -76,6 +78,7 @@ class SdlInputPump {
   void OnButton(const SDL_ControllerButtonEvent& e);
   void OnFinger(const SDL_TouchFingerEvent& e);
   Vec2 ToScreen(float x, float y) const;
+  void SizeFromWindow(Uint32 windowId);
 
   std::unique_ptr<GamepadOpener> opener_;
   Keyboard* keyboard_;
@@ -88,6 +91,7 @@ class SdlInputPump {
   int width_ = 1280;
   int height_ = 720;
   bool sdlStarted_ = false;
+  bool platformInstalled_ = false;
 };
 
 }  // namespace engine

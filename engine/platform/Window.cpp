@@ -3,11 +3,37 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#include <vector>
+#endif
+
 namespace engine {
 namespace {
 
 void SetError(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();
+}
+
+// Mesa's drivers keep a few small allocations past their unloading. Under the
+// leak checker, keep them mapped to the end, so that its reports name them and
+// the tests' suppressions can match them.
+void PinGraphicsDrivers() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* out) {
+        const char* n = info->dlpi_name;
+        if (n && (std::strstr(n, "/dri/") || std::strstr(n, "mesa") || std::strstr(n, "glapi")))
+          static_cast<std::vector<std::string>*>(out)->push_back(n);
+        return 0;
+      },
+      &names);
+  for (const auto& n : names) dlopen(n.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace
@@ -41,6 +67,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* err
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  PinGraphicsDrivers();
   if (epoxy_gl_version() < 33) {
     if (error) *error = "OpenGL 3.3 is not available (got " + std::to_string(epoxy_gl_version()) + ")";
     return nullptr;

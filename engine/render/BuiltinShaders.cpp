@@ -1,5 +1,7 @@
 #include "engine/render/BuiltinShaders.h"
 
+#include <stdexcept>
+
 #include "engine/render/Color.h"
 #include "engine/render/Texture.h"
 
@@ -29,14 +31,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(
-in vec3 v_WorldPos;
-in vec3 v_Normal;
-in vec2 v_Uv;
-in vec4 v_Color;
-uniform vec4 _Color;
-uniform sampler2D _MainTex;
-uniform vec4 _EmissionColor;
+const char* kLighting = R"(
 uniform vec3 u_SunDirection;
 uniform vec3 u_SunColor;
 uniform vec3 u_Ambient;
@@ -46,11 +41,11 @@ uniform int u_ShadowsOn;
 uniform int u_ReceiveShadows;
 uniform float u_ShadowStrength;
 uniform float u_ShadowNormalBias;
-out vec4 o_Color;
 
-float SunVisibility(vec3 n) {
+// 1 where the sun reaches the point, down to 1 - strength in full shadow.
+float SunVisibility(vec3 worldPos, vec3 n) {
   if (u_ShadowsOn == 0 || u_ReceiveShadows == 0) return 1.0;
-  vec4 s = u_WorldToShadow * vec4(v_WorldPos + n * u_ShadowNormalBias, 1.0);
+  vec4 s = u_WorldToShadow * vec4(worldPos + n * u_ShadowNormalBias, 1.0);
   vec3 p = s.xyz / s.w;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   vec2 texel = 1.0 / vec2(textureSize(u_ShadowMap, 0));
@@ -60,14 +55,29 @@ float SunVisibility(vec3 n) {
   return mix(1.0, lit / 9.0, u_ShadowStrength);
 }
 
+// Ambient plus the sun's diffuse light at a point with unit normal n.
+vec3 SunAndAmbient(vec3 worldPos, vec3 n) {
+  float facing = max(dot(n, -u_SunDirection), 0.0);
+  float visible = facing > 0.0 ? SunVisibility(worldPos, n) : 1.0;
+  return u_Ambient + u_SunColor * facing * visible;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_Uv;
+in vec4 v_Color;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform vec4 _EmissionColor;
+out vec4 o_Color;
+#include "Lighting"
 void main() {
   vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
   vec3 n = normalize(v_Normal);
   if (!gl_FrontFacing) n = -n;
-  float facing = max(dot(n, -u_SunDirection), 0.0);
-  float visible = facing > 0.0 ? SunVisibility(n) : 1.0;
-  vec3 light = u_Ambient + u_SunColor * facing * visible;
-  o_Color = vec4(albedo.rgb * light + _EmissionColor.rgb, albedo.a);
+  o_Color = vec4(albedo.rgb * SunAndAmbient(v_WorldPos, n) + _EmissionColor.rgb, albedo.a);
 }
 )";
 
@@ -98,7 +108,7 @@ void main() { o_Color = texture(_MainTex, v_Uv) * _Color * v_Color; }
 
 std::shared_ptr<Shader> Make(const char* name, const char* vs, const char* fs, RenderState state, int queue,
                              bool lit) {
-  auto s = std::make_shared<Shader>(name, vs, fs, state, queue);
+  auto s = std::make_shared<Shader>(name, ExpandIncludes(vs, name), ExpandIncludes(fs, name), state, queue);
   s->defaults["_Color"] = glm::vec4(colors::kWhite);
   s->defaults["_MainTex"] = std::shared_ptr<Texture>(Texture2D::White());
   s->defaults["_MainTex_ST"] = glm::vec4(1, 1, 0, 0);
@@ -107,6 +117,30 @@ std::shared_ptr<Shader> Make(const char* name, const char* vs, const char* fs, R
 }
 
 }  // namespace
+
+const char* LightingGlsl() { return kLighting; }
+
+std::string ExpandIncludes(const std::string& source, const std::string& where) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < source.size()) {
+    size_t end = source.find('\n', pos);
+    if (end == std::string::npos) end = source.size();
+    std::string line = source.substr(pos, end - pos);
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line.compare(first, 8, "#include") == 0) {
+      size_t q1 = line.find('"', first), q2 = q1 == std::string::npos ? q1 : line.find('"', q1 + 1);
+      std::string name = q2 == std::string::npos ? "" : line.substr(q1 + 1, q2 - q1 - 1);
+      if (name != "Lighting") throw std::invalid_argument(where + ": unknown include '" + line.substr(first) + "'");
+      out += kLighting;
+    } else {
+      out += line;
+      out += '\n';
+    }
+    pos = end + 1;
+  }
+  return out;
+}
 
 std::vector<std::shared_ptr<Shader>> Create() {
   RenderState opaque;

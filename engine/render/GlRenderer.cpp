@@ -72,7 +72,7 @@ struct GlRenderer::Impl {
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
   // Fixed-function state last set, -1 when unknown.
-  int blendOn = -1, srcBlend = -1, dstBlend = -1, zWrite = -1, zTest = -1, cull = -1;
+  int blendOn = -1, srcBlend = -1, dstBlend = -1, zWrite = -1, zTest = -1, cull = -1, mirrored = -1;
   GLuint program = 0;
   const Material* lastMaterial = nullptr;
   uint64_t lastMaterialStamp = 0;
@@ -92,7 +92,6 @@ struct GlRenderer::Impl {
     glVertexAttrib2f(2, 0, 0);
     glBindVertexArray(0);
     EnsureShadowMap(1);
-    glFrontFace(GL_CW);  // see Mesh: front faces are clockwise in the mirrored view
   }
 
   ~Impl() {
@@ -104,7 +103,7 @@ struct GlRenderer::Impl {
   }
 
   void ResetStateCache() {
-    blendOn = srcBlend = dstBlend = zWrite = zTest = cull = -1;
+    blendOn = srcBlend = dstBlend = zWrite = zTest = cull = mirrored = -1;
     program = 0;
     lastMaterial = nullptr;
   }
@@ -145,6 +144,14 @@ struct GlRenderer::Impl {
       }
       cull = int(s.cull);
     }
+  }
+
+  // A model matrix with a negative determinant (a mirroring scale) turns the
+  // winding of its triangles around; front faces are then counter-clockwise.
+  void SetMirrored(bool m) {
+    if (mirrored == int(m)) return;
+    glFrontFace(m ? GL_CCW : GL_CW);  // see Mesh: front faces are clockwise on screen
+    mirrored = int(m);
   }
 
   void EnsureShadowMap(int size) {
@@ -293,6 +300,7 @@ struct GlRenderer::Impl {
       lastMaterialProgram = p->id;
     }
     ApplyState(mat.EffectiveState());
+    SetMirrored(glm::determinant(glm::mat3(item.model)) < 0);
     if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
     if (p->normalMatrix >= 0) {
       glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -318,6 +326,7 @@ struct GlRenderer::Impl {
       BindMaterial(*p, mat);
       lastMaterial = nullptr;
       ApplyState(mat.EffectiveState());
+      SetMirrored(glm::determinant(glm::mat3(l.matrix)) < 0);
       if (p->model >= 0) glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(l.matrix));
       if (p->normalMatrix >= 0) {
         glm::mat3 n(1);
@@ -349,12 +358,7 @@ std::string GlRenderer::DeviceDescription() const {
   return str(GL_VERSION) + " | " + str(GL_RENDERER);
 }
 
-glm::ivec2 GlRenderer::ScreenSize() const {
-  glm::ivec2 d = glm::max(surface_.DrawableSize(), glm::ivec2(1));
-  if (renderHeight_ <= 0 || renderHeight_ >= d.y) return d;
-  int w = std::max(1, static_cast<int>(std::lround(double(d.x) * renderHeight_ / d.y)));
-  return {w, renderHeight_};
-}
+glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
   Impl& I = *impl_;

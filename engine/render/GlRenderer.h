@@ -18,12 +18,7 @@ class GlRenderer final : public IRenderer {
   ~GlRenderer() override;
 
   bool Headless() const override { return false; }
-  glm::ivec2 ScreenSize() const override;
-  // The height of the screen buffer in lines; 0 (or a height at or above the
-  // window's) draws at the window's own size. The width follows the window's
-  // aspect ratio.
-  void SetRenderHeight(int lines) { renderHeight_ = lines < 0 ? 0 : lines; }
-  int RenderHeight() const { return renderHeight_; }
+  glm::ivec2 NativeSize() const override;
 
   void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) override;
   Image ReadScreen() override;
@@ -39,7 +34,6 @@ class GlRenderer final : public IRenderer {
  private:
   struct Impl;
   IRenderSurface& surface_;
-  int renderHeight_ = 0;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -195,7 +195,13 @@ void ResourceCache::Bind(const Texture& texture, int unit) {
     if (img.Empty()) img = Image(1, 1, {255, 0, 255, 255});
     img.FlipVertically();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    // Same size (a video frame, say): refill the storage in place.
+    if (o.width == img.Width() && o.height == img.Height())
+      glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, img.Width(), img.Height(), GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    else
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.Width(), img.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, img.Data());
+    o.width = img.Width();
+    o.height = img.Height();
     o.mipmaps = t2.Mipmaps();
     if (o.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     o.version = texture.Version();

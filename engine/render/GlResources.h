@@ -45,6 +45,7 @@ struct MeshBuffers {
 struct TextureObject {
   GLuint id = 0;
   uint64_t version = 0;
+  int width = 0, height = 0;
   int filter = -1, wrap = -1;
   bool mipmaps = false;
 };

@@ -19,7 +19,8 @@ class GpuResource {
   uint64_t ResourceId() const { return id_; }
   uint64_t Version() const { return version_; }
 
-  // Takes the ids of resources destroyed since the last call.
+  // Takes the ids of resources destroyed since the last call. The renderer in
+  // use drains it each frame (one renderer draws at a time).
   static std::vector<uint64_t> TakeReleased();
 
  protected:

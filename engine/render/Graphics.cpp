@@ -1,5 +1,7 @@
 #include "engine/render/Graphics.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -17,7 +19,8 @@ struct State {
   NullRenderer null{kHeadlessScreen};
   RenderSettings settings;
   Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
-  int renderHeight = 0;
+  RenderResolution resolution;
+  bool fullScreen = false;
 };
 
 State& S() {
@@ -31,6 +34,7 @@ IRenderer& Graphics::Renderer() {
   State& s = S();
   IRenderer& r = s.gl ? static_cast<IRenderer&>(*s.gl) : static_cast<IRenderer&>(s.null);
   r.settings = s.settings;
+  r.resolution = s.resolution;
   return r;
 }
 
@@ -43,7 +47,7 @@ bool Graphics::OpenWindow(const WindowSettings& settings, std::string* error) {
   if (!w) return false;
   s.window = std::move(w);
   s.gl = std::make_unique<GlRenderer>(*s.window);
-  s.gl->SetRenderHeight(s.renderHeight);
+  s.fullScreen = settings.mode == WindowMode::BorderlessFullscreen;
   return true;
 }
 
@@ -55,21 +59,36 @@ void Graphics::CloseWindow() {
 
 Window* Graphics::GetWindow() { return S().window.get(); }
 
+glm::ivec2 Graphics::NativeSize() { return Renderer().NativeSize(); }
 glm::ivec2 Graphics::ScreenSize() { return Renderer().ScreenSize(); }
 
-void Graphics::SetRenderHeight(int lines) {
-  State& s = S();
-  s.renderHeight = std::max(lines, 0);
-  if (s.gl) s.gl->SetRenderHeight(s.renderHeight);
-  int h = s.renderHeight > 0 ? std::min(s.renderHeight, kHeadlessScreen.y) : kHeadlessScreen.y;
-  s.null.SetScreenSize({static_cast<int>(std::lround(double(kHeadlessScreen.x) * h / kHeadlessScreen.y)), h});
+void Graphics::SetResolution(int width, int height, bool fullScreen) {
+  S().resolution.size = {std::max(width, 0), std::max(height, 0)};
+  SetWindowMode(fullScreen ? WindowMode::BorderlessFullscreen : WindowMode::Windowed);
 }
 
-int Graphics::RenderHeight() { return S().renderHeight; }
+void Graphics::SetRenderHeight(int lines) { S().resolution.size = {0, std::max(lines, 0)}; }
+
+const RenderResolution& Graphics::Resolution() { return S().resolution; }
+
+void Graphics::SetRenderScale(float width, float height) {
+  S().resolution.scale = glm::clamp(glm::vec2(width, height), glm::vec2(0), glm::vec2(1));
+}
 
 void Graphics::SetWindowMode(WindowMode mode) {
+  S().fullScreen = mode == WindowMode::BorderlessFullscreen;
   if (auto* w = S().window.get()) w->SetMode(mode);
 }
+
+bool Graphics::FullScreen() { return S().fullScreen; }
+
+void Graphics::SetKeepScreenOn(bool on) {
+  if (!S().window) return;
+  if (on) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
+Graphics::Api Graphics::GraphicsApi() { return S().gl ? Api::OpenGLCore : Api::Null; }
 
 RenderSettings& Graphics::Settings() { return S().settings; }
 Color& Graphics::AmbientLight() { return S().ambient; }
@@ -81,8 +100,8 @@ void Graphics::Reset() {
   State& s = S();
   s.settings = RenderSettings{};
   s.ambient = Color{0.25f, 0.25f, 0.28f, 1.0f};
-  s.renderHeight = 0;
-  s.null.SetScreenSize(kHeadlessScreen);
+  s.resolution = RenderResolution{};
+  s.fullScreen = false;
 }
 
 }  // namespace engine

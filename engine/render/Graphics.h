@@ -28,15 +28,28 @@ class Graphics {
   static void CloseWindow();
   static Window* GetWindow();
 
+  // The window's own size in pixels (1280 x 720 headless).
+  static glm::ivec2 NativeSize();
   // The screen as the game sees it: the render resolution.
   static glm::ivec2 ScreenSize();
-  // Lines of the screen buffer (0: the window's own height, never more). The
-  // window keeps its size; the picture is scaled to it. Headless, it sets the
-  // null screen's height at the same aspect ratio.
+  // The screen buffer's size: exactly width x height (each capped at the
+  // native size), full screen or windowed. The window keeps its size and the
+  // picture is scaled to it; a monitor's own mode is never changed.
+  static void SetResolution(int width, int height, bool fullScreen);
+  // Lines of the screen buffer at the window's aspect ratio (0: native).
   static void SetRenderHeight(int lines);
-  static int RenderHeight();
-  // Windowed or borderless full screen (no monitor mode change). Ignored headless.
+  static const RenderResolution& Resolution();
+  // Factors of the scalable render buffers (dynamic resolution), 0..1 each.
+  static void SetRenderScale(float width, float height);
+  // Windowed or borderless full screen. Ignored headless.
   static void SetWindowMode(WindowMode mode);
+  static bool FullScreen();
+  // Keeps the display from blanking while the game runs (on by default in SDL: off).
+  static void SetKeepScreenOn(bool on);
+
+  enum class Api { Null, OpenGLCore };
+  // The graphics API frames go through.
+  static Api GraphicsApi();
 
   // Quality settings (the shadow switch and the like) and the scene's ambient
   // light; they survive a change of renderer.

@@ -9,8 +9,12 @@ std::shared_ptr<Material> FromJson(const nlohmann::json& doc, const std::string&
   if (!doc.is_object() || !doc.contains("shader") || !doc["shader"].is_string())
     throw Error(where + ": expected {\"shader\": name, ...}");
   const std::string shaderName = doc["shader"].get<std::string>();
-  auto shader = Shader::Find(shaderName);
-  if (!shader) throw Error(where + ": unknown shader '" + shaderName + "'");
+  std::shared_ptr<Shader> shader;
+  try {
+    shader = RenderAssets::GetShader(shaderName);
+  } catch (const Error& e) {
+    throw Error(where + ": unknown shader '" + shaderName + "': " + e.what());
+  }
   auto m = std::make_shared<Material>(shader);
   if (auto q = doc.find("queue"); q != doc.end()) {
     if (!q->is_number_integer()) throw Error(where + ": 'queue' must be a whole number");

@@ -6,26 +6,28 @@
 namespace engine {
 
 // The renderer of headless runs: no window and no GPU. It still sorts and
-// counts what cameras would draw, and keeps a screen of a fixed size whose
-// pixels are each camera's clear colour, so code that reads the screen back
-// or saves it keeps working.
+// counts what cameras would draw, and keeps a screen (of a fixed native size
+// under the render resolution) whose pixels are each camera's clear colour,
+// so code that reads the screen back or saves it keeps working.
 class NullRenderer final : public IRenderer {
  public:
-  explicit NullRenderer(glm::ivec2 screenSize = {1280, 720});
+  explicit NullRenderer(glm::ivec2 nativeSize = {1280, 720});
 
   bool Headless() const override { return true; }
-  glm::ivec2 ScreenSize() const override { return size_; }
-  void SetScreenSize(glm::ivec2 size);
+  glm::ivec2 NativeSize() const override { return native_; }
+  void SetNativeSize(glm::ivec2 size) { native_ = glm::max(size, glm::ivec2(1)); }
   void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) override;
-  Image ReadScreen() override { return screen_; }
+  Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
   void GenerateMips(RenderTexture&) override {}
   void Present() override {}
 
  private:
-  glm::ivec2 size_;
+  // The screen at the current size (black when it changes).
+  Image& Screen();
+  glm::ivec2 native_;
   Image screen_;
-  std::map<const RenderTexture*, Color> textureClear_;
+  std::map<uint64_t, Color> textureClear_;  // by resource id
 };
 
 }  // namespace engine

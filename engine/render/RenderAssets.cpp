@@ -9,6 +9,7 @@
 #include "engine/render/MaterialFile.h"
 #include "engine/render/MeshFile.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/ShaderFile.h"
 #include "engine/serial/Assets.h"
 
 namespace engine {
@@ -131,6 +132,15 @@ std::shared_ptr<Texture> RenderAssets::GetTexture(const std::string& key) {
   }
   gTextures.Add(key, t);
   return t;
+}
+
+std::shared_ptr<Shader> RenderAssets::GetShader(const std::string& key) {
+  std::lock_guard lock(gMutex);
+  if (auto s = Shader::Find(key)) return s;
+  if (!Assets::Exists(key)) throw Error("no shader '" + key + "' (not a known shader nor a file under " + Assets::Root() + ")");
+  auto s = shaderfile::Parse(Assets::ReadText(key), key);
+  Shader::Register(s);
+  return s;
 }
 
 std::string RenderAssets::KeyOf(const std::shared_ptr<Mesh>& m) {

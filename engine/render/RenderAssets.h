@@ -15,6 +15,8 @@ namespace engine {
 //   materials: "Default" (the white Standard material) or a material file
 //              ("materials/ground.json")
 //   textures:  "white", "black" or an image file ("textures/belt.png")
+//   shaders:   a registered shader ("Standard", ...) or a shader file
+//              ("shaders/belt.shader", see ShaderFile), registered under its key
 // Objects made by code get a key of the form "runtime:<n>" when KeyOf is first
 // asked for one, so that copies of objects that hold them (written and read
 // back as text) find the same object while it lives.
@@ -24,6 +26,7 @@ class RenderAssets {
   static std::shared_ptr<Mesh> GetMesh(const std::string& key);
   static std::shared_ptr<Material> GetMaterial(const std::string& key);
   static std::shared_ptr<Texture> GetTexture(const std::string& key);
+  static std::shared_ptr<Shader> GetShader(const std::string& key);
 
   static std::string KeyOf(const std::shared_ptr<Mesh>& mesh);
   static std::string KeyOf(const std::shared_ptr<Material>& material);

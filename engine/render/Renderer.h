@@ -6,6 +6,7 @@
 
 #include "engine/render/CameraView.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderResolution.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {
@@ -35,7 +36,9 @@ class IRenderer {
   virtual ~IRenderer() = default;
 
   virtual bool Headless() const = 0;
-  virtual glm::ivec2 ScreenSize() const = 0;
+  // The window's own size in pixels (a fixed size when there is no window).
+  virtual glm::ivec2 NativeSize() const = 0;
+  glm::ivec2 ScreenSize() const { return resolution.For(NativeSize()); }
 
   // Draws the scene through each camera (render-texture cameras first, then
   // by depth).
@@ -48,6 +51,7 @@ class IRenderer {
   virtual void Present() = 0;
 
   RenderSettings settings;
+  RenderResolution resolution;
   const RenderStats& Stats() const { return stats_; }
 
  protected:

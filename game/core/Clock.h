@@ -14,6 +14,12 @@
 //   - OnUpdate is raised once, after the frame's steps.
 // OnFixedUpdate follows the engine's own fixed-rate ticks while RunUpdate is on.
 //
+// The frame runs in Update (not LateUpdate): among the other components' updates,
+// after the engine's start hooks and fixed ticks and before routines and rendering, so
+// what is drawn is the world after this frame's steps, and routines waiting for the
+// next frame see them too. The frame time is the engine's scaled, capped DeltaTime;
+// the step is its FixedDeltaTime, both read each frame.
+//
 // Every handler runs inside its own guard: an exception is logged as its message and
 // stack trace and the other handlers, the step and the frame go on. The clock runs on
 // the main thread only.

@@ -1,4 +1,5 @@
 // Loading action assets from JSON, lookups, and malformed text.
+#include "engine/core/Log.h"
 #include "tests/engine/input/InputFixture.h"
 
 namespace engine::testing {
@@ -83,6 +84,15 @@ TEST_F(ActionAsset, DestroyingAnEnabledAssetLeavesNoActionBehind) {
   Key("w", true);
   Update();  // would touch a destroyed action if it stayed registered
   SUCCEED();
+}
+
+TEST_F(ActionAsset, InteractionsAndProcessorsAreKeptButReported) {
+  LogCapture log;
+  auto a = InputActionAsset::FromJson(
+      R"({"maps":[{"name":"M","actions":[{"name":"A","type":"Button"}],
+         "bindings":[{"path":"<Keyboard>/w","action":"A","interactions":"hold"}]}]})");
+  EXPECT_EQ(a->FindAction("A")->Binding(0).interactions, "hold");
+  EXPECT_TRUE(log.Contains("interactions \"hold\""));
 }
 
 struct BadAsset {

@@ -82,22 +82,18 @@ TEST_F(EventStream, AThrowingHandlerDoesNotStopTheOthers) {
   EXPECT_EQ(ran, 1);
 }
 
-TEST_F(EventStream, HandlersOfAnOwnerGoTogether) {
+TEST_F(EventStream, AHandlerRemovedDuringTheNotificationDoesNotRunAfterwards) {
   int ran = 0;
   struct Owner {
     int* ran;
     void OnAfter() { ++*ran; }
   } owner{&ran};
+  Input().onAfterUpdate.Add(InputHandlerKey::Tagged(this, nullptr),
+                            [&] { Input().onAfterUpdate.Remove(&owner, &Owner::OnAfter); });
   Input().onAfterUpdate.Add(&owner, &Owner::OnAfter);
-  Input().onAfterUpdate.Add(&owner, &Owner::OnAfter);
   Update();
-  EXPECT_EQ(ran, 2);
-  Input().onAfterUpdate.Remove(&owner, &Owner::OnAfter);
   Update();
-  EXPECT_EQ(ran, 3);
-  Input().onAfterUpdate.RemoveAllOf(&owner);
-  Update();
-  EXPECT_EQ(ran, 3);
+  EXPECT_EQ(ran, 0);
 }
 
 }  // namespace

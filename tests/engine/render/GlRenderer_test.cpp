@@ -13,6 +13,7 @@
 #include "engine/render/LineBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/ShaderFile.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -58,7 +59,7 @@ class GlRendererTest : public ::testing::Test {
   void SetUp() override {
     if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error_;
     renderer_->settings = RenderSettings{};
-    renderer_->SetRenderHeight(0);
+    renderer_->resolution = RenderResolution{};
 
     ground = Material::Create("Standard");
     ground->SetMainColor({0.8f, 0.8f, 0.8f, 1});
@@ -170,6 +171,78 @@ TEST_F(GlRendererTest, RenderTextureDrawnByASecondCameraShowsOnAQuad) {
   EXPECT_EQ(renderer_->Stats().cameras, 2);
 }
 
+TEST_F(GlRendererTest, MirroredObjectsKeepTheirFrontFaces) {
+  renderer_->settings.shadows = false;
+  Image plain = Draw({&camera});
+  // Mirrored in z the cube covers the same space; its faces must still show.
+  scene.items[1].model = Trs({0, 0.5f, 0}, {1, 0, 0, 0}, {1, 1, -1});
+  Image mirrored = Draw({&camera});
+  for (glm::vec3 p : {glm::vec3(-0.5f, 0.5f, 0), glm::vec3(0, 0.5f, -0.5f), glm::vec3(0, 1, 0)})
+    EXPECT_NEAR(LumaAt(mirrored, p), LumaAt(plain, p), 3);
+}
+
+// A shader from a file, lit through the shared include, coloured by a vector property.
+TEST_F(GlRendererTest, ShaderFilesDrawWithTheirOwnProperties) {
+  auto shader = shaderfile::Parse(R"(#pragma property _GridOffset 0 0 0 0
+@vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec3 a_Normal;
+uniform mat4 u_Model;
+uniform mat4 u_ViewProjection;
+uniform mat3 u_NormalMatrix;
+out vec3 v_WorldPos;
+out vec3 v_Normal;
+void main() {
+  vec4 w = u_Model * vec4(a_Position, 1.0);
+  v_WorldPos = w.xyz;
+  v_Normal = u_NormalMatrix * a_Normal;
+  gl_Position = u_ViewProjection * w;
+}
+@fragment
+#include "Lighting"
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+uniform vec4 _GridOffset;
+out vec4 o_Color;
+void main() { o_Color = vec4(_GridOffset.rgb * SunAndAmbient(v_WorldPos, normalize(v_Normal)), 1.0); }
+)", "test.shader");
+  Material custom(shader);
+  custom.SetVector("_GridOffset", {0, 1, 0, 0});
+  scene.items[1].material = &custom;
+  Image green = Draw({&camera});
+  custom.SetVector("_GridOffset", {1, 0, 0, 0});
+  Image red = Draw({&camera});
+  const glm::vec3 top(0, 1, 0);
+  EXPECT_GT(ColorAt(green, top).g, 0.8f);
+  EXPECT_LT(ColorAt(green, top).r, 0.05f);
+  EXPECT_GT(ColorAt(red, top).r, 0.8f);
+  EXPECT_LT(ColorAt(red, top).g, 0.05f);
+  // The shaded face is dark in the custom shader too: the include brings the sun.
+  EXPECT_LT(ColorAt(red, {0, 0.5f, -0.5f}).r, 0.4f);
+}
+
+// A picture's top row shows at the top of a quad; a new picture of the same size replaces it.
+TEST_F(GlRendererTest, TexturesShowUprightAndFollowNewPictures) {
+  renderer_->settings.shadows = false;
+  Image pic(2, 2, {0, 0, 255, 255});
+  pic.At(0, 0) = pic.At(1, 0) = {255, 0, 0, 255};  // top row red
+  auto tex = std::make_shared<Texture2D>(pic, false);
+  tex->filter = FilterMode::Point;
+  auto mat = Material::Create("Unlit/Texture");
+  mat->SetMainTexture(tex);
+  auto quad = primitives::Quad(2);
+  glm::vec3 pos(-1.5f, 1.2f, 0.8f);
+  glm::quat q = Look(pos - camera.position);
+  scene.items.push_back({quad.get(), mat.get(), Trs(pos, q), 0, false});
+  Image a = Draw({&camera});
+  EXPECT_GT(ColorAt(a, pos + q * glm::vec3(0, 0.5f, 0)).r, 0.9f);
+  EXPECT_GT(ColorAt(a, pos + q * glm::vec3(0, -0.5f, 0)).b, 0.9f);
+  Image green(2, 2, {0, 255, 0, 255});
+  tex->SetImage(green);
+  Image b = Draw({&camera});
+  EXPECT_GT(ColorAt(b, pos + q * glm::vec3(0, 0.5f, 0)).g, 0.9f);
+}
+
 TEST_F(GlRendererTest, CullingMaskHidesLayers) {
   scene.items[1].layer = 3;
   camera.cullingMask = ~(1u << 3);
@@ -202,14 +275,14 @@ TEST_F(GlRendererTest, TransparentGeometryBlendsBackToFront) {
 }
 
 TEST_F(GlRendererTest, LowerRenderResolutionIsScaledToTheWindow) {
-  renderer_->SetRenderHeight(180);
+  renderer_->resolution.size = {0, 180};
   EXPECT_EQ(renderer_->ScreenSize(), glm::ivec2(320, 180));
   Image img = Draw({&camera});
   EXPECT_EQ(img.Width(), 320);
   EXPECT_EQ(img.Height(), 180);
   ASSERT_TRUE(img.SavePng(ArtifactPath("render_height_180.png")));
   EXPECT_GT(LumaAt(img, {-0.5f, 0.5f, 0}), LumaAt(img, {0, 0.5f, -0.5f}) + 40);
-  renderer_->SetRenderHeight(2000);  // never above the window's own size
+  renderer_->resolution.size = {0, 2000};  // never above the window's own size
   EXPECT_EQ(renderer_->ScreenSize(), glm::ivec2(640, 360));
 }
 

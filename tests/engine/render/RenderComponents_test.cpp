@@ -191,6 +191,20 @@ TEST_F(RenderComponentsTest, MeshFilesLoadFromTheAssetsFolder) {
   EXPECT_EQ(RenderAssets::KeyOf(m), "meshes/tri.obj");
 }
 
+TEST_F(RenderComponentsTest, MaterialFilesNameShaderFiles) {
+  std::filesystem::create_directories(TempDir() / "shaders");
+  std::ofstream(TempDir() / "shaders/belt.shader")
+      << "#pragma property _GridOffset 0 0 0 0\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n";
+  std::ofstream(TempDir() / "materials/belt.json")
+      << R"({"shader": "shaders/belt.shader", "properties": {"_GridOffset": [0.5, 0, 0, 0]}})";
+  auto m = RenderAssets::GetMaterial("materials/belt.json");
+  EXPECT_EQ(m->GetShader()->Name(), "shaders/belt.shader");
+  EXPECT_EQ(m->GetVector("_GridOffset"), glm::vec4(0.5f, 0, 0, 0));
+  EXPECT_EQ(RenderAssets::GetShader("shaders/belt.shader"), m->GetShader());  // registered once
+  std::ofstream(TempDir() / "materials/bad.json") << R"({"shader": "shaders/none.shader"})";
+  EXPECT_THROW(RenderAssets::GetMaterial("materials/bad.json"), Error);
+}
+
 TEST_F(RenderComponentsTest, RenderHeightSetsTheHeadlessScreenAndCameraPixels) {
   auto* cam = GameObject::Create("Cam")->AddComponent<Camera>();
   EXPECT_EQ(cam->PixelSize(), glm::ivec2(1280, 720));
@@ -199,6 +213,13 @@ TEST_F(RenderComponentsTest, RenderHeightSetsTheHeadlessScreenAndCameraPixels) {
   cam->Rect = {0, 0, 0.5f, 1};
   EXPECT_EQ(cam->PixelSize(), glm::ivec2(320, 360));
   EXPECT_NEAR(cam->WorldToScreenPoint(cam->GetTransform().Position() + Vec3(0, 0, 4)).x, 160, 1e-3f);
+  Graphics::SetResolution(1000, 500, true);
+  EXPECT_EQ(Graphics::ScreenSize(), glm::ivec2(1000, 500));
+  EXPECT_TRUE(Graphics::FullScreen());
+  EXPECT_EQ(Graphics::NativeSize(), glm::ivec2(1280, 720));
+  Frames(1);
+  EXPECT_EQ(Graphics::CaptureScreen().Width(), 1000);  // the headless screen follows
+  EXPECT_EQ(Graphics::GraphicsApi(), Graphics::Api::Null);
 }
 
 }  // namespace

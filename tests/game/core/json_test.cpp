@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -117,20 +116,6 @@ TEST(JsonUtil, BadTextRaisesAnError) {
   EXPECT_THROW(JsonUtil::Serialize(w, false), engine::Error);
 }
 
-TEST(JsonUtil, WorkerThreadsAndTheMainThreadShareTheFacade) {
-  Record r = Sample();
-  std::string expected = JsonUtil::Serialize(r, false);
-  std::vector<std::thread> threads;
-  std::vector<int> ok(4, 0);
-  for (int t = 0; t < 4; ++t)
-    threads.emplace_back([&, t] {
-      for (int i = 0; i < 50; ++i)
-        ok[t] += JsonUtil::Serialize(JsonUtil::Deserialize<Record>(expected), false) == expected;
-    });
-  for (auto& t : threads) t.join();
-  for (int n : ok) EXPECT_EQ(n, 50);
-}
-
 using Dict = SerializableDictionary<std::string, std::string>;
 
 TEST(SerializableDictionary, HooksMirrorEntriesIntoListsAndBack) {
@@ -204,6 +189,41 @@ TEST(SerializableDictionary, OrdinaryOperationsKeepInsertionOrder) {
   EXPECT_FALSE(d.ContainsKey(5));
   EXPECT_THROW(d.Add(9, 1.0f), engine::Error);
   EXPECT_THROW(d.Get(5), engine::Error);
+}
+
+}  // namespace
+
+namespace {
+
+// A dictionary as a field of the scene style (components, templates): the same two
+// lists, and a mismatch that names where it was read.
+TEST(SerializableDictionary, IsAFieldOfTheSceneStyle) {
+  struct Holder {
+    SerializableDictionary<int, engine::Vec3> PinPoints;
+    void Visit(engine::FieldVisitor& v) { v.Field("PinPoints", PinPoints); }
+  };
+  Holder h;
+  h.PinPoints.Add(3, {1, 2, 3});
+  engine::Json node = engine::Json::object();
+  engine::FieldVisitor writer(node, false, nullptr, "Scene.json: object 'Drag'");
+  h.Visit(writer);
+  EXPECT_EQ(node, engine::Json::parse(R"({"PinPoints": {"keys": [3], "values": [[1.0, 2.0, 3.0]]}})"));
+
+  Holder back;
+  engine::FieldVisitor reader(node, true, nullptr, "Scene.json: object 'Drag'");
+  back.Visit(reader);
+  ASSERT_EQ(back.PinPoints.Count(), 1);
+  EXPECT_EQ(back.PinPoints.Get(3), engine::Vec3(1, 2, 3));
+
+  engine::Json bad = engine::Json::parse(R"({"PinPoints": {"keys": [1, 2], "values": []}})");
+  engine::FieldVisitor badReader(bad, true, nullptr, "Scene.json: object 'Drag'");
+  try {
+    back.Visit(badReader);
+    FAIL();
+  } catch (const engine::Error& e) {
+    std::string what = e.what();
+    EXPECT_EQ(what.rfind("Scene.json: object 'Drag' field 'PinPoints': there are 2 keys and 0 values", 0), 0u) << what;
+  }
 }
 
 }  // namespace

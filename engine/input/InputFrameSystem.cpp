@@ -1,0 +1,45 @@
+#include "engine/input/InputFrameSystem.h"
+
+#include "engine/serial/Assets.h"
+
+namespace engine {
+
+namespace {
+void QuitOnRequest(const SDL_Event& e) {
+  if (e.type == SDL_QUIT) Engine::Get().Quit();
+}
+}  // namespace
+
+InputFrameSystem& InputFrameSystem::Instance() {
+  static InputFrameSystem system;
+  return system;
+}
+
+void InputFrameSystem::Ensure() {
+  InputFrameSystem& s = Instance();
+  if (s.installed_) return;
+  s.installed_ = true;
+  Engine::Get().AddSystem(&s);
+  if (Engine::Get().Headless()) return;
+  s.pump_ = std::make_unique<SdlInputPump>();
+  // Mappings beyond SDL's own database may ship with the game.
+  s.pump_->InitSdl(Assets::Path("input/gamecontrollerdb.txt"));
+  s.pump_->SetWindow(nullptr);
+  s.pump_->onOtherEvent.Add(&QuitOnRequest);
+}
+
+bool InputFrameSystem::Installed() { return Instance().installed_; }
+
+SdlInputPump* InputFrameSystem::Pump() { return Instance().pump_.get(); }
+
+void InputFrameSystem::BeginFrame() {
+  if (pump_) pump_->Poll();
+  InputSystem::Get().Update();
+}
+
+void InputFrameSystem::Shutdown() {
+  installed_ = false;
+  pump_.reset();
+}
+
+}  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The screen of an open game window: the resolution is the render resolution
-// (its lines; the width follows the window's shape), full screen is the
-// borderless desktop-sized window, and keeping awake holds off the screen saver.
+// (the picture is scaled to the window; the monitor's mode never changes),
+// full screen is the borderless desktop-sized window, and keeping awake holds
+// off the screen saver.
 #include "engine/platform/Screen.h"
 
 namespace engine {

@@ -74,7 +74,7 @@ TEST_F(ScreenTest, OpenWindowIsTheScreen) {
   EXPECT_FALSE(Screen::FullScreen());
   Screen::SetResolution(426, 720, false);
   EXPECT_EQ(Screen::Height(), 720) << "720 lines, scaled to the window";
-  EXPECT_NEAR(Screen::Width(), 640 * 720 / 1080, 1);
+  EXPECT_EQ(Screen::Width(), 426);
   Screen::SetSleepTimeout(Screen::NeverSleep);
   engine::Graphics::Reset();
   EXPECT_EQ(Screen::Height(), 720) << "back to the stand-in";

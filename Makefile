@@ -22,7 +22,7 @@ test-main: build
 # Memory and undefined-behaviour checks over every test.
 test-asan:
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSTRIDEON_SANITIZERS="address;undefined" $(CMAKE_FLAGS) >/dev/null
-	cmake --build build-asan -j$(JOBS) --target strideon-tests strideon-threaded-tests
+	cmake --build build-asan -j$(JOBS) --target strideon strideon-tests strideon-threaded-tests
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout 900
 

@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputFrameSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
@@ -15,11 +20,29 @@ int Run(const Options& options) {
   engine::Log::OpenFile();
   auto& eng = engine::Engine::Get();
   bool headless = options.headless;
-  if (!headless) {
-    std::fprintf(stderr, "strideon: no renderer exists yet; running headless (use --headless to say so)\n");
-    headless = true;
-  }
   eng.SetHeadless(headless);
+  if (!headless) {
+    std::string why;
+    bool opened = engine::Graphics::OpenWindow(engine::WindowSettings{}, &why);
+    // SDL falls back to its invisible offscreen driver when there is no display;
+    // a player would see nothing, so only take it when it was asked for.
+    std::string driver = opened ? engine::Window::VideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (opened && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+      engine::Graphics::CloseWindow();
+      opened = false;
+      why = "no display found";
+    }
+    if (!opened) {
+      std::fprintf(stderr, "strideon: cannot open a window (%s); run with --headless to play without one\n",
+                   why.c_str());
+      return 1;
+    }
+  }
+  engine::RenderSystem::Install();
+  engine::InputFrameSystem::Ensure();
+  if (auto* pump = engine::InputFrameSystem::Pump(); pump && engine::Graphics::GetWindow())
+    pump->SetWindow(engine::Graphics::GetWindow()->Handle());
 
   std::string scene = options.scene;
   if (scene.empty()) {
@@ -39,11 +62,19 @@ int Run(const Options& options) {
 
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
-  for (long i = 0; (frames < 0 || i < frames) && !eng.QuitRequested(); ++i) eng.RunFrame(kHeadlessFrameTime);
+  for (long i = 0; (frames < 0 || i < frames) && !eng.QuitRequested(); ++i) {
+    // Headless runs advance simulated time by a fixed frame; a window runs on the wall clock.
+    if (headless) {
+      eng.RunFrame(kHeadlessFrameTime);
+    } else {
+      eng.RunFrame();
+    }
+  }
 
   engine::Preferences::Save();
   if (options.report) std::printf("{\"frames\": %ld}\n", frames < 0 ? 0 : frames);
   eng.Reset();
+  engine::Graphics::CloseWindow();
   return 0;
 }
 

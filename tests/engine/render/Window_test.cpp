@@ -1,0 +1,39 @@
+// Window modes under SDL's offscreen video driver.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+
+namespace engine {
+namespace {
+
+TEST(Window, BorderlessFullScreenCoversTheDesktopAndBack) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowSettings ws;
+  ws.width = 320;
+  ws.height = 200;
+  ws.hidden = true;
+  ws.vsync = false;
+  std::string error;
+  auto w = Window::Create(ws, &error);
+  if (!w) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
+  EXPECT_EQ(Window::VideoDriver(), "offscreen");
+  EXPECT_EQ(w->DrawableSize(), glm::ivec2(320, 200));
+  GlRenderer r(*w);
+  w->SetMode(WindowMode::BorderlessFullscreen);
+  EXPECT_EQ(w->Mode(), WindowMode::BorderlessFullscreen);
+  glm::ivec2 full = w->DrawableSize();
+  EXPECT_GT(full.x, 0);
+  EXPECT_GT(full.y, 0);
+  r.Render({}, {});
+  r.Present();
+  EXPECT_EQ(r.ReadScreen().Width(), r.ScreenSize().x);
+  w->SetMode(WindowMode::Windowed);
+  EXPECT_EQ(w->Mode(), WindowMode::Windowed);
+  EXPECT_EQ(w->DrawableSize(), glm::ivec2(320, 200));
+}
+
+}  // namespace
+}  // namespace engine

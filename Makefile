@@ -1,6 +1,8 @@
 # Thin wrapper over CMake. `make play` and `make test` are the quick start.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# Flags for the game, e.g. `make play ARGS="--scene PuppetTest"`.
+ARGS ?=
 
 .PHONY: deps build play test test-main test-asan test-tsan bench clean
 
@@ -12,7 +14,7 @@ build: deps
 	cmake --build build -j$(JOBS)
 
 play: build
-	build/strideon
+	build/strideon $(ARGS)
 
 test: deps test-main test-asan test-tsan
 

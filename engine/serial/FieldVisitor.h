@@ -47,6 +47,10 @@ class ReferenceContext {
   // Reading: resolves `id` once every object of the file exists.
   virtual void Defer(int64_t id, bool external, const std::string& where,
                      std::function<void(Object*)> assign) = 0;
+  // Reading: runs `fn` once every reference of the file has been resolved (at once
+  // where nothing is deferred). Values built from read fields that hold references
+  // (a dictionary rebuilt from its lists) wait for this.
+  virtual void AfterResolve(std::function<void()> fn) { fn(); }
 };
 
 class FieldVisitor {

@@ -36,6 +36,8 @@ class ReadContext : public ReferenceContext {
   void Defer(int64_t id, bool external, const std::string& where, std::function<void(Object*)> assign) override {
     pending.push_back({id, external, where, std::move(assign)});
   }
+  std::vector<std::function<void()>> after;
+  void AfterResolve(std::function<void()> fn) override { after.push_back(std::move(fn)); }
   void Resolve() {
     for (auto& p : pending) {
       Object* o = nullptr;
@@ -49,6 +51,7 @@ class ReadContext : public ReferenceContext {
       }
       p.assign(o);
     }
+    for (auto& fn : after) fn();
   }
 };
 

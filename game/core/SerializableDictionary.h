@@ -127,10 +127,18 @@ class SerializableDictionary {
     v.Field("keys", keys_);
     v.Field("values", values_);
     if (v.Reading()) {
-      try {
-        OnAfterDeserialize();
-      } catch (const engine::Error& e) {
-        throw engine::Error(v.Where() + ": " + e.what());
+      // The lists may hold references that the file resolves later: rebuild after that.
+      auto rebuild = [this, where = v.Where()] {
+        try {
+          OnAfterDeserialize();
+        } catch (const engine::Error& e) {
+          throw engine::Error(where + ": " + e.what());
+        }
+      };
+      if (v.Refs()) {
+        v.Refs()->AfterResolve(rebuild);
+      } else {
+        rebuild();
       }
     }
   }

@@ -1,0 +1,97 @@
+#pragma once
+// A rigid body on a scene object. The object's transform and the body's pose
+// follow each other: a transform written by game code moves the body before the
+// next step, and after each step the body's pose is written to the transform.
+
+#include <cstdint>
+
+#include "engine/math/Math.h"
+#include "engine/physics/ForceMode.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+namespace physics {
+class SimBody;
+}
+class PhysicsWorld;
+
+class Rigidbody : public Component {
+ public:
+  const char* TypeName() const override { return "Rigidbody"; }
+  void Visit(FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+  float Mass() const { return mass_; }
+  void SetMass(float mass);  // 0 or less (or NaN) is refused with a warning
+  bool IsKinematic() const { return isKinematic_; }
+  void SetIsKinematic(bool kinematic);
+  bool UseGravity() const { return useGravity_; }
+  void SetUseGravity(bool use);
+  float Drag() const { return drag_; }
+  void SetDrag(float drag);
+  float AngularDrag() const { return angularDrag_; }
+  void SetAngularDrag(float drag);
+  float MaxAngularVelocity() const { return maxAngularVelocity_; }  // rad/s
+  void SetMaxAngularVelocity(float w);
+  // Solver iterations for this body (joints take the larger count of their two
+  // bodies, contacts the world's largest).
+  int SolverIterations() const { return solverIterations_; }
+  void SetSolverIterations(int n);
+
+  // Centre of mass in the object's frame: from the colliders unless set.
+  Vec3 CenterOfMass() const;
+  void SetCenterOfMass(Vec3 local);
+  void ResetCenterOfMass();
+  Vec3 WorldCenterOfMass() const;
+
+  Vec3 Velocity() const;
+  void SetVelocity(Vec3 v);
+  Vec3 AngularVelocity() const;  // rad/s, world
+  void SetAngularVelocity(Vec3 w);
+  Vec3 GetPointVelocity(Vec3 worldPoint) const;
+
+  // The body's pose. Setting it places the body at once (no sweep); the
+  // transform follows after the next step.
+  Vec3 Position() const;
+  void SetPosition(Vec3 p);
+  Quat Rotation() const;
+  void SetRotation(Quat q);
+  // Kinematic bodies reach the pose during the next step with the velocity that
+  // implies, so that what rests on them is carried; dynamic bodies are placed.
+  void MovePosition(Vec3 p);
+  void MoveRotation(Quat q);
+
+  void AddForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  void AddRelativeForce(Vec3 force, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode = ForceMode::Force);
+  void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+  void AddRelativeTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
+
+  // Bodies never sleep; these exist for callers that expect them.
+  void WakeUp() {}
+  bool IsSleeping() const { return false; }
+
+  physics::SimBody* Sim() const { return sim_; }
+
+ private:
+  friend class PhysicsWorld;
+  float mass_ = 1.0f;
+  float drag_ = 0.0f;
+  float angularDrag_ = 0.05f;
+  bool useGravity_ = true;
+  bool isKinematic_ = false;
+  float maxAngularVelocity_ = 7.0f;
+  int solverIterations_ = 6;
+  bool automaticCenterOfMass_ = true;
+  Vec3 centerOfMass_{0.0f};
+
+  PhysicsWorld* world_ = nullptr;
+  uint64_t worldSerial_ = 0;
+  physics::SimBody* sim_ = nullptr;
+  uint64_t stamp_ = 0;
+  bool placed_ = false;  // pose set through the body: write it back after the step
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#include "game/puppet/authoring/PuppetAuthoring.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/Scene.h"
+#include "engine/serial/SceneFile.h"
+#include "game/core/MainThreadDispatcher.h"
+#include "game/core/SceneData.h"
+#include "game/puppet/authoring/PartMeshes.h"
+#include "game/puppet/authoring/PuppetBuilder.h"
+
+namespace Varnholt::Strideon::Authoring {
+
+namespace {
+// Shortest text that reads back as the same single-precision number.
+std::string Number(double v) {
+  float f = static_cast<float>(v);
+  if (f == static_cast<float>(static_cast<long long>(f)) && std::abs(f) < 1e9f)
+    return std::to_string(static_cast<long long>(f));
+  char buf[32];
+  for (int digits = 6; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+  return buf;
+}
+
+bool Flat(const nlohmann::json& j) {
+  if (!j.is_array()) return false;
+  for (auto& e : j)
+    if (e.is_structured()) return false;
+  return true;
+}
+
+// JSON with one key per line and short lists of plain values on one line.
+void WriteReadable(const nlohmann::json& j, int indent, std::string& out) {
+  std::string pad(indent, ' ');
+  if (j.is_number_float()) {
+    out += Number(j.get<double>());
+  } else if (j.is_object()) {
+    if (j.empty()) {
+      out += "{}";
+      return;
+    }
+    out += "{\n";
+    bool first = true;
+    for (auto& [k, v] : j.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += pad + "  " + nlohmann::json(k).dump() + ": ";
+      WriteReadable(v, indent + 2, out);
+    }
+    out += "\n" + pad + "}";
+  } else if (j.is_array()) {
+    if (j.empty()) {
+      out += "[]";
+      return;
+    }
+    bool flat = Flat(j);
+    out += flat ? "[" : "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (i) out += flat ? ", " : ",\n";
+      if (!flat) out += pad + "  ";
+      WriteReadable(j[i], indent + 2, out);
+    }
+    out += flat ? "]" : "\n" + pad + "]";
+  } else {
+    out += j.dump();
+  }
+}
+
+int CountObjects(const engine::Transform& t) {
+  int n = 1;
+  for (engine::Transform* c : t.Children()) n += CountObjects(*c);
+  return n;
+}
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> AuthorPartMeshes(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const PartSpec& p : d.parts) out.emplace_back(PartMeshKey(p.name), PartMeshText(p.collider));
+  return out;
+}
+
+AuthoredTemplate AuthorTemplate(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetAuthoring");
+  BuiltPuppet puppet = PuppetBuilder::Build(d, scratch);
+  AuthoredTemplate out;
+  out.name = d.name;
+  out.objects = CountObjects(puppet.root->GetTransform());
+  WriteReadable(engine::SceneFile::Write({puppet.root}), 0, out.json);
+  engine::DestroyImmediate(puppet.root);
+  engine::SceneManager::UnloadScene(scratch);
+  return out;
+}
+
+std::string AuthorTestScene(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetTestAuthoring");
+  auto held = [scratch](const std::string& name) {
+    auto* go = engine::GameObject::Create(name, scratch);
+    go->SetConstructing(true);
+    return go;
+  };
+
+  engine::GameObject* floor = held("Floor");
+  floor->GetTransform().SetPosition({0, -0.5f, 0});
+  floor->GetTransform().SetLocalScale({40, 1, 40});
+  floor->AddComponent<engine::BoxCollider>();
+  auto* ground = floor->AddComponent<engine::MeshRenderer>();
+  ground->SetMesh(engine::RenderAssets::GetMesh("Cube"));
+  ground->SetSharedMaterial(engine::RenderAssets::GetMaterial("puppet/materials/Floor.json"));
+
+  engine::GameObject* sun = held("Sun");
+  sun->GetTransform().SetRotation(engine::math::FromEuler(50, 150, 0));
+  sun->AddComponent<engine::Light>();
+
+  engine::GameObject* puppet = PuppetBuilder::Build(d, scratch).root;
+
+  engine::GameObject* camera = held("Camera");
+  camera->GetTransform().SetPositionAndRotation({0, 2.2f, 5.5f}, engine::math::FromEuler(12, 180, 0));
+  camera->AddComponent<engine::Camera>()->MainCamera = true;
+
+  engine::GameObject* setup = held("SceneData");
+  auto* data = setup->AddComponent<SceneManagement::SceneData>();
+  setup->AddComponent<Utils::MainThreadDispatcher>();
+  for (engine::GameObject* go : {floor, sun, puppet, camera}) {
+    go->SetActive(false);
+    data->ActiveRootObjects.push_back(go);
+  }
+
+  std::string text;
+  WriteReadable(engine::SceneFile::Write({floor, sun, puppet, camera, setup}), 0, text);
+  for (engine::GameObject* go : {floor, sun, puppet, camera, setup}) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
+}
+
+}  // namespace Varnholt::Strideon::Authoring

@@ -1,0 +1,27 @@
+#pragma once
+// The authoring step as one call: description file in, template text out.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Varnholt::Strideon::Authoring {
+
+struct AuthoredTemplate {
+  std::string name;  // the template's name (the puppet's)
+  std::string json;  // the template file's text
+  int objects = 0;
+};
+
+// The mesh file of every part: (path under the assets folder, text). The puppet's
+// template refers to them, so they are written first.
+std::vector<std::pair<std::string, std::string>> AuthorPartMeshes(const std::string& descriptionPath);
+
+// Builds the puppet of the description in a scratch scene, runs its set-up, writes it
+// as template text and removes the scratch objects again.
+AuthoredTemplate AuthorTemplate(const std::string& descriptionPath);
+
+// The scene "PuppetTest": the described puppet standing on a floor, a camera in front
+// of it, and the scene's start-up (which starts the game clock) - as scene file text.
+std::string AuthorTestScene(const std::string& descriptionPath);
+
+}  // namespace Varnholt::Strideon::Authoring

@@ -1,0 +1,247 @@
+#include <cmath>
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "SimTestUtil.h"
+
+namespace engine::physics {
+namespace {
+
+using namespace engine::physics::testing;
+
+constexpr float kDeg = 0.017453292519943295f;
+
+glm::quat Euler(float x, float y, float z) {  // degrees, z then x then y
+  return glm::angleAxis(y * kDeg, glm::vec3(0, 1, 0)) * glm::angleAxis(x * kDeg, glm::vec3(1, 0, 0)) *
+         glm::angleAxis(z * kDeg, glm::vec3(0, 0, 1));
+}
+
+float AngleBetween(const glm::quat& a, const glm::quat& b) {
+  float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+  return 2.0f * std::acos(std::min(1.0f, d)) / kDeg;
+}
+
+// The joint frame as a look rotation: forward = axis x secondary, up = forward x axis.
+glm::quat WorldToJoint(glm::vec3 axis, glm::vec3 secondary) {
+  glm::vec3 f = glm::normalize(glm::cross(axis, secondary));
+  glm::vec3 u = glm::normalize(glm::cross(f, axis));
+  glm::vec3 r = glm::cross(u, f);
+  return glm::quat_cast(glm::mat3(r, u, f));
+}
+
+// A parent held in place and a hanging child joined to it at the parent's pivot.
+struct Rig {
+  SimWorld world;
+  SimBody* parent = nullptr;
+  SimBody* child = nullptr;
+  SimJoint* joint = nullptr;
+  glm::quat start;
+  glm::quat worldToJoint;
+
+  Rig(glm::vec3 axis, glm::vec3 secondary, JointSettings s, glm::quat startLocal) {
+    BodyDesc pd;
+    pd.pose.position = glm::vec3(0, 2, 0);
+    pd.pose.rotation = Euler(0, 30, 0);
+    pd.kinematic = true;
+    parent = world.CreateBody(pd);
+    world.CreateCollider(Box(glm::vec3(0.2f)), parent);
+    BodyDesc cd;
+    cd.pose.position = pd.pose.position;
+    cd.pose.rotation = pd.pose.rotation * startLocal;
+    cd.solverIterations = 10;
+    child = world.CreateBody(cd);
+    world.CreateCollider(Capsule(0.08f, 0.6f, 1, glm::vec3(0, -0.35f, 0)), child);
+    s.axis = axis;
+    s.secondaryAxis = secondary;
+    joint = world.CreateJoint(child, parent, s);
+    start = startLocal;
+    worldToJoint = WorldToJoint(axis, secondary);
+  }
+  // What the puppet's joint wrapper does with a wanted local rotation.
+  void SetLocalTarget(const glm::quat& q) {
+    joint->SetTargetRotation(glm::inverse(worldToJoint) * glm::inverse(q) * start * worldToJoint);
+  }
+  glm::quat Local() const { return glm::inverse(parent->Rotation()) * child->Rotation(); }
+};
+
+JointSettings Limited(float twist, float swing) {
+  JointSettings s;
+  for (AxisMotion& m : s.angularMotion) m = AxisMotion::Limited;
+  s.lowAngularXLimit = -twist;
+  s.highAngularXLimit = twist;
+  s.angularYLimit = swing;
+  s.angularZLimit = swing;
+  return s;
+}
+
+TEST(PhysicsSimJoint, DriveReachesTargetsWithinTwoDegreesInOneSecond) {
+  struct Axes {
+    glm::vec3 axis, secondary;
+  };
+  const Axes axes[] = {{{1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {1, 0, 0}}};
+  const glm::vec3 targets[] = {{30, 0, 0}, {0, 45, 0}, {0, 0, -60}, {20, 30, 10}, {-45, 10, 25}};
+  const float springs[] = {500, 1000, 2000, 5000};
+  const float dampers[] = {0, 10, 50};
+  float worst = 0.0f;
+  for (const Axes& ax : axes) {
+    for (glm::vec3 t : targets) {
+      for (float k : springs) {
+        for (float c : dampers) {
+          JointSettings s = Limited(85, 85);
+          s.slerpDrive = JointDrive{k, c, kInfinity};
+          Rig rig(ax.axis, ax.secondary, s, Euler(0, 0, 10));
+          glm::quat target = rig.start * Euler(t.x, t.y, t.z);
+          rig.SetLocalTarget(target);
+          for (int i = 0; i < 50; ++i) rig.world.Step(0.02f);
+          float err = AngleBetween(rig.Local(), target);
+          worst = std::max(worst, err);
+          EXPECT_LT(err, 2.0f) << "target " << t.x << "," << t.y << "," << t.z << " k " << k << " c " << c;
+          EXPECT_LT(glm::length(rig.child->AngularVelocity()), 1.0f);
+          EXPECT_LT(glm::length(rig.child->Position() - rig.parent->Position()), 0.01f);
+        }
+      }
+    }
+  }
+  std::printf("[ drive ] worst error after 1 s over %d cases: %.3f deg\n", 2 * 5 * 4 * 3, worst);
+}
+
+TEST(PhysicsSimJoint, StartRotationTargetHoldsTheRestPose) {
+  JointSettings s = Limited(85, 85);
+  s.slerpDrive = JointDrive{1000, 20, kInfinity};
+  Rig rig({0, 1, 0}, {0, 0, 1}, s, Euler(20, -15, 5));
+  rig.SetLocalTarget(rig.start);
+  EXPECT_LT(AngleBetween(rig.joint->Settings().targetRotation, glm::quat(1, 0, 0, 0)), 1e-3f);
+  for (int i = 0; i < 50; ++i) rig.world.Step(0.02f);
+  EXPECT_LT(AngleBetween(rig.Local(), rig.start), 1.0f);
+}
+
+TEST(PhysicsSimJoint, LimitHoldsAgainstADrivePushingPastIt) {
+  struct Case {
+    glm::vec3 euler;  // wanted deviation
+    int axis;         // which joint axis the limit stops
+    float limit;
+  };
+  for (Case c : {Case{{80, 0, 0}, 0, 30}, Case{{-80, 0, 0}, 0, 30}, Case{{0, 70, 0}, 1, 20},
+                 Case{{0, 0, -70}, 2, 25}}) {
+    JointSettings s = Limited(c.axis == 0 ? c.limit : 85, 85);
+    if (c.axis == 1) s.angularYLimit = c.limit;
+    if (c.axis == 2) s.angularZLimit = c.limit;
+    s.slerpDrive = JointDrive{5000, 50, kInfinity};
+    Rig rig({1, 0, 0}, {0, 1, 0}, s, glm::quat(1, 0, 0, 0));
+    rig.SetLocalTarget(Euler(c.euler.x, c.euler.y, c.euler.z));
+    for (int i = 0; i < 50; ++i) rig.world.Step(0.02f);
+    // With this frame the joint axes are the parent's axes.
+    float reached = AngleBetween(rig.Local(), glm::quat(1, 0, 0, 0));
+    EXPECT_NEAR(reached, c.limit, 3.0f) << "axis " << c.axis;
+  }
+}
+
+TEST(PhysicsSimJoint, LimitHoldsAgainstGravity) {
+  for (float limit : {10.0f, 20.0f, 40.0f}) {
+    JointSettings s = Limited(85, 85);
+    s.angularZLimit = limit;
+    Rig rig({1, 0, 0}, {0, 1, 0}, s, glm::quat(1, 0, 0, 0));
+    // Turn the whole rig so that the limb starts level and gravity swings it about z.
+    rig.parent->Teleport(Pose{rig.parent->Position(), Euler(0, 0, 90)});
+    rig.child->Teleport(Pose{rig.child->Position(), Euler(0, 0, 90)});
+    for (int i = 0; i < 50; ++i) rig.world.Step(0.02f);
+    EXPECT_NEAR(AngleBetween(rig.Local(), glm::quat(1, 0, 0, 0)), limit, 3.0f) << "limit " << limit;
+  }
+}
+
+// Tracking a target that keeps moving, as the pose control feeds it every step.
+TEST(PhysicsSimJoint, TracksAMovingTarget) {
+  for (float k : {500.0f, 2000.0f, 5000.0f}) {
+    JointSettings s = Limited(85, 85);
+    s.slerpDrive = JointDrive{k, 0.02f * k, kInfinity};
+    Rig rig({1, 0, 0}, {0, 1, 0}, s, glm::quat(1, 0, 0, 0));
+    rig.child->SetMaxAngularVelocity(50.0f);
+    double sum = 0.0;
+    int n = 0;
+    for (int i = 0; i < 100; ++i) {
+      float t = i * 0.02f;
+      glm::quat target = Euler(30.0f * std::sin(6.2832f * 0.5f * t), 0, 20.0f * std::sin(6.2832f * 0.25f * t));
+      rig.SetLocalTarget(target);
+      rig.world.Step(0.02f);
+      if (i >= 25) {
+        float e = AngleBetween(rig.Local(), target);
+        sum += e * e;
+        ++n;
+      }
+    }
+    float rms = static_cast<float>(std::sqrt(sum / n));
+    std::printf("[ drive ] moving target, spring %.0f damper %.0f: %.2f deg RMS\n", k, 0.02f * k, rms);
+    EXPECT_LT(rms, 5.0f);
+  }
+}
+
+TEST(PhysicsSimJoint, MaximumForceCapsTheDrive) {
+  JointSettings s = Limited(85, 85);
+  s.slerpDrive = JointDrive{5000, 50, 0.5f};  // far too weak to lift the limb
+  Rig rig({1, 0, 0}, {0, 1, 0}, s, glm::quat(1, 0, 0, 0));
+  rig.SetLocalTarget(Euler(0, 0, 80));
+  for (int i = 0; i < 50; ++i) rig.world.Step(0.02f);
+  EXPECT_LT(AngleBetween(rig.Local(), glm::quat(1, 0, 0, 0)), 10.0f);
+}
+
+TEST(PhysicsSimJoint, BreaksOnlyAboveTheBreakForce) {
+  struct Case {
+    float breakForce;
+    bool breaks;
+  };
+  // A 1 kg body hanging from the world pulls with about 9.81 N.
+  for (Case c : {Case{5.0f, true}, Case{0.0f, true}, Case{20.0f, false}, Case{kInfinity, false}}) {
+    SimWorld world;
+    SimBody* body = DynamicBody(world, glm::vec3(0, 3, 0));
+    world.CreateCollider(Sphere(0.2f), body);
+    JointSettings s;
+    s.anchor = glm::vec3(0, 0.5f, 0);
+    s.breakForce = c.breakForce;
+    int tag = 7;
+    SimJoint* joint = world.CreateJoint(body, nullptr, s, &tag);
+    int breaks = 0, breakStep = -1;
+    for (int i = 0; i < 50; ++i) {
+      world.Step(0.02f);
+      for (const JointBreakEvent& e : world.JointBreaks()) {
+        ++breaks;
+        breakStep = i;
+        EXPECT_EQ(e.joint, joint);
+        EXPECT_EQ(e.user, &tag);
+        EXPECT_GE(e.force, c.breakForce);
+        if (c.breakForce > 0) {
+          EXPECT_GT(e.force, c.breakForce);
+        }
+      }
+    }
+    EXPECT_EQ(breaks, c.breaks ? 1 : 0) << "break force " << c.breakForce;
+    EXPECT_EQ(joint->IsBroken(), c.breaks);
+    if (c.breaks) {
+      EXPECT_EQ(breakStep, 0);
+      EXPECT_LT(body->Position().y, 2.0f);  // fell once free
+    } else {
+      EXPECT_NEAR(body->Position().y, 3.0f, 0.02f);
+      EXPECT_NEAR(glm::length(joint->CurrentForce()), 9.81f, 0.2f);
+    }
+  }
+}
+
+TEST(PhysicsSimJoint, ConnectedBodiesDoNotCollide) {
+  SimWorld world;
+  world.SetGravity(glm::vec3(0.0f));
+  SimBody* a = DynamicBody(world, glm::vec3(0, 0, 0));
+  SimBody* b = DynamicBody(world, glm::vec3(0.3f, 0, 0));
+  world.CreateCollider(Box(glm::vec3(0.5f)), a);
+  world.CreateCollider(Box(glm::vec3(0.5f)), b);
+  JointSettings s;
+  for (AxisMotion& m : s.angularMotion) m = AxisMotion::Locked;
+  world.CreateJoint(b, a, s);
+  for (int i = 0; i < 20; ++i) {
+    world.Step(0.02f);
+    EXPECT_TRUE(world.ContactEvents().empty());
+  }
+  EXPECT_NEAR(b->Position().x - a->Position().x, 0.3f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace engine::physics

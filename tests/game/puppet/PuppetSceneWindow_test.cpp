@@ -1,0 +1,63 @@
+// The puppet's test scene in a real window (SDL's offscreen driver, Mesa's
+// software rasteriser): the camera sees the puppet standing on the floor.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/render/Graphics.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class PuppetSceneWindowTest : public engine::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::WindowSettings ws;
+    ws.width = 640;
+    ws.height = 360;
+    ws.hidden = true;
+    ws.vsync = false;
+    std::string error;
+    if (!engine::Graphics::OpenWindow(ws, &error)) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
+    engine::RenderSystem::Install();
+  }
+  void TearDown() override {
+    engine::Graphics::Reset();
+    EngineFixture::TearDown();
+  }
+  engine::Image Shot(const char* name) {
+    Frames(3);
+    engine::Image img = engine::Graphics::CaptureScreen();
+    auto dir = std::filesystem::path(STRIDEON_BUILD_DIR) / "test-artifacts";
+    std::filesystem::create_directories(dir);
+    img.SavePng((dir / name).string());
+    return img;
+  }
+};
+
+}  // namespace
+
+TEST_F(PuppetSceneWindowTest, TheCameraSeesThePuppet) {
+  engine::SceneManager::LoadScene("PuppetTest");
+  engine::Image with = Shot("puppet_test_scene.png");
+  // The same view without the puppet: the pixels it covered change.
+  for (auto& go : engine::SceneManager::AllObjects())
+    if (go->Name() == "Puppet" && !go->GetTransform().Parent()) go->SetActive(false);
+  engine::Image without = Shot("puppet_test_scene_empty.png");
+  ASSERT_EQ(with.Width(), without.Width());
+  int changed = 0;
+  for (int y = 0; y < with.Height(); ++y)
+    for (int x = 0; x < with.Width(); ++x) {
+      auto a = with.At(x, y), b = without.At(x, y);
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24) ++changed;
+    }
+  // The puppet covers a fair share of the view, not a speck and not everything.
+  EXPECT_GT(changed, with.Width() * with.Height() / 50);
+  EXPECT_LT(changed, with.Width() * with.Height() / 2);
+}

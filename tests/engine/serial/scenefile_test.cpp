@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -137,7 +138,8 @@ TEST_F(SceneFileTest, WriteThenBuildRoundTrips) {
 TEST_F(SceneFileTest, SceneLoadsByNameAndMissingScenesFail) {
   Scene* s = SceneManager::LoadScene("Game");
   EXPECT_EQ(s->Name(), "Game");
-  EXPECT_EQ(s->BuildIndex(), 1);
+  auto order = Assets::BuildScenes();
+  EXPECT_EQ(s->BuildIndex(), std::find(order.begin(), order.end(), "Game") - order.begin());
   EXPECT_THROW(SceneManager::LoadScene("NoSuchScene"), Error);
 }
 

@@ -220,7 +220,9 @@ TEST_F(SceneSetupTest, AnObjectGoneBeforeTheSetUpIsReportedAndTheClockStillStart
 
 TEST_F(SceneSetupTest, TheGamesOwnScenesBringTheClockUp) {
   engine::Assets::SetRoot("");
-  for (const char* name : {"Start", "Game"}) {
+  // "Start" moves on to the intro by itself at once; the start scene's own
+  // test (init_scene_test.cpp) follows it through Intro to Game.
+  for (const char* name : {"Game"}) {
     SCOPED_TRACE(name);
     engine::SceneManager::LoadScene(name);
     EXPECT_FALSE(Clock::RunUpdate);

@@ -1,0 +1,158 @@
+#include "engine/ui/Font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "engine/core/Log.h"
+#include "engine/serial/Assets.h"
+
+namespace engine {
+
+struct Font::Face {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face) FT_Done_Face(face);
+    if (library) FT_Done_FreeType(library);
+  }
+};
+
+std::vector<uint8_t> TextBitmap::ToRgba(const Vec4& color) const {
+  auto channel = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  const uint8_t r = channel(color.r), g = channel(color.g), b = channel(color.b);
+  const float a = std::clamp(color.a, 0.0f, 1.0f);
+  std::vector<uint8_t> out(alpha.size() * 4);
+  for (size_t i = 0; i < alpha.size(); ++i) {
+    out[i * 4 + 0] = r;
+    out[i * 4 + 1] = g;
+    out[i * 4 + 2] = b;
+    out[i * 4 + 3] = static_cast<uint8_t>(std::lround(alpha[i] * a));
+  }
+  return out;
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path) {
+  std::string full = std::filesystem::path(path).is_absolute() ? path : Assets::Path(path);
+  std::shared_ptr<Font> font(new Font());
+  font->path_ = full;
+  font->face_ = std::make_unique<Face>();
+  if (FT_Init_FreeType(&font->face_->library) != 0) throw Error("font " + full + ": FreeType did not start");
+  if (FT_New_Face(font->face_->library, full.c_str(), 0, &font->face_->face) != 0)
+    throw Error("font " + full + ": cannot be read as a font file");
+  FT_Select_Charmap(font->face_->face, FT_ENCODING_UNICODE);
+  return font;
+}
+
+std::shared_ptr<Font> Font::Shared(const std::string& path) {
+  static std::mutex mutex;
+  static std::map<std::string, std::weak_ptr<Font>> cache;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto f = cache[path].lock()) return f;
+  auto f = Load(path);
+  cache[path] = f;
+  return f;
+}
+
+Font::~Font() = default;
+
+std::string Font::FamilyName() const {
+  return face_->face->family_name ? face_->face->family_name : "";
+}
+
+std::vector<char32_t> Font::DecodeUtf8(const std::string& s) {
+  std::vector<char32_t> out;
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra;
+    char32_t cp;
+    if (c < 0x80) { extra = 0; cp = c; }
+    else if ((c >> 5) == 0x6) { extra = 1; cp = c & 0x1F; }
+    else if ((c >> 4) == 0xE) { extra = 2; cp = c & 0x0F; }
+    else if ((c >> 3) == 0x1E) { extra = 3; cp = c & 0x07; }
+    else { extra = -1; cp = 0; }
+    bool ok = extra >= 0 && i + extra < s.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+      const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) ok = false;
+      else cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(U'\uFFFD');
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += static_cast<size_t>(extra) + 1;
+  }
+  return out;
+}
+
+TextBitmap Font::Render(const std::string& utf8, int pixelSize, bool draw) const {
+  TextBitmap bmp;
+  if (pixelSize <= 0) return bmp;
+  std::lock_guard<std::mutex> lock(mutex_);
+  FT_Face face = face_->face;
+  if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return bmp;
+
+  const int ascent = static_cast<int>((face->size->metrics.ascender + 63) >> 6);
+  const int descent = static_cast<int>((-face->size->metrics.descender + 63) >> 6);
+  const auto codes = DecodeUtf8(utf8);
+  const bool kerning = FT_HAS_KERNING(face);
+
+  // First pass: pen travel; second pass: draw into the image.
+  for (int pass = draw ? 0 : 1; pass < 2; ++pass) {
+    const bool drawing = draw && pass == 1;
+    if (drawing) bmp.alpha.assign(static_cast<size_t>(bmp.width) * bmp.height, 0);
+    long pen = 0;  // 26.6 fixed point
+    FT_UInt previous = 0;
+    for (char32_t cp : codes) {
+      FT_UInt glyph = FT_Get_Char_Index(face, cp);
+      if (kerning && previous && glyph) {
+        FT_Vector k;
+        if (FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &k) == 0) pen += k.x;
+      }
+      if (FT_Load_Glyph(face, glyph, drawing ? FT_LOAD_RENDER : FT_LOAD_DEFAULT) != 0) continue;
+      FT_GlyphSlot slot = face->glyph;
+      if (drawing) {
+        const FT_Bitmap& g = slot->bitmap;
+        const int x0 = static_cast<int>((pen + 32) >> 6) + slot->bitmap_left;
+        const int y0 = ascent - slot->bitmap_top;
+        for (unsigned row = 0; row < g.rows; ++row) {
+          const int y = y0 + static_cast<int>(row);
+          if (y < 0 || y >= bmp.height) continue;
+          for (unsigned col = 0; col < g.width; ++col) {
+            const int x = x0 + static_cast<int>(col);
+            if (x < 0 || x >= bmp.width) continue;
+            uint8_t v = g.buffer[row * g.pitch + col];
+            uint8_t& dst = bmp.alpha[static_cast<size_t>(y) * bmp.width + x];
+            dst = std::max(dst, v);
+          }
+        }
+      }
+      pen += slot->advance.x;
+      previous = glyph;
+    }
+    if (!drawing) {
+      bmp.width = static_cast<int>((pen + 63) >> 6);
+      bmp.height = codes.empty() ? 0 : ascent + descent;
+      bmp.baseline = ascent;
+      if (bmp.width == 0) bmp.height = 0;
+    }
+  }
+  return bmp;
+}
+
+TextBitmap Font::Rasterize(const std::string& utf8, int pixelSize) const { return Render(utf8, pixelSize, true); }
+
+glm::ivec2 Font::Measure(const std::string& utf8, int pixelSize) const {
+  TextBitmap b = Render(utf8, pixelSize, false);
+  return {b.width, b.height};
+}
+
+}  // namespace engine

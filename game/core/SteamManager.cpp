@@ -1,0 +1,3 @@
+#include "game/core/SteamManager.h"
+
+STRIDEON_COMPONENT(Varnholt::Strideon::Systems::SteamManager, "SteamManager");

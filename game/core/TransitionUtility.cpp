@@ -1,0 +1,3 @@
+#include "game/core/TransitionUtility.h"
+
+STRIDEON_COMPONENT(Varnholt::Strideon::SceneManagement::TransitionUtility, "TransitionUtility");

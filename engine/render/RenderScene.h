@@ -4,6 +4,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/Color.h"
 
@@ -31,9 +32,17 @@ struct SunLight {
   float shadowStrength = 1.0f;
 };
 
+// A picture over the finished screen: `rect` is x, y of its bottom-left
+// corner, width and height, in pixels of the screen buffer.
+struct OverlayItem {
+  const Material* material = nullptr;
+  glm::vec4 rect{0};
+};
+
 // What a frame draws, plain data built by the scene layer or by hand.
 struct RenderScene {
   std::vector<DrawItem> items;
+  std::vector<OverlayItem> overlays;  // drawn in order, after every camera
   std::optional<SunLight> sun;
   Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
 };

@@ -1,5 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <cstring>
+
+#include "engine/core/Log.h"
 #include "engine/serial/FieldVisitor.h"
 
 STRIDEON_COMPONENT(engine::Text, "Text");
@@ -64,6 +67,29 @@ Vec4 Text::ScreenRect(glm::ivec2 screenSize) {
   const Vec2 size(static_cast<float>(b.width), static_cast<float>(b.height));
   const Vec2 at = anchor_ * Vec2(screenSize) + position_ - pivot_ * size;
   return {at.x, at.y, size.x, size.y};
+}
+
+bool Text::GetOverlay(glm::ivec2 screen, const Material*& material, glm::vec4& rect) {
+  if (text_.empty()) return false;
+  if (pictureVersion_ != version_) {
+    pictureVersion_ = version_;
+    try {
+      const TextBitmap& b = Bitmap();
+      if (b.Empty()) return false;
+      Image img(b.width, b.height);
+      std::vector<uint8_t> rgba = b.ToRgba(color_);
+      std::memcpy(img.Data(), rgba.data(), rgba.size());
+      picture_.SetImage(std::move(img));
+    } catch (const std::exception& e) {
+      // A missing font shows no text rather than stopping the frame; said once per change.
+      Log::Warning(std::string("text '") + text_ + "' cannot be drawn: " + e.what());
+      return false;
+    }
+  }
+  if (picture_.Empty()) return false;
+  material = picture_.GetMaterial();
+  rect = ScreenRect(screen);
+  return true;
 }
 
 }  // namespace engine

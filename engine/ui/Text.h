@@ -11,13 +11,14 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/ui/Font.h"
 
 namespace engine {
 
-class Text : public Component {
+class Text : public Component, public ScreenOverlay {
  public:
   STRIDEON_COMPONENT_TYPE("Text")
 
@@ -51,6 +52,10 @@ class Text : public Component {
   // The text's box on a screen of `screenSize` pixels: bottom-left corner and size, in pixels.
   Vec4 ScreenRect(glm::ivec2 screenSize);
 
+  void OnEnable() override { JoinOverlays(); }
+  void OnDisable() override { LeaveOverlays(); }
+  bool GetOverlay(glm::ivec2 screen, const Material*& material, glm::vec4& rect) override;
+
  private:
   void Changed();
 
@@ -67,6 +72,8 @@ class Text : public Component {
   TextBitmap bitmap_;
   uint64_t bitmapVersion_ = 0;
   uint64_t version_ = 1;
+  OverlayPicture picture_;
+  uint64_t pictureVersion_ = 0;
 };
 
 }  // namespace engine

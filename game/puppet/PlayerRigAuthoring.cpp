@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConfigurableJoint.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "game/modes/ScenePlayState.h"
 #include "game/puppet/AgentCamera.h"
@@ -34,6 +37,28 @@ Physics::BodyPart* Part(engine::GameObject& puppet, const std::string& name) {
 }
 
 }  // namespace
+
+void ApplyLocomotionTuning(Character& character, engine::GameObject* floor) {
+  auto* parts = character.BodyParts.Get();
+  if (!parts) throw engine::Error("the puppet has no body parts");
+  for (auto& ref : parts->BodyParts) {
+    Physics::BodyPart* part = ref.Get();
+    if (!part) continue;
+    if (engine::Rigidbody* rb = part->Body.Get()) rb->SetMaxAngularVelocity(kMaxAngularVelocity);
+    if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {
+      engine::JointDrive d = joint->SlerpDrive();
+      const bool leg = part->Name.find("Leg") != std::string::npos || part->Name.find("Foot") != std::string::npos;
+      d.PositionSpring *= leg ? kLegSpringScale : kSpringScale;
+      d.PositionDamper *= leg ? kLegDamperScale : kDamperScale;
+      joint->SetSlerpDrive(d);
+    }
+    if (part->Name.rfind("Foot", 0) == 0)
+      for (auto& c : part->Colliders)
+        if (c) c->SetFriction(kFriction);
+  }
+  if (floor)
+    for (auto* c : floor->GetComponents<engine::Collider>()) c->SetFriction(kFriction);
+}
 
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
                        engine::GameObject& sun, engine::GameObject& camera) {
@@ -90,6 +115,8 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
   agentCamera->Target = o;
   agentCamera->Zoom = 4.5f;
   agentCamera->Sensitivity = 1;
+
+  ApplyLocomotionTuning(*character, &floor);
 
   rig.taskManager = Held(scene, "TaskManager");
   auto* tasks = rig.taskManager->AddComponent<Managers::TaskManager>();

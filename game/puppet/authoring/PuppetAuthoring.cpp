@@ -117,7 +117,7 @@ std::string AuthorTestScene(const std::string& descriptionPath) {
   engine::GameObject* floor = held("Floor");
   floor->GetTransform().SetPosition({0, -0.5f, 0});
   floor->GetTransform().SetLocalScale({40, 1, 40});
-  floor->AddComponent<engine::BoxCollider>()->SetFriction(d.testFloorFriction);
+  floor->AddComponent<engine::BoxCollider>();
   auto* ground = floor->AddComponent<engine::MeshRenderer>();
   ground->SetMesh(engine::RenderAssets::GetMesh("Cube"));
   ground->SetSharedMaterial(engine::RenderAssets::GetMaterial("puppet/materials/Floor.json"));

@@ -127,9 +127,7 @@ BuiltPuppet PuppetBuilder::Build(const SkeletonDescription& d, engine::Scene* sc
     GameObject& go = out.segments.at(p.name)->GetGameObject();
     auto* body = go.AddComponent<engine::Rigidbody>();
     body->SetMass(d.mass);
-    body->SetMaxAngularVelocity(d.maxAngularVelocity);
     AddCollider(go, p.collider);
-    go.GetComponent<engine::Collider>()->SetFriction(p.collider.friction);
     auto* renderer = go.AddComponent<engine::MeshRenderer>();
     renderer->SetMesh(engine::RenderAssets::GetMesh(PartMeshKey(p.name)));
     renderer->SetSharedMaterial(engine::RenderAssets::GetMaterial(kPuppetMaterialKey));

@@ -68,16 +68,6 @@ class Reader {
   std::set<std::string> seen_;
 };
 
-// A tuned value: { "value": v, "why": "reason" }, the reason required.
-float Tuned(Reader& r, const char* key, float fallback) {
-  if (!r.Has(key)) return fallback;
-  Reader tr(r.At(key), r.Where() + " " + key);
-  float v = tr.Number("value");
-  if (tr.String("why").empty()) tr.Fail("'why' must give the reason for the value");
-  tr.Done();
-  return v;
-}
-
 ColliderSpec ReadCollider(const json& j, const std::string& where) {
   Reader r(j, where);
   ColliderSpec c;
@@ -104,8 +94,6 @@ ColliderSpec ReadCollider(const json& j, const std::string& where) {
   } else {
     r.Fail("unknown collider type '" + type + "' (box, sphere or capsule)");
   }
-  c.friction = Tuned(r, "friction", c.friction);
-  if (c.friction < 0) r.Fail("'friction' must not be negative");
   r.Done();
   return c;
 }
@@ -162,14 +150,6 @@ SkeletonDescription SkeletonDescription::Parse(const json& doc, const std::strin
     sr.String("why");
     sr.Done();
     if (d.solverIterations < 1) sr.Fail("'value' must be at least 1");
-  }
-  d.maxAngularVelocity = Tuned(r, "maxAngularVelocity", d.maxAngularVelocity);
-  if (d.maxAngularVelocity <= 0) r.Fail("'maxAngularVelocity' must be above 0");
-  if (r.Has("testFloor")) {
-    Reader fr(r.At("testFloor"), file + " testFloor");
-    d.testFloorFriction = Tuned(fr, "friction", d.testFloorFriction);
-    fr.Done();
-    if (d.testFloorFriction < 0) fr.Fail("'friction' must not be negative");
   }
 
   const json& presets = r.At("jointPresets");

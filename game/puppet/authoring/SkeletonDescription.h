@@ -7,26 +7,20 @@
 //   "name": "Puppet",
 //   "hipsPosition": [0, 1.505, 0], "hipsRotation": [-90, 0, 0],
 //   "mass": 1, "solverIterations": { "value": 20, "why": "..." },
-//   "maxAngularVelocity": { "value": 30, "why": "..." },
-//   "testFloor": { "friction": { "value": 1.5, "why": "..." } },
 //   "jointPresets": { "knee": { "axis": [1, 0, 0], "secondaryAxis": [0, 1, 0],
 //       "lowX": -5, "highX": 130, "y": 5, "z": 5,
 //       "spring": 3000, "damper": 60, "maxForce": 1000, "why": "..." } },
 //   "parts": [ { "name": "LowerLeg_R", "parent": "UpperLeg_R", "position": [0, 0, -0.63],
 //       "rotation": [20.44, 0, 0], "joint": "knee",
 //       "collider": { "type": "capsule", "center": [0, 0, -0.315], "radius": 0.07,
-//                     "height": 0.63, "axis": "z",
-//                     "friction": { "value": 0.6, "why": "..." } } } ],
+//                     "height": 0.63, "axis": "z" } } ],
 //   "ik": [ { "key": "RightFoot", "bone": "Foot_R", "chainLength": 2,
 //             "pole": { "name": "RightKneePole", "parent": "Hips", "position": [0.2, -1, -0.7] } } ]
 // }
 //
 // Positions and rotations (Euler degrees) are local to the parent part; the first part
 // is the root segment and has no parent and no joint. Lengths in metres, angles in
-// degrees, springs in N m per radian, dampers in N m s per radian, spins in radians per
-// second. A tuned single value is written { "value": v, "why": "reason" }. Friction is
-// averaged between the two colliders of a contact, so the test scene's floor is tuned
-// with the soles ("testFloor").
+// degrees, springs in N m per radian, dampers in N m s per radian.
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,7 +40,6 @@ struct ColliderSpec {
   float radius = 0.5f;      // sphere, capsule
   float height = 2.0f;      // capsule: total length, end caps included
   int axis = 2;             // capsule: 0 = x, 1 = y, 2 = z
-  float friction = 0.6f;
 };
 
 struct JointPreset {
@@ -87,8 +80,6 @@ struct SkeletonDescription {
   engine::Quat hipsRotation{1, 0, 0, 0};
   float mass = 1.0f;
   int solverIterations = 10;
-  float maxAngularVelocity = 7.0f;  // every part's spin limit
-  float testFloorFriction = 0.6f;   // the floor of the test scene
   std::vector<JointPreset> jointPresets;
   std::vector<PartSpec> parts;
   std::vector<IKSpec> ik;

@@ -11,7 +11,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
-#include "engine/serial/Assets.h"
 #include "game/input/CameraController.h"
 #include "game/input/FeetController.h"
 #include "game/input/FeetTouchJoystickSquare.h"
@@ -21,7 +20,6 @@
 #include "game/modes/TimeAttackManager.h"
 #include "game/puppet/AgentCamera.h"
 #include "game/puppet/GameAgentLocomotion.h"
-#include "game/puppet/authoring/SkeletonDescription.h"
 #include "game/tasks/TaskManager.h"
 #include "tests/game/puppet/PuppetWorld.h"
 
@@ -40,14 +38,6 @@ using Varnholt::Strideon::Gameplay::Managers::TaskManager;
 using Varnholt::Strideon::Gameplay::Managers::TimeAttackManager;
 using Varnholt::Strideon::Physics::BodyPart;
 using Varnholt::Strideon::Systems::Clock;
-
-// The friction the puppet's description gives the test scene's floor.
-inline float TestFloorFriction() {
-  static const float friction =
-      Varnholt::Strideon::Authoring::SkeletonDescription::Load(engine::Assets::Path("puppet/Puppet.skeleton.json"))
-          .testFloorFriction;
-  return friction;
-}
 
 inline constexpr int kGroundLayer = 8;
 inline constexpr int kFinishLayer = 9;
@@ -81,15 +71,13 @@ class LocomotionRig : public puppet_test::PuppetWorld {
     GameScreenManager::ResetForTests();
   }
 
-  // A floor of the given layer, its top at y = 0 (or `top`), as rough as the test scene's.
+  // A floor of the given layer, its top at y = 0 (or `top`).
   engine::GameObject* AddGround(int layer = kGroundLayer, engine::Vec3 centre = {0, -0.5f, 0},
                                 engine::Vec3 size = {400, 1, 400}) {
     auto* floor = engine::GameObject::Create("Ground");
     floor->SetLayer(layer);
     floor->GetTransform().SetPosition(centre);
-    auto* box = floor->AddComponent<engine::BoxCollider>();
-    box->SetSize(size);
-    box->SetFriction(TestFloorFriction());
+    floor->AddComponent<engine::BoxCollider>()->SetSize(size);
     return floor;
   }
 

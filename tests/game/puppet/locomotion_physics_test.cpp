@@ -2,11 +2,16 @@
 // through the game's clock (so a termination reloads the task 0.2 s later and the next
 // input starts the next attempt): standing, the walk-button rhythm, pushes on the chest,
 // and random input staying finite.
-// The floor is as rough as the test scene's (its friction and the soles' are averaged).
+//
+// The puppet as authored cannot stand: its parts' spin limit (7 rad/s) cuts the uprighting
+// (150 x sin(tilt / 2) rad/s) and its stiff drives snap the legs so that steps become leaps.
+// These tests run it with the tuning proposed for its data (ApplyLocomotionTuning), which
+// the test scene applies as well.
 #include <cmath>
 #include <cstdio>
 #include <random>
 
+#include "game/puppet/PlayerRigAuthoring.h"
 #include "tests/game/puppet/LocomotionRig.h"
 
 namespace loco_test {
@@ -36,6 +41,7 @@ class LocomotionPhysics : public LocomotionRig {
     LocomotionRig::SetUp();
     ground = AddGround();
     Build();
+    Varnholt::Strideon::Gameplay::ApplyLocomotionTuning(*character, ground);
     BindWalkKey();
     tasks->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations), [this] {
       if (terminations++ == 0) firstTermination = steps * kDt;

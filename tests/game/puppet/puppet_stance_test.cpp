@@ -50,13 +50,6 @@ class PuppetStanceTest : public puppet_test::PuppetWorld {
   BodyPart* hips = nullptr;
 };
 
-// The puppet's drives are tuned for the locomotion, which sets the spin of every part but
-// the legs each step while a foot is down: they are soft (the torso's 200 N m/rad, the
-// neck's 60) and without the locomotion the upper body sags under its own weight. With
-// the hips held the joints stay together (anchor gaps far below 0.02 m), but the head and
-// torso bend up to about 41 degrees from their targets, where the stiffer drives of the
-// first tuning held every joint within 3 degrees (0.6 measured). The bound below is the
-// measurement with a margin, not the 3-degree goal.
 TEST_F(PuppetStanceTest, WithTheHipsHeldItKeepsTheRestPoseForTwentySeconds) {
   hips->Body->SetIsKinematic(true);
   std::vector<Vec3> rest;
@@ -78,15 +71,14 @@ TEST_F(PuppetStanceTest, WithTheHipsHeldItKeepsTheRestPoseForTwentySeconds) {
   }
   std::printf("hips held 20 s: worst joint error %.3f deg (%s), worst anchor gap %.4f m, worst part drift %.4f m\n",
               worstJoint, worstName.c_str(), worstGap, worstDrift);
-  EXPECT_LT(worstJoint, 45.0f) << worstName;
+  EXPECT_LT(worstJoint, 3.0f) << worstName;
   EXPECT_LT(worstGap, 0.02f);
 }
 
 TEST_F(PuppetStanceTest, ReleasedItStandsOnItsLegsWhileLimpItFolds) {
-  // Nothing balances the puppet here, so in the end it falls; its goals ride on the hips
-  // and ask for the rest pose. The drives keep the hips up on the legs for seconds (2.6 s
-  // measured with the locomotion's soft drives, 10 s with the first, stiffer tuning),
-  // limp ones let the puppet fold at once (0.18 s).
+  // Nothing balances the puppet yet, so in the end it falls; its goals ride on the hips
+  // and ask for the rest pose. Stiff drives keep the hips up on the legs for seconds,
+  // limp ones let the puppet fold at once.
   auto standTime = [&](bool limp) {
     if (limp)
       for (auto& p : character->BodyParts->BodyParts)
@@ -107,31 +99,28 @@ TEST_F(PuppetStanceTest, ReleasedItStandsOnItsLegsWhileLimpItFolds) {
   hips = character->BodyParts->GetBodyPart("Hips");
   float limp = standTime(true);
   std::printf("released: hips within 0.15 m of their height for %.2f s with the drives, %.2f s limp\n", stiff, limp);
-  EXPECT_GE(stiff, 2.0f);
+  EXPECT_GE(stiff, 5.0f);
   EXPECT_LT(limp, 0.5f);
 }
 
 TEST_F(PuppetStanceTest, LimbsFollowTheirGoalsAcrossTheLocomotionsRange) {
   // Goals in the hips' frame (x right, -y front, z up the spine) at the ends of what the
   // locomotion asks: a foot drawn up to 0.55 below the hip, thrown 60 degrees forward,
-  // back or out; a hand swung 52 degrees forward, back or out. A moved limb settles near
-  // its targets in a second. With the locomotion's soft drives a limb held against gravity
-  // sags: a leg thrown out sideways 9 degrees, an arm raised forward or out 14 to 21 (with
-  // the first, stiffer tuning every case settled within 5). The bounds are the
-  // measurements with a margin.
+  // back or out; a hand swung 52 degrees forward, back or out. A moved limb settles
+  // within 5 degrees of its targets in a second (the joint solver leaves a slow wobble of
+  // a few degrees in long chains; see the report of the measurement).
   struct Case {
     const char* key;
     Vec3 goal;
     std::vector<const char*> chain;
-    float bound;  // degrees after one second
   } cases[] = {
-      {"RightFoot", {0.2f, -0.55f, -0.85f}, {"UpperLeg_R", "LowerLeg_R", "Foot_R"}, 5},
-      {"RightFoot", {0.2f, 0.0f, -0.66f}, {"UpperLeg_R", "LowerLeg_R", "Foot_R"}, 5},
-      {"LeftFoot", {-0.2f, 0.6f, -1.05f}, {"UpperLeg_L", "LowerLeg_L", "Foot_L"}, 5},
-      {"LeftFoot", {-0.75f, 0.0f, -0.85f}, {"UpperLeg_L", "LowerLeg_L", "Foot_L"}, 12},
-      {"RightHand", {0.4f, -0.79f, 0.16f}, {"UpperArm_R", "LowerArm_R", "Hand_R"}, 25},
-      {"LeftHand", {-0.4f, 0.79f, 0.16f}, {"UpperArm_L", "LowerArm_L", "Hand_L"}, 25},
-      {"LeftHand", {-1.04f, 0.0f, 0.01f}, {"UpperArm_L", "LowerArm_L", "Hand_L"}, 25},
+      {"RightFoot", {0.2f, -0.55f, -0.85f}, {"UpperLeg_R", "LowerLeg_R", "Foot_R"}},
+      {"RightFoot", {0.2f, 0.0f, -0.66f}, {"UpperLeg_R", "LowerLeg_R", "Foot_R"}},
+      {"LeftFoot", {-0.2f, 0.6f, -1.05f}, {"UpperLeg_L", "LowerLeg_L", "Foot_L"}},
+      {"LeftFoot", {-0.75f, 0.0f, -0.85f}, {"UpperLeg_L", "LowerLeg_L", "Foot_L"}},
+      {"RightHand", {0.4f, -0.79f, 0.16f}, {"UpperArm_R", "LowerArm_R", "Hand_R"}},
+      {"LeftHand", {-0.4f, 0.79f, 0.16f}, {"UpperArm_L", "LowerArm_L", "Hand_L"}},
+      {"LeftHand", {-1.04f, 0.0f, 0.01f}, {"UpperArm_L", "LowerArm_L", "Hand_L"}},
   };
   hips->Body->SetIsKinematic(true);
   auto& ik = character->PoseControl->IKList;
@@ -153,7 +142,7 @@ TEST_F(PuppetStanceTest, LimbsFollowTheirGoalsAcrossTheLocomotionsRange) {
       if (chainError() >= 3.0f) settled = -1;
       else if (settled < 0) settled = step + 1;
     }
-    EXPECT_LT(chainError(), k.bound);
+    EXPECT_LT(chainError(), 5.0f);
     slowest = std::max(slowest, settled * puppet_test::kStep);
     worstChain = std::max(worstChain, chainError());
     worstBody = std::max(worstBody, WorstJointError());

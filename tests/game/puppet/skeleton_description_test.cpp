@@ -35,20 +35,6 @@ TEST(SkeletonDescription, AMinimalDescriptionReads) {
   EXPECT_EQ(d.Preset("j")->why, "test");
   EXPECT_FLOAT_EQ(d.mass, 1.0f);
   EXPECT_EQ(d.ik.at(0).chainLength, 1);
-  EXPECT_FLOAT_EQ(d.maxAngularVelocity, 7.0f);
-  EXPECT_FLOAT_EQ(d.testFloorFriction, 0.6f);
-  EXPECT_FLOAT_EQ(d.parts[0].collider.friction, 0.6f);
-}
-
-TEST(SkeletonDescription, TunedValuesReadWithTheirReasons) {
-  json doc = Minimal();
-  doc["maxAngularVelocity"] = {{"value", 30}, {"why", "spin"}};
-  doc["testFloor"] = {{"friction", {{"value", 1.5}, {"why", "grip"}}}};
-  doc["parts"][2]["collider"]["friction"] = {{"value", 1.2}, {"why", "sole"}};
-  auto d = SkeletonDescription::Parse(doc, "p.json");
-  EXPECT_FLOAT_EQ(d.maxAngularVelocity, 30.0f);
-  EXPECT_FLOAT_EQ(d.testFloorFriction, 1.5f);
-  EXPECT_FLOAT_EQ(d.parts[2].collider.friction, 1.2f);
 }
 
 TEST(SkeletonDescription, FaultsNameTheFileAndTheEntry) {
@@ -66,8 +52,6 @@ TEST(SkeletonDescription, FaultsNameTheFileAndTheEntry) {
       {"chain too long", [](json& j) { j["ik"][0]["chainLength"] = 3; }, "'chainLength' must be between 1"},
       {"bad shape", [](json& j) { j["parts"][0]["collider"]["type"] = "cone"; }, "unknown collider type 'cone'"},
       {"flat capsule", [](json& j) { j["parts"][1]["collider"]["height"] = 0.05; }, "at least two radii"},
-      {"tuned without reason", [](json& j) { j["maxAngularVelocity"] = {{"value", 30}}; }, "maxAngularVelocity: missing 'why'"},
-      {"negative friction", [](json& j) { j["parts"][2]["collider"]["friction"] = {{"value", -1}, {"why", "x"}}; }, "'friction' must not be negative"},
       {"parallel axes", [](json& j) { j["jointPresets"]["j"]["secondaryAxis"] = json::array({2, 0, 0}); }, "not parallel"},
   };
   for (const auto& k : cases) {

@@ -32,12 +32,12 @@ struct PlayerRig {
   std::vector<engine::GameObject*> AfterPuppet() const { return {taskManager}; }
 };
 
-// The tuning of the puppet's data that the locomotion needs, until the puppet itself carries
-// it: a spin limit of 30 rad/s on every part (the uprighting sets spins of up to
-// 150 x sin(tilt / 2) rad/s, which the default 7 rad/s cuts), much softer and more damped
-// drives (the authored ones snap a step into a leap and fight the uprighting), and friction
-// 1.5 on the soles and on `floor` (when given). Found by measuring standing, walking and
-// pushes over a grid of these values.
+// The player's rig tunes the puppet it steers: a spin limit of 30 rad/s on every part
+// (the uprighting sets spins of up to 150 x sin(tilt / 2) rad/s, which the default
+// 7 rad/s cuts), much softer and more damped drives (the puppet's own drives hold a rest
+// pose stiffly, which snaps a step into a leap and fights the uprighting), and friction
+// 1.5 on the soles and on `floor` (when given). The bare puppet keeps its stiff drives.
+// Found by measuring standing, walking and pushes over a grid of these values.
 inline constexpr float kMaxAngularVelocity = 30.0f;
 inline constexpr float kSpringScale = 0.1f, kLegSpringScale = 0.15f;
 inline constexpr float kDamperScale = 8.0f, kLegDamperScale = 4.0f;

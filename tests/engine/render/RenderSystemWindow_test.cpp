@@ -14,7 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/SceneFile.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace engine {
 namespace {
@@ -29,39 +29,23 @@ const char* kScene = R"({ "objects": [
     "components": [ { "type": "MeshRenderer", "fields": { "Mesh": "Cube" } } ] }
 ] })";
 
-class RenderSystemWindowTest : public test::EngineFixture {
+class RenderSystemWindowTest : public test::WindowFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowSettings ws;
-    ws.width = 480;
-    ws.height = 270;
-    ws.hidden = true;
-    ws.vsync = false;
-    std::string error;
-    if (!Graphics::OpenWindow(ws, &error)) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
+    WindowFixture::SetUp();
+    OpenWindow(480, 270);
+    if (IsSkipped()) return;
     Graphics::AmbientLight() = {0.2f, 0.2f, 0.2f, 1};
-    RenderSystem::Install();
     roots = SceneFile::Build(nlohmann::json::parse(kScene), "window.json", SceneManager::ActiveScene());
     camera = roots[0]->GetComponent<Camera>();
     roots[2]->GetComponent<MeshRenderer>()->GetMaterial()->SetMainColor({0.8f, 0.8f, 0.8f, 1});
     roots[3]->GetComponent<MeshRenderer>()->GetMaterial()->SetMainColor({0.9f, 0.6f, 0.3f, 1});
-  }
-  void TearDown() override {
-    Graphics::Reset();
-    EngineFixture::TearDown();
   }
   float Luma(const Image& img, const Vec3& world) {
     Vec3 s = camera->WorldToScreenPoint(world);
     int x = int(s.x), y = img.Height() - 1 - int(s.y);
     Color c = img.Mean(x - 2, y - 2, x + 3, y + 3);
     return 255 * (0.299f * c.r + 0.587f * c.g + 0.114f * c.b);
-  }
-  std::string Artifact(const char* name) {
-    auto dir = std::filesystem::path(STRIDEON_BUILD_DIR) / "test-artifacts";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
   }
   std::vector<GameObject*> roots;
   Camera* camera = nullptr;

@@ -2,48 +2,26 @@
 // (SDL's offscreen driver, Mesa's software rasteriser).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "engine/video/VideoScreen.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace engine {
 namespace {
 
-class TextOverlayWindowTest : public test::EngineFixture {
+class TextOverlayWindowTest : public test::WindowFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowSettings ws;
-    ws.width = 320;
-    ws.height = 180;
-    ws.hidden = true;
-    ws.vsync = false;
-    std::string error;
-    if (!Graphics::OpenWindow(ws, &error)) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
-    RenderSystem::Install();
+    WindowFixture::SetUp();
+    OpenWindow(320, 180);
+    if (IsSkipped()) return;
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;
     cam->BackgroundColor = {0, 0, 0, 1};
-  }
-  void TearDown() override {
-    Graphics::Reset();
-    EngineFixture::TearDown();
-  }
-  Image Shot(const char* name) {
-    Frames(2);
-    Image img = Graphics::CaptureScreen();
-    auto dir = std::filesystem::path(STRIDEON_BUILD_DIR) / "test-artifacts";
-    std::filesystem::create_directories(dir);
-    img.SavePng((dir / name).string());
-    return img;
   }
 };
 

@@ -2,43 +2,21 @@
 // software rasteriser): the camera sees the puppet standing on the floor.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
-class PuppetSceneWindowTest : public engine::test::EngineFixture {
+class PuppetSceneWindowTest : public engine::test::WindowFixture {
  protected:
   void SetUp() override {
-    EngineFixture::SetUp();
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    engine::WindowSettings ws;
-    ws.width = 640;
-    ws.height = 360;
-    ws.hidden = true;
-    ws.vsync = false;
-    std::string error;
-    if (!engine::Graphics::OpenWindow(ws, &error)) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
-    engine::RenderSystem::Install();
+    WindowFixture::SetUp();
+    OpenWindow(640, 360);
   }
-  void TearDown() override {
-    engine::Graphics::Reset();
-    EngineFixture::TearDown();
-  }
-  engine::Image Shot(const char* name) {
-    Frames(3);
-    engine::Image img = engine::Graphics::CaptureScreen();
-    auto dir = std::filesystem::path(STRIDEON_BUILD_DIR) / "test-artifacts";
-    std::filesystem::create_directories(dir);
-    img.SavePng((dir / name).string());
-    return img;
-  }
+  engine::Image Shot(const char* name) { return WindowFixture::Shot(name, 3); }
 };
 
 }  // namespace

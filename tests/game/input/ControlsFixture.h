@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "tests/support/DeviceInput.h"
 #include "game/input/InputControllers.h"
 #include "tests/support/EngineFixture.h"
 
@@ -31,17 +32,11 @@ class ControlsFixture : public engine::test::EngineFixture {
   }
 
   void Set(engine::InputDevice& device, const std::string& control, float value) {
-    engine::DeviceState s = device.CopyState();
-    s[device[control].Slot()] = engine::Vec2(value, 0.0f);
-    engine::InputSystem::Get().QueueStateEvent(device, s);
+    engine::test::QueueControl(device, control, value);
   }
   void Key(const std::string& name, bool down) { Set(*keyboard, name, down ? 1.0f : 0.0f); }
   // Raw stick deflection; the pad applies its radial dead zone.
-  void Stick(bool left, engine::Vec2 raw) {
-    engine::DeviceState s = pad->CopyState();
-    pad->WriteRawStick(s, left, raw);
-    engine::InputSystem::Get().QueueStateEvent(*pad, s);
-  }
+  void Stick(bool left, engine::Vec2 raw) { engine::test::QueueStick(*pad, left, raw); }
   void Update() { engine::InputSystem::Get().Update(); }
 
   double now = 0.0;

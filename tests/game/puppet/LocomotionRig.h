@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "tests/support/DeviceInput.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
@@ -166,16 +167,10 @@ class LocomotionRig : public puppet_test::PuppetWorld {
 
   // Device input, processed by the next input update.
   void Set(engine::InputDevice& device, const std::string& control, float value) {
-    engine::DeviceState s = device.CopyState();
-    s[device[control].Slot()] = engine::Vec2(value, 0.0f);
-    engine::InputSystem::Get().QueueStateEvent(device, s);
+    engine::test::QueueControl(device, control, value);
   }
   void Key(const std::string& name, bool down) { Set(*keyboard, name, down ? 1.0f : 0.0f); }
-  void Stick(bool left, engine::Vec2 raw) {
-    engine::DeviceState s = pad->CopyState();
-    pad->WriteRawStick(s, left, raw);
-    engine::InputSystem::Get().QueueStateEvent(*pad, s);
-  }
+  void Stick(bool left, engine::Vec2 raw) { engine::test::QueueStick(*pad, left, raw); }
   void InputUpdate() { engine::InputSystem::Get().Update(); }
   // Gives the walk action its key (the player would assign one on the rebinding screen).
   void BindWalkKey() { Feet().FeetMap().SingleButtonStep().ApplyBindingOverride(0, kWalkKey); }

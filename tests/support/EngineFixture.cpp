@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <string>
+
 namespace engine::test {
 
 void EngineFixture::SetUp() {
@@ -9,8 +12,11 @@ void EngineFixture::SetUp() {
   Engine::Get().SetHeadless(true);
   Time::SetManualRealtime(true);
   auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  tempDir_ = std::filesystem::temp_directory_path() /
-             ("strideon-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+  // One flat directory per test: parameterised names carry '/', which would nest it
+  // and leave the parent behind after the clean-up.
+  std::string name = "strideon-test-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name();
+  std::replace(name.begin(), name.end(), '/', '_');
+  tempDir_ = std::filesystem::temp_directory_path() / name;
   std::filesystem::remove_all(tempDir_);
   std::filesystem::create_directories(tempDir_);
   Preferences::SetPath((tempDir_ / "preferences.json").string());

@@ -38,21 +38,35 @@ Physics::BodyPart* Part(engine::GameObject& puppet, const std::string& name) {
 
 }  // namespace
 
+engine::Vec3 LegGuidePosition(bool right) {
+  return {right ? kLegGuideX : -kLegGuideX, kLegGuideY, kLegGuideZ};
+}
+
+engine::Vec3 ArmGuidePosition(bool right) { return {right ? 0.4f : -0.4f, 0.0f, 0.78f}; }
+
 void ApplyLocomotionTuning(Character& character, engine::GameObject* floor) {
   auto* parts = character.BodyParts.Get();
   if (!parts) throw engine::Error("the puppet has no body parts");
   for (auto& ref : parts->BodyParts) {
     Physics::BodyPart* part = ref.Get();
     if (!part) continue;
-    if (engine::Rigidbody* rb = part->Body.Get()) rb->SetMaxAngularVelocity(kMaxAngularVelocity);
+    const bool foot = part->Name.rfind("Foot", 0) == 0;
+    if (engine::Rigidbody* rb = part->Body.Get()) {
+      rb->SetMaxAngularVelocity(foot ? kFootMaxAngularVelocity : kMaxAngularVelocity);
+      rb->SetSolverIterations(kSolverIterations);
+    }
+    part->SolverIterations = kSolverIterations;  // the part gives its body this count when it wakes
     if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {
+      const LocomotionDrive* drive = nullptr;
+      for (const LocomotionDrive& d : kLocomotionDrives)
+        if (part->Name.rfind(d.part, 0) == 0) drive = &d;
+      if (!drive) throw engine::Error("no locomotion drive for the puppet's part '" + part->Name + "'");
       engine::JointDrive d = joint->SlerpDrive();
-      const bool leg = part->Name.find("Leg") != std::string::npos || part->Name.find("Foot") != std::string::npos;
-      d.PositionSpring *= leg ? kLegSpringScale : kSpringScale;
-      d.PositionDamper *= leg ? kLegDamperScale : kDamperScale;
+      d.PositionSpring = drive->spring;
+      d.PositionDamper = drive->damper;
       joint->SetSlerpDrive(d);
     }
-    if (part->Name.rfind("Foot", 0) == 0)
+    if (foot)
       for (auto& c : part->Colliders)
         if (c) c->SetFriction(kFriction);
   }
@@ -66,15 +80,15 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
   floor.SetLayer(kTestGroundLayer);
   floor.GetTransform().SetLocalScale({400, 1, 400});
 
-  // The facing frame, upright on the hips; guides beside the hips and at the shoulders,
-  // their -z pointing down.
+  // The facing frame, upright on the hips; leg guides below the hips and arm guides at the
+  // shoulders, their -z pointing down.
   rig.orientation = Held(scene, "Orientation", nullptr, {0, 0, 0}, {-90, 90, -90});
   engine::Transform* o = &rig.orientation->GetTransform();
   engine::Transform* controls = &Held(scene, "ControlsOrientation", o)->GetTransform();
-  engine::Transform* rightLeg = &Held(scene, "RightLegGuide", o, {0.2f, 0, 0})->GetTransform();
-  engine::Transform* leftLeg = &Held(scene, "LeftLegGuide", o, {-0.2f, 0, 0})->GetTransform();
-  engine::Transform* rightArm = &Held(scene, "RightArmGuide", o, {0.4f, 0, 0.78f})->GetTransform();
-  engine::Transform* leftArm = &Held(scene, "LeftArmGuide", o, {-0.4f, 0, 0.78f})->GetTransform();
+  engine::Transform* rightLeg = &Held(scene, "RightLegGuide", o, LegGuidePosition(true))->GetTransform();
+  engine::Transform* leftLeg = &Held(scene, "LeftLegGuide", o, LegGuidePosition(false))->GetTransform();
+  engine::Transform* rightArm = &Held(scene, "RightArmGuide", o, ArmGuidePosition(true))->GetTransform();
+  engine::Transform* leftArm = &Held(scene, "LeftArmGuide", o, ArmGuidePosition(false))->GetTransform();
 
   // The camera rig turns in yaw only; the camera rides above it, looking slightly down.
   rig.cameraRig = Held(scene, "CameraRig", nullptr, {0, 0, 0}, {0, 270, 0});

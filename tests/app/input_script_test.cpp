@@ -2,6 +2,7 @@
 // run report of a headless run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -153,6 +154,26 @@ TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   EXPECT_EQ(j["terminations"], 0);
   EXPECT_EQ(j["frames"], 60);
   EXPECT_GT(j["steps"].get<int>(), 40);  // 50 a second once the clock runs
+}
+
+// The committed walking rhythm on the test scene, as `--report` prints it (frames of 1/60 s,
+// physics at 0.02 s): the puppet keeps its feet for the 20 s and advances along its facing.
+TEST_F(InputScriptTest, TheWalkingRhythmWalksThePuppetOfTheTestScene) {
+  Options o;
+  o.headless = true;
+  o.scene = "PuppetTest";
+  o.seconds = 20;
+  o.input = engine::Assets::Path("input/walk-button.txt");
+  o.report = true;
+  testing::internal::CaptureStdout();
+  int rc = strideon::app::Run(o);
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(rc, 0);
+  auto j = nlohmann::json::parse(out);
+  std::printf("walk script: %s", out.c_str());
+  EXPECT_EQ(j["terminations"], 0);
+  EXPECT_EQ(j["failed"], false);
+  EXPECT_GE(j["forward"].get<double>(), 8.0);
 }
 
 TEST_F(InputScriptTest, AScriptThatCannotBeReadEndsTheRun) {

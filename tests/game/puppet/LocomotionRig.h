@@ -21,6 +21,7 @@
 #include "game/modes/TimeAttackManager.h"
 #include "game/puppet/AgentCamera.h"
 #include "game/puppet/GameAgentLocomotion.h"
+#include "game/puppet/PlayerRigAuthoring.h"
 #include "game/tasks/TaskManager.h"
 #include "tests/game/puppet/PuppetWorld.h"
 
@@ -94,11 +95,12 @@ class LocomotionRig : public puppet_test::PuppetWorld {
       return t;
     };
     controls = child(orientation, "ControlsOrientation", {0, 0, 0});
-    // Guides at the hips' height beside the hips and at the shoulders; their -z points down.
-    rightLegGuide = child(orientation, "RightLegGuide", {0.2f, 0, 0});
-    leftLegGuide = child(orientation, "LeftLegGuide", {-0.2f, 0, 0});
-    rightArmGuide = child(orientation, "RightArmGuide", {0.4f, 0, 0.78f});
-    leftArmGuide = child(orientation, "LeftArmGuide", {-0.4f, 0, 0.78f});
+    // Guides where the player's rig puts them (legs below the hips, arms at the shoulders);
+    // their -z points down.
+    rightLegGuide = child(orientation, "RightLegGuide", Varnholt::Strideon::Gameplay::LegGuidePosition(true));
+    leftLegGuide = child(orientation, "LeftLegGuide", Varnholt::Strideon::Gameplay::LegGuidePosition(false));
+    rightArmGuide = child(orientation, "RightArmGuide", Varnholt::Strideon::Gameplay::ArmGuidePosition(true));
+    leftArmGuide = child(orientation, "LeftArmGuide", Varnholt::Strideon::Gameplay::ArmGuidePosition(false));
 
     // The camera rig turns in yaw only (a pitched camera would sit below it): yaw 270 puts
     // it on the puppet's right, looking at its side.

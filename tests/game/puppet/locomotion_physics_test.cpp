@@ -3,10 +3,10 @@
 // input starts the next attempt): standing, the walk-button rhythm, pushes on the chest,
 // and random input staying finite.
 //
-// The puppet as authored cannot stand: its parts' spin limit (7 rad/s) cuts the uprighting
-// (150 x sin(tilt / 2) rad/s) and its stiff drives snap the legs so that steps become leaps.
-// These tests run it with the tuning proposed for its data (ApplyLocomotionTuning), which
-// the test scene applies as well.
+// The bare puppet cannot stand under the locomotion: its parts' spin limit (7 rad/s) cuts
+// the uprighting (150 x sin(tilt / 2) rad/s) and its stiff drives snap the legs so that
+// steps become leaps. These tests run it as the player's rig tunes it
+// (ApplyLocomotionTuning, the leg guides' place), as the test scene does.
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -43,9 +43,7 @@ class LocomotionPhysics : public LocomotionRig {
     Build();
     Varnholt::Strideon::Gameplay::ApplyLocomotionTuning(*character, ground);
     BindWalkKey();
-    tasks->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations), [this] {
-      if (terminations++ == 0) firstTermination = steps * kDt;
-    });
+    tasks->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations), [this] { ++terminations; });
     Clock::OnPostPhysics.Add(engine::HandlerKey::Tagged(this, &steps), [this](float) { ++steps; });
     Clock::Init();
     Frames(1, kDt);  // a new clock skips its first frame
@@ -95,7 +93,6 @@ class LocomotionPhysics : public LocomotionRig {
   engine::GameObject* ground = nullptr;
   int terminations = 0;
   int steps = 0;
-  float firstTermination = -1;
   float rest = 0;
   Vec3 start{0.0f};
   Vec3 facing{0.0f};
@@ -117,33 +114,24 @@ TEST_F(LocomotionPhysics, StandsForTwentySeconds) {
   EXPECT_LT(drift, 0.2f);
 }
 
-// The walk button pressed for 0.3 s and released for 0.2 s, for 20 s. The puppet steps
-// along its facing; it does not yet keep its feet for the whole 20 s (see the disabled
-// test below): the floor asserted here is the advance before its first fall.
-TEST_F(LocomotionPhysics, TheWalkRhythmAdvancesAlongTheFacing) {
-  float best = 0;
-  for (int cycle = 0; cycle < 40; ++cycle) {
-    Walk(true);
-    Run(0.3f);
-    Walk(false);
-    Run(0.2f);
-    if (terminations == 0) best = std::max(best, Forward());
-  }
-  std::printf("walking 20 s (%d steps): %.2f m along the facing before the first fall (at %.2f s), %d terminations\n",
-              steps, best, firstTermination, terminations);
-  EXPECT_GE(best, 3.0f);
-}
+// The walk button pressed for 0.3 s and released for 0.2 s, for 20 s: the puppet keeps its
+// feet and advances along its facing. The floor sits well below the measured advance (see
+// the printed figure): rhythms of 0.26 to 0.34 s pressed and 0.16 to 0.22 s released walked
+// 13 to 17 m; only a much quicker one (0.275 s / 0.168 s) fell.
+constexpr float kWalkFloor = 8.0f;
 
-TEST_F(LocomotionPhysics, DISABLED_WalksTwentySecondsWithoutFalling) {
+TEST_F(LocomotionPhysics, TheWalkRhythmWalksAlongTheFacingWithoutFalling) {
   for (int cycle = 0; cycle < 40; ++cycle) {
     Walk(true);
     Run(0.3f);
     Walk(false);
     Run(0.2f);
   }
-  std::printf("walking 20 s: %.2f m along the facing, %d terminations\n", Forward(), terminations);
+  std::printf("walking 20 s (%d steps): %.2f m along the facing, %d terminations, hips at %.2f m\n", steps,
+              Forward(), terminations, HipsHeight());
   EXPECT_EQ(terminations, 0);
-  EXPECT_GE(Forward(), 3.0f);
+  EXPECT_FALSE(loco->Failed);
+  EXPECT_GE(Forward(), kWalkFloor);
 }
 
 // Impulses on the chest, 2 s after the first input, then 6 s to recover or fall.

@@ -58,8 +58,8 @@ TEST_F(LocomotionStep, ZeroInputsPutTheGuidesAtRest) {
   ExpectVec(orientation->TransformDirection({0, -1, 0}), {0, 0, 1});
   ExpectVec(orientation->TransformDirection({0, 0, 1}), {0, 1, 0});
   ExpectVec(orientation->TransformDirection({1, 0, 0}), {1, 0, 0});
-  // The foot targets lie 1.3 m below the hips.
-  EXPECT_NEAR(Target("RightFoot").y, Part("Hips")->BodyPosition().y - 1.3f, 1e-3f);
+  // The foot targets lie 1.3 m below the leg guides.
+  EXPECT_NEAR(Target("RightFoot").y, rightLegGuide->Position().y - 1.3f, 1e-3f);
 }
 
 // Foot inputs, already in the controls frame, and the guides they give.
@@ -113,9 +113,8 @@ TEST_F(LocomotionStep, TheWalkStepFromTheSideCameraSwingsTheFeetForwardAndBack) 
   ExpectVec(loco->orientedRightFootInput, {0, -1, 1});
   ExpectVec(loco->orientedLeftFootInput, {0, 0.8f, 0});
   // Lifted to 0.55 below the guide and 60 degrees forward; the other 1.3 below, 48 back.
-  const float hipsZ = Part("Hips")->BodyPosition().z;
-  EXPECT_NEAR(Target("RightFoot").z - hipsZ, 0.55f * std::sin(60 * math::kDeg2Rad), 1e-3f);
-  EXPECT_NEAR(Target("LeftFoot").z - hipsZ, -1.3f * std::sin(48 * math::kDeg2Rad), 1e-3f);
+  EXPECT_NEAR(Target("RightFoot").z - rightLegGuide->Position().z, 0.55f * std::sin(60 * math::kDeg2Rad), 1e-3f);
+  EXPECT_NEAR(Target("LeftFoot").z - leftLegGuide->Position().z, -1.3f * std::sin(48 * math::kDeg2Rad), 1e-3f);
 }
 
 TEST_F(LocomotionStep, AnUpsideDownPuppetFlipsTheControls) {

@@ -33,6 +33,22 @@ class InputScriptTest : public engine::test::EngineFixture {
     InputControllers::Reset();
     EngineFixture::TearDown();
   }
+  // A headless run of `scene` for `seconds` playing the script `input`, and the report it
+  // prints at exit.
+  nlohmann::json Report(const std::string& scene, float seconds, const std::string& input) {
+    Options o;
+    o.headless = true;
+    o.scene = scene;
+    o.seconds = seconds;
+    o.input = input;
+    o.report = true;
+    testing::internal::CaptureStdout();
+    int rc = strideon::app::Run(o);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0);
+    std::printf("%s run: %s", scene.c_str(), out.c_str());
+    return nlohmann::json::parse(out);
+  }
 };
 
 TEST_F(InputScriptTest, RepeatsExpandAndEventsSortByTime) {
@@ -138,17 +154,7 @@ TEST_F(InputScriptTest, UnknownActionsAndControlsFailAtInstall) {
 TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   std::filesystem::path file = TempDir() / "keys.txt";
   std::ofstream(file) << "0 <Keyboard>/w 1\n0.5 <Keyboard>/w 0\n";
-  Options o;
-  o.headless = true;
-  o.scene = "Game";
-  o.seconds = 1;
-  o.input = file.string();
-  o.report = true;
-  testing::internal::CaptureStdout();
-  int rc = strideon::app::Run(o);
-  std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_EQ(rc, 0);
-  auto j = nlohmann::json::parse(out);
+  auto j = Report("Game", 1, file.string());
   EXPECT_EQ(j["distance"], 0.0);
   EXPECT_EQ(j["failed"], false);
   EXPECT_EQ(j["terminations"], 0);
@@ -159,18 +165,7 @@ TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
 // The committed walking rhythm on the test scene, as `--report` prints it (frames of 1/60 s,
 // physics at 0.02 s): the puppet keeps its feet for the 20 s and advances along its facing.
 TEST_F(InputScriptTest, TheWalkingRhythmWalksThePuppetOfTheTestScene) {
-  Options o;
-  o.headless = true;
-  o.scene = "PuppetTest";
-  o.seconds = 20;
-  o.input = engine::Assets::Path("input/walk-button.txt");
-  o.report = true;
-  testing::internal::CaptureStdout();
-  int rc = strideon::app::Run(o);
-  std::string out = testing::internal::GetCapturedStdout();
-  ASSERT_EQ(rc, 0);
-  auto j = nlohmann::json::parse(out);
-  std::printf("walk script: %s", out.c_str());
+  auto j = Report("PuppetTest", 20, engine::Assets::Path("input/walk-button.txt"));
   EXPECT_EQ(j["terminations"], 0);
   EXPECT_EQ(j["failed"], false);
   EXPECT_GE(j["forward"].get<double>(), 8.0);

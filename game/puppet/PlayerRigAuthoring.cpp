@@ -74,6 +74,28 @@ void ApplyLocomotionTuning(Character& character, engine::GameObject* floor) {
     for (auto* c : floor->GetComponents<engine::Collider>()) c->SetFriction(kFriction);
 }
 
+void BindLocomotion(GameAgentLocomotion& loco, Character& character, const LocomotionFrames& frames) {
+  engine::GameObject& puppet = character.GetGameObject();
+  character.Locomotion = &loco;
+  loco.Character = &character;
+  loco.Hips = Part(puppet, "Hips");
+  loco.Chest = Part(puppet, "Chest");
+  loco.Spine = Part(puppet, "Spine");
+  loco.Head = Part(puppet, "Head");
+  loco.LeftFoot = Part(puppet, "Foot_L");
+  loco.RightFoot = Part(puppet, "Foot_R");
+  loco.Orientation = frames.orientation;
+  loco.ControlsOrientation = frames.controls;
+  loco.CameraOrientation = frames.camera;
+  loco.RightLegGuide = frames.rightLeg;
+  loco.LeftLegGuide = frames.leftLeg;
+  loco.RightArmGuide = frames.rightArm;
+  loco.LeftArmGuide = frames.leftArm;
+  loco.GroundLayers = 1 << kTestGroundLayer;
+  loco.FinishLayer = kTestFinishLayer;
+  loco.DisqualificationLayer = kTestDisqualificationLayer;
+}
+
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
                        engine::GameObject& sun, engine::GameObject& camera) {
   PlayerRig rig;
@@ -102,24 +124,7 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
   auto* character = puppet.GetComponent<Character>();
   if (!character) throw engine::Error("the puppet has no Character");
   auto* loco = puppet.AddComponent<GameAgentLocomotion>();
-  character->Locomotion = loco;
-  loco->Character = character;
-  loco->Hips = Part(puppet, "Hips");
-  loco->Chest = Part(puppet, "Chest");
-  loco->Spine = Part(puppet, "Spine");
-  loco->Head = Part(puppet, "Head");
-  loco->LeftFoot = Part(puppet, "Foot_L");
-  loco->RightFoot = Part(puppet, "Foot_R");
-  loco->Orientation = o;
-  loco->ControlsOrientation = controls;
-  loco->CameraOrientation = cameraOrientation;
-  loco->RightLegGuide = rightLeg;
-  loco->LeftLegGuide = leftLeg;
-  loco->RightArmGuide = rightArm;
-  loco->LeftArmGuide = leftArm;
-  loco->GroundLayers = 1 << kTestGroundLayer;
-  loco->FinishLayer = kTestFinishLayer;
-  loco->DisqualificationLayer = kTestDisqualificationLayer;
+  BindLocomotion(*loco, *character, {o, controls, cameraOrientation, rightLeg, leftLeg, rightArm, leftArm});
   if (auto* light = sun.GetComponent<engine::Light>()) {
     loco->FakeGI = light;
     loco->StartingLightColor = light->Color;

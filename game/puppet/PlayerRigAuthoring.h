@@ -18,6 +18,7 @@ class Scene;
 namespace Varnholt::Strideon::Gameplay {
 
 class Character;
+class GameAgentLocomotion;
 
 inline constexpr int kTestGroundLayer = 8;
 inline constexpr int kTestFinishLayer = 9;
@@ -78,6 +79,22 @@ engine::Vec3 ArmGuidePosition(bool right);
 // Applies the drives, spin limits and friction above to `character` and to `floor` (when
 // given). A jointed part without an entry in the drive table is an error.
 void ApplyLocomotionTuning(Character& character, engine::GameObject* floor);
+
+// The frames the locomotion turns: the facing frame, the controls frame and the four guides
+// under it, and the camera's input frame.
+struct LocomotionFrames {
+  engine::Transform* orientation = nullptr;
+  engine::Transform* controls = nullptr;
+  engine::Transform* camera = nullptr;
+  engine::Transform* rightLeg = nullptr;
+  engine::Transform* leftLeg = nullptr;
+  engine::Transform* rightArm = nullptr;
+  engine::Transform* leftArm = nullptr;
+};
+
+// Points `loco` and `character` at each other, `loco` at the puppet's torso parts and feet,
+// at `frames`, and at the test scenes' ground, finish and disqualification layers.
+void BindLocomotion(GameAgentLocomotion& loco, Character& character, const LocomotionFrames& frames);
 
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
                        engine::GameObject& sun, engine::GameObject& camera);

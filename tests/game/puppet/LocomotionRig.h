@@ -41,9 +41,10 @@ using Varnholt::Strideon::Gameplay::Managers::TimeAttackManager;
 using Varnholt::Strideon::Physics::BodyPart;
 using Varnholt::Strideon::Systems::Clock;
 
-inline constexpr int kGroundLayer = 8;
-inline constexpr int kFinishLayer = 9;
-inline constexpr int kDisqualificationLayer = 10;
+// The layers the player's rig binds the locomotion to.
+inline constexpr int kGroundLayer = Varnholt::Strideon::Gameplay::kTestGroundLayer;
+inline constexpr int kFinishLayer = Varnholt::Strideon::Gameplay::kTestFinishLayer;
+inline constexpr int kDisqualificationLayer = Varnholt::Strideon::Gameplay::kTestDisqualificationLayer;
 // The walk button's binding in these tests (the action ships without one).
 inline constexpr const char* kWalkKey = "<Keyboard>/space";
 
@@ -85,7 +86,6 @@ class LocomotionRig : public puppet_test::PuppetWorld {
 
   void Build(RigOptions options = {}) {
     character = SpawnPuppet();
-    auto& parts = *character->BodyParts;
 
     orientation = &engine::GameObject::Create("Orientation")->GetTransform();
     auto child = [](engine::Transform* parent, const char* name, engine::Vec3 local) {
@@ -123,27 +123,12 @@ class LocomotionRig : public puppet_test::PuppetWorld {
     auto* locoObject = engine::GameObject::Create("Locomotion");
     locoObject->SetActive(false);
     loco = locoObject->AddComponent<GameAgentLocomotion>();
-    loco->Character = character;
-    loco->Hips = parts.GetBodyPart("Hips");
-    loco->Chest = parts.GetBodyPart("Chest");
-    loco->Spine = parts.GetBodyPart("Spine");
-    loco->Head = parts.GetBodyPart("Head");
-    loco->LeftFoot = parts.GetBodyPart("Foot_L");
-    loco->RightFoot = parts.GetBodyPart("Foot_R");
-    loco->Orientation = orientation;
-    loco->ControlsOrientation = controls;
-    loco->CameraOrientation = cameraOrientation;
-    loco->RightLegGuide = rightLegGuide;
-    loco->LeftLegGuide = leftLegGuide;
-    loco->RightArmGuide = rightArmGuide;
-    loco->LeftArmGuide = leftArmGuide;
-    loco->GroundLayers = 1 << kGroundLayer;
-    loco->FinishLayer = kFinishLayer;
-    loco->DisqualificationLayer = kDisqualificationLayer;
+    Varnholt::Strideon::Gameplay::BindLocomotion(
+        *loco, *character,
+        {orientation, controls, cameraOrientation, rightLegGuide, leftLegGuide, rightArmGuide, leftArmGuide});
     loco->LeftJoystick = leftJoystick;
     loco->RightJoystick = rightJoystick;
     loco->WalkSingleButton = walkButton;
-    character->Locomotion = loco;
 
     camera = rigObject->AddComponent<AgentCamera>();
     camera->Agent = character;

@@ -15,6 +15,7 @@
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/puppet/PuppetColors.h"
 #include "game/puppet/PuppetPoseControl.h"
+#include "game/puppet/SteppingGait.h"
 
 STRIDEON_COMPONENT(Varnholt::Strideon::Gameplay::MenuAgentLocomotion, "MenuAgentLocomotion");
 
@@ -42,13 +43,6 @@ engine::Rigidbody& BodyOf(BodyPart& part) {
   engine::Rigidbody* rb = part.Body.Get();
   if (!rb) throw engine::Error("MenuAgentLocomotion: the part '" + part.Name + "' has no rigid body");
   return *rb;
-}
-
-// A point and a direction of a body's local frame, in world space.
-Vec3 PointOf(const engine::Rigidbody& rb, Vec3 local) { return rb.Position() + rb.Rotation() * local; }
-Vec3 DirectionOf(const engine::Rigidbody& rb, Vec3 local) { return rb.Rotation() * local; }
-Vec3 LocalPointOf(const engine::Rigidbody& rb, Vec3 world) {
-  return glm::inverse(rb.Rotation()) * (world - rb.Position());
 }
 
 float HorizontalSpeed(Vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
@@ -276,14 +270,8 @@ void MenuAgentLocomotion::RestoreInitialState() {
 
 // ---- per frame ----
 
-// The facing frame keeps only the hips' heading, read from their negative up axis. With
-// that axis vertical (the hips lying flat) there is no heading and the last yaw stays.
 void MenuAgentLocomotion::TurnOrientation() {
-  engine::Transform& o = Need(Orientation, "Orientation");
-  Vec3 look = -(BodyOf(Need(Hips, "Hips")).Rotation() * math::kUp);
-  float horizontal = std::sqrt(look.x * look.x + look.z * look.z);
-  if (horizontal > 1e-6f && std::isfinite(horizontal)) facingYaw_ = std::atan2(look.x, look.z) * math::kRad2Deg;
-  o.SetEulerAngles(Vec3(-90.0f, facingYaw_ + 90.0f, -90.0f));
+  TurnFacingFrame(Need(Orientation, "Orientation"), BodyOf(Need(Hips, "Hips")).Rotation(), facingYaw_);
 }
 
 void MenuAgentLocomotion::ClockUpdate() {
@@ -292,8 +280,7 @@ void MenuAgentLocomotion::ClockUpdate() {
   const Vec3 h = hips.BodyPosition();
   o.SetPosition(h);
   if (UpdateOrientation) TurnOrientation();
-  engine::RaycastHit hit;
-  if (engine::Physics::Raycast(h, kDown, hit, 5.0f, GroundLayers)) GroundHeight = hit.point.y;
+  GroundRay(h, GroundLayers, GroundHeight);
   if (DrawGizmos && !Failed) DrawDebug();
 }
 
@@ -301,16 +288,7 @@ void MenuAgentLocomotion::DrawDebug() {
   using Utils::DebugDraw;
   DebugDraw::Matrix = engine::Mat4(1.0f);
   DebugDraw::DrawWireSphere(Need(Character, "Character").BodyParts->CenterOfMass, 0.2f, Vec4(0, 1, 0, 1), 18);
-  DebugDraw::DrawWireSphere(leftFootIK.TargetPosition(), 0.2f, Vec4(1, 0, 0, 1), 18);
-  DebugDraw::DrawWireSphere(rightFootIK.TargetPosition(), 0.2f, Vec4(1, 0, 0, 1), 18);
-  for (auto& mapping : Character->PoseControl->JointMappings) {
-    engine::Transform* target = mapping.Target.Get();
-    if (!target || !target->Parent()) continue;
-    Vec3 p = target->Position();
-    Vec3 q = target->Parent()->Position();
-    DebugDraw::Matrix = math::TRS(p, math::FromToRotation(math::kUp, q - p), Vec3(0.1f, glm::length(q - p), 0.1f));
-    DebugDraw::DrawWireBox(Vec3(0, 0.5f, 0), Vec3(1.0f), Vec4(0, 0, 1, 1));
-  }
+  DrawFootTargetsAndBones(*Character->PoseControl, leftFootIK.TargetPosition(), rightFootIK.TargetPosition());
 }
 
 // ---- the physics step ----
@@ -348,8 +326,8 @@ void MenuAgentLocomotion::Step(float dt) {
   Need(leftFootIK.Effector, "the LeftFoot IK effector").SetRotation(effector);
 
   const Vec3 w = orientation.TransformDirection(Vec3(WalkVector.x, WalkVector.y, 0.0f));
-  const Vec3 rightPlant = PointOf(hips, Vec3(0.2f, 0.0f, -1.5f));
-  const Vec3 leftPlant = PointOf(hips, Vec3(-0.2f, 0.0f, -1.5f));
+  const Vec3 rightPlant = BodyPoint(hips, Vec3(0.2f, 0.0f, -1.5f));
+  const Vec3 leftPlant = BodyPoint(hips, Vec3(-0.2f, 0.0f, -1.5f));
 
   if (!Stagger) {
     if (rightFootGrounded) {
@@ -364,80 +342,22 @@ void MenuAgentLocomotion::Step(float dt) {
     Stagger = Angle > 0.41f || s > 0.5f || RotationSimilarity(c, rightFoot.Rotation()) < 0.9f ||
               RotationSimilarity(c, leftFoot.Rotation()) < 0.9f;
   } else {
-    const Vec3 H = hips.Position();
-    const Vec3 C = chest.Position();
-    const Vec3 V = hips.Velocity();
-    const float h = math::Clamp(1.4f - Angle, 0.4f, 1.4f);
-    // Where a stepping foot goes: ahead of the hips by twice the chest's lean and 0.4 s of
-    // the hips' motion, beside them by `side`; a foot that would cross over is pushed out.
-    auto placement = [&](Vec3 side, bool left) {
-      const Vec3 d = DirectionOf(hips, side);
-      Vec3 P(H.x + 2.0f * (C.x - H.x) + 0.4f * V.x + d.x + w.x, GroundHeight + d.y + w.y,
-             H.z + 2.0f * (C.z - H.z) + 0.4f * V.z + d.z + w.z);
-      const Vec3 L = LocalPointOf(hips, P);
-      const float len = glm::length(L);
-      const float n = len > 0.00001f ? L.y / len : 0.0f;
-      if ((left ? L.x > 0.0f : L.x < 0.0f) && std::abs(n) < 0.3f) P = PointOf(hips, Vec3(L.x, 2.0f * L.y, L.z));
-      return P;
-    };
-    auto steppingHands = [&] {
-      leftHandIK.SetTargetPosition(PointOf(hips, Vec3(-0.5f, -0.2f, 0.0f)) + kDown * 0.2f);
-      rightHandIK.SetTargetPosition(PointOf(hips, Vec3(0.5f, -0.2f, 0.0f)) + kDown * 0.2f);
-    };
-
-    if (stepPhase == StepPhase::LeftUp) {
-      leftFootIK.SetTargetPosition(H + DirectionOf(hips, Vec3(-0.2f, 0.0f, 0.0f)) + kDown * h);
-      if (rightFootGrounded) {
-        rightFootIK.SetTargetPosition(rightPlant + w);
-        rightFoot.SetVelocity(-rightFoot.Velocity());
-      } else {
-        rightFootIK.SetTargetPosition(H + DirectionOf(hips, Vec3(0.2f, 0.0f, 0.0f)) + kDown * 1.5f);
-      }
-      if (stepTimer >= stepDuration && rightFootGrounded) {
-        stepPhase = StepPhase::LeftStep;
-        stepTimer = 0.0f;
-      }
-      stepTimer += dt;
-      leftHandIK.SetTargetPosition(PointOf(hips, Vec3(-0.3f, Angle, 0.0f)) + kDown * 0.2f);
-      rightHandIK.SetTargetPosition(PointOf(hips, Vec3(0.3f, -Angle, 0.0f)) + kDown * 0.2f);
-    }
-    if (stepPhase == StepPhase::LeftStep) {
-      rightFootIK.SetTargetPosition(rightPlant);
-      leftFootIK.SetTargetPosition(placement(Vec3(-0.2f, 0.04f, 0.0f), true));
-      if (stepTimer >= stepDuration) {
-        stepPhase = StepPhase::RightUp;
-        stepTimer = 0.0f;
-      }
-      stepTimer += dt;
-      Stagger = Angle > 0.41f || s > 0.5f;
-      steppingHands();
-    }
-    if (stepPhase == StepPhase::RightUp) {
-      rightFootIK.SetTargetPosition(H + DirectionOf(hips, Vec3(0.2f, 0.0f, 0.0f)) + kDown * h);
-      if (leftFootGrounded) {
-        leftFootIK.SetTargetPosition(leftPlant + w);
-        leftFoot.SetVelocity(-leftFoot.Velocity());
-      } else {
-        leftFootIK.SetTargetPosition(H + DirectionOf(hips, Vec3(-0.2f, 0.0f, 0.0f)) + kDown * 1.5f);
-      }
-      if (stepTimer >= stepDuration && leftFootGrounded) {
-        stepPhase = StepPhase::RightStep;
-        stepTimer = 0.0f;
-      }
-      stepTimer += dt;
-      leftHandIK.SetTargetPosition(PointOf(hips, Vec3(-0.3f, -Angle, 0.0f)) + kDown * 0.2f);
-      rightHandIK.SetTargetPosition(PointOf(hips, Vec3(0.3f, Angle, 0.0f)) + kDown * 0.2f);
-    }
-    if (stepPhase == StepPhase::RightStep) {
-      leftFootIK.SetTargetPosition(leftPlant);
-      rightFootIK.SetTargetPosition(placement(Vec3(0.2f, 0.04f, 0.0f), false));
-      if (stepTimer >= stepDuration) {
-        stepPhase = StepPhase::LeftUp;
-        stepTimer = 0.0f;
-      }
-      stepTimer += dt;
-      Stagger = Angle > 0.41f || s > 0.5f;
-      steppingHands();
+    SteppingGait::Input in;
+    in.walk = w;
+    in.lift = math::Clamp(1.4f - Angle, 0.4f, 1.4f);
+    in.groundHeight = GroundHeight;
+    in.leftSupports = leftFootGrounded;
+    in.rightSupports = rightFootGrounded;
+    const StepPhase last = gait_.Run(dt, in, {hips, chest, leftFoot, rightFoot, leftFootIK, rightFootIK});
+    if (gait_.stepBlockRan) Stagger = Angle > 0.41f || s > 0.5f;
+    // The hands of the last block that ran: swinging against the lifted foot, or beside the hips.
+    if (SteppingGait::IsLifting(last)) {
+      const float a = last == StepPhase::LeftUp ? Angle : -Angle;
+      leftHandIK.SetTargetPosition(BodyPoint(hips, Vec3(-0.3f, a, 0.0f)) + kDown * 0.2f);
+      rightHandIK.SetTargetPosition(BodyPoint(hips, Vec3(0.3f, -a, 0.0f)) + kDown * 0.2f);
+    } else {
+      leftHandIK.SetTargetPosition(BodyPoint(hips, Vec3(-0.5f, -0.2f, 0.0f)) + kDown * 0.2f);
+      rightHandIK.SetTargetPosition(BodyPoint(hips, Vec3(0.5f, -0.2f, 0.0f)) + kDown * 0.2f);
     }
   }
 
@@ -469,7 +389,7 @@ void MenuAgentLocomotion::Step(float dt) {
   if (engine::Transform* look = LookTarget.Get()) {
     engine::Transform& headTarget = Need(HeadTarget, "HeadTarget");
     const Vec3 target = look->Position();
-    const Vec3 aim = LocalPointOf(chest, target).y < 0.0f ? target : chest.Position() - 10.0f * (chest.Rotation() * math::kUp);
+    const Vec3 aim = BodyLocalPoint(chest, target).y < 0.0f ? target : chest.Position() - 10.0f * (chest.Rotation() * math::kUp);
     const Vec3 dir = aim - headTarget.Position();
     if (glm::length(dir) > 1e-6f && std::isfinite(glm::length(dir))) {
       headTarget.SetRotation(math::LookRotation(dir, math::kUp));
@@ -499,14 +419,7 @@ engine::Routine MenuAgentLocomotion::BullyRoutine() {
       co_await engine::WaitFrame{};
       continue;
     }
-    Vec3 u(random_.Range(-1.0f, 1.0f), random_.Range(-0.1f, 0.5f), random_.Range(-1.0f, 1.0f));
-    u = glm::length(u) > 0.00001f ? u / glm::length(u) : Vec3(0.0f);
-    const Vec3 at = chestPart->BodyPosition() + 3.0f * u;
-    engine::GameObject* copy = engine::Templates::Instantiate(templateBody->GetGameObject(), at, math::kIdentity);
-    copy->SetActive(true);
-    engine::Rigidbody* body = copy->GetComponent<engine::Rigidbody>();
-    thrownCube = body;
-    if (body) body->SetVelocity(10.0f * (spinePart->BodyPosition() - at));
+    thrownCube = ThrowCube(*templateBody, chestPart->BodyPosition(), spinePart->BodyPosition(), random_, true);
     co_await engine::WaitSeconds{random_.Range(1.0f, 2.0f)};
     if (engine::Rigidbody* cube = thrownCube.Get()) engine::Destroy(&cube->GetGameObject());
     thrownCube = nullptr;

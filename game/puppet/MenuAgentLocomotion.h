@@ -32,6 +32,7 @@
 #include "game/puppet/BodyPartState.h"
 #include "game/puppet/IK.h"
 #include "game/puppet/StepPhase.h"
+#include "game/puppet/SteppingGait.h"
 
 namespace Varnholt::Strideon::Gameplay {
 
@@ -95,8 +96,8 @@ class MenuAgentLocomotion : public engine::Component {
   void OnTorsoCollision(const engine::Collision& c, Physics::BodyPart& part);
 
   // Inspection, for tests and the run report.
-  StepPhase Phase() const { return stepPhase; }
-  float StepTimer() const { return stepTimer; }
+  StepPhase Phase() const { return gait_.phase; }
+  float StepTimer() const { return gait_.timer; }
   bool LeftFootGrounded() const { return leftFootGrounded; }
   bool RightFootGrounded() const { return rightFootGrounded; }
   engine::Rigidbody* ThrownCube() const { return thrownCube.Get(); }
@@ -118,9 +119,8 @@ class MenuAgentLocomotion : public engine::Component {
   // The first missing scene reference, or none.
   const char* MissingReference() const;
 
-  float stepDuration = 0.2f;
-  StepPhase stepPhase = StepPhase::LeftUp;
-  float stepTimer = 0.0f;
+  // The gait's phase, its timer and its minimum phase time of 0.2 s.
+  SteppingGait gait_;
   bool rightFootGrounded = false;
   bool leftFootGrounded = false;
   Physics::IK rightHandIK, leftHandIK, rightFootIK, leftFootIK;

@@ -11,6 +11,7 @@
 #include "game/puppet/Character.h"
 #include "game/puppet/MenuAgentLocomotion.h"
 #include "game/puppet/MenuCamera.h"
+#include "game/puppet/PartMass.h"
 #include "game/puppet/PuppetBodyParts.h"
 
 namespace Varnholt::Strideon::Gameplay {
@@ -45,6 +46,13 @@ void ApplyMenuTuning(Character& character, engine::GameObject* floor) {
     const bool foot = StartsWith(part->Name, "Foot");
     const bool hips = part->Name == "Hips";
     if (engine::Rigidbody* rb = part->Body.Get()) {
+      if (part->Name == "Head") {
+        // The body-part set gives every part one mass when it wakes; this comes after.
+        rb->SetMass(kMenuHeadMass);
+        auto* mass = part->GetComponent<Physics::PartMass>();
+        if (!mass) mass = part->GetGameObject().AddComponent<Physics::PartMass>();
+        mass->Mass = kMenuHeadMass;
+      }
       rb->SetMaxAngularVelocity(hips ? kMenuHipsMaxAngularVelocity
                                      : foot ? kMenuFootMaxAngularVelocity : kMenuMaxAngularVelocity);
       rb->SetSolverIterations(kMenuSolverIterations);
@@ -85,7 +93,8 @@ MenuRig AddMenuRig(engine::Scene* scene, engine::GameObject& puppet, engine::Gam
                    engine::GameObject& camera) {
   MenuRig rig;
   floor.SetLayer(kMenuGroundLayer);
-  rig.orientation = Held(scene, "Orientation", {0, 0, 0}, {-90, 90, -90});
+  // Facing +x, as the walker will turn it.
+  rig.orientation = Held(scene, "Orientation", {0, 0, 0}, {-90, 180, -90});
   // The puppet walks along +x, past the camera's view; the look target is in front of it at
   // the height of its head.
   puppet.GetTransform().SetRotation(engine::math::FromEuler(0, 90, 0));

@@ -1,9 +1,9 @@
-// Authoring command: writes the thrown cube's template and the scene of the menu's
-// self-walking puppet.
+// Authoring command: writes the thrown cube's template, the scene of the menu's self-walking
+// puppet and the stepping-walker bench's test scene.
 //
 //   build/author_menu [--description FILE]
 //
-// Writes assets/templates/Cube.json and assets/scenes/Menu.json from the puppet's skeleton
+// Writes assets/templates/Cube.json, assets/scenes/Menu.json and assets/scenes/BalanceTest.json from the puppet's skeleton
 // description (default assets/puppet/Puppet.skeleton.json).
 #include <cstdio>
 #include <exception>
@@ -54,6 +54,9 @@ int main(int argc, char** argv) {
     const std::string menu = engine::Assets::Path(engine::Assets::ScenePath("Menu"));
     WriteFile(menu, Varnholt::Strideon::Authoring::AuthorMenuScene(description));
     std::printf("author_menu: wrote %s\n", menu.c_str());
+    const std::string bench = engine::Assets::Path(engine::Assets::ScenePath("BalanceTest"));
+    WriteFile(bench, Varnholt::Strideon::Authoring::AuthorBalanceScene(description));
+    std::printf("author_menu: wrote %s\n", bench.c_str());
     engine::Engine::Get().Reset();
     return 0;
   } catch (const std::exception& e) {

@@ -12,7 +12,12 @@
 #include "engine/serial/SceneFile.h"
 #include "game/core/MainThreadDispatcher.h"
 #include "game/core/SceneData.h"
+#include "engine/ui/Text.h"
+#include "game/puppet/Balance.h"
+#include "game/puppet/Character.h"
 #include "game/puppet/MenuAgentLocomotion.h"
+#include "game/puppet/MenuCamera.h"
+#include "game/puppet/PuppetBodyParts.h"
 #include "game/puppet/MenuRigAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
@@ -40,8 +45,46 @@ engine::GameObject* BuildCube(engine::Scene* scene) {
   return cube;
 }
 
-// The floor's size: the ten-minute walk's farthest point with a margin.
+// The floor's size: the ten-minute walk's farthest point (48 m) with a margin of four.
 constexpr float kMenuFloorSize = 400.0f;
+
+engine::GameObject* AddFloor(engine::Scene* scene, const std::string& name, engine::Vec3 centre, engine::Vec3 size) {
+  engine::GameObject* floor = Held(scene, name);
+  floor->SetLayer(Gameplay::kMenuGroundLayer);
+  floor->GetTransform().SetPosition(centre);
+  floor->GetTransform().SetLocalScale(size);
+  floor->AddComponent<engine::BoxCollider>();
+  auto* ground = floor->AddComponent<engine::MeshRenderer>();
+  ground->SetMesh(engine::RenderAssets::GetMesh("Cube"));
+  ground->SetSharedMaterial(engine::RenderAssets::GetMaterial("puppet/materials/Floor.json"));
+  return floor;
+}
+
+engine::GameObject* AddSun(engine::Scene* scene) {
+  engine::GameObject* sun = Held(scene, "Sun");
+  sun->GetTransform().SetRotation(engine::math::FromEuler(50, 150, 0));
+  sun->AddComponent<engine::Light>();
+  return sun;
+}
+
+// Writes `active` (switched on in this order by the scene's start-up) and `others` as a scene.
+std::string WriteScene(engine::Scene* scratch, const std::vector<engine::GameObject*>& active,
+                       const std::vector<engine::GameObject*>& others) {
+  engine::GameObject* setup = Held(scratch, "SceneData");
+  auto* data = setup->AddComponent<SceneManagement::SceneData>();
+  setup->AddComponent<Utils::MainThreadDispatcher>();
+  for (engine::GameObject* go : active) {
+    go->SetActive(false);
+    data->ActiveRootObjects.push_back(go);
+  }
+  std::vector<engine::GameObject*> roots = active;
+  roots.insert(roots.end(), others.begin(), others.end());
+  roots.push_back(setup);
+  std::string text = ReadableJson(engine::SceneFile::Write(roots));
+  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
+}
 
 }  // namespace
 
@@ -58,19 +101,8 @@ std::string AuthorCubeTemplate() {
 std::string AuthorMenuScene(const std::string& descriptionPath) {
   SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
   engine::Scene* scratch = engine::SceneManager::CreateScene("MenuAuthoring");
-
-  engine::GameObject* floor = Held(scratch, "Floor");
-  floor->GetTransform().SetPosition({0, -0.5f, 0});
-  floor->GetTransform().SetLocalScale({kMenuFloorSize, 1, kMenuFloorSize});
-  floor->AddComponent<engine::BoxCollider>();
-  auto* ground = floor->AddComponent<engine::MeshRenderer>();
-  ground->SetMesh(engine::RenderAssets::GetMesh("Cube"));
-  ground->SetSharedMaterial(engine::RenderAssets::GetMaterial("puppet/materials/Floor.json"));
-
-  engine::GameObject* sun = Held(scratch, "Sun");
-  sun->GetTransform().SetRotation(engine::math::FromEuler(50, 150, 0));
-  sun->AddComponent<engine::Light>();
-
+  engine::GameObject* floor = AddFloor(scratch, "Floor", {0, -0.5f, 0}, {kMenuFloorSize, 1, kMenuFloorSize});
+  engine::GameObject* sun = AddSun(scratch);
   engine::GameObject* camera = Held(scratch, "Camera");
   camera->AddComponent<engine::Camera>()->MainCamera = true;
 
@@ -78,26 +110,57 @@ std::string AuthorMenuScene(const std::string& descriptionPath) {
   Gameplay::MenuRig rig = Gameplay::AddMenuRig(scratch, *puppet, *floor, *sun, *camera);
   rig.cube = BuildCube(scratch);
   rig.walker->Cube = rig.cube->GetComponent<engine::Rigidbody>();
+  rig.cube->SetActive(false);  // the template stays off
 
-  // The cube template stays off; everything else is switched on by the scene's start-up,
-  // the facing frame and look target before the puppet, the camera after it.
-  std::vector<engine::GameObject*> active = {floor, sun, rig.orientation, rig.lookTarget, puppet, camera};
-  engine::GameObject* setup = Held(scratch, "SceneData");
-  auto* data = setup->AddComponent<SceneManagement::SceneData>();
-  setup->AddComponent<Utils::MainThreadDispatcher>();
-  for (engine::GameObject* go : active) {
-    go->SetActive(false);
-    data->ActiveRootObjects.push_back(go);
-  }
-  rig.cube->SetActive(false);
+  // The facing frame and look target before the puppet, the camera after it.
+  return WriteScene(scratch, {floor, sun, rig.orientation, rig.lookTarget, puppet, camera}, {rig.cube});
+}
 
-  std::vector<engine::GameObject*> roots = active;
-  roots.push_back(rig.cube);
-  roots.push_back(setup);
-  std::string text = ReadableJson(engine::SceneFile::Write(roots));
-  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
-  engine::SceneManager::UnloadScene(scratch);
-  return text;
+std::string AuthorBalanceScene(const std::string& descriptionPath) {
+  SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
+  engine::Scene* scratch = engine::SceneManager::CreateScene("BalanceAuthoring");
+  // The floor ends 4 m in front of the puppet (it faces +x); 6 m below is a lower one, so the
+  // hips can go below 0 and the drag mode shows.
+  engine::GameObject* floor = AddFloor(scratch, "Floor", {-16, -0.5f, 0}, {40, 1, 40});
+  engine::GameObject* below = AddFloor(scratch, "LowerFloor", {0, -6.5f, 0}, {80, 1, 80});
+  engine::GameObject* sun = AddSun(scratch);
+  engine::GameObject* camera = Held(scratch, "Camera");
+  camera->AddComponent<engine::Camera>()->MainCamera = true;
+
+  engine::GameObject* puppet = PuppetBuilder::Build(d, scratch).root;
+  auto* character = puppet->GetComponent<Gameplay::Character>();
+  Gameplay::MenuRig rig = Gameplay::AddMenuRig(scratch, *puppet, *floor, *sun, *camera);
+  // The bench drives the puppet instead of the menu walker.
+  Gameplay::MenuAgentLocomotion* walker = rig.walker;
+  auto* bench = puppet->AddComponent<Testing::Balance>();
+  bench->PoseControl = character->PoseControl;
+  bench->BodyParts = character->BodyParts;
+  bench->Hips = walker->Hips->Body;
+  bench->Chest = walker->Chest->Body;
+  bench->Spine = walker->Spine->Body;
+  bench->LeftFoot = walker->LeftFoot->Body;
+  bench->RightFoot = walker->RightFoot->Body;
+  bench->Head = &walker->Head->GetTransform();
+  bench->Orientation = walker->Orientation;
+  bench->GroundLayers = walker->GroundLayers;
+  engine::DestroyImmediate(walker);
+  engine::DestroyImmediate(rig.lookTarget);
+  camera->GetComponent<Gameplay::MenuCamera>()->Offset = engine::Vec3(0.0f);
+
+  engine::GameObject* hints = Held(scratch, "Hints");
+  auto* text = hints->AddComponent<engine::Text>();
+  text->SetText("W/A/S/D walk   B throw cubes   G gizmos, slow motion   H hints   R reload");
+  text->SetFontSize(20);
+  text->SetAnchor({0.02f, 0.97f});
+  text->SetPivot({0, 1});
+  bench->Hints = hints;
+
+  // The cube template sits beside the puppet: the bench's copies keep its active state.
+  engine::GameObject* cube = BuildCube(scratch);
+  cube->GetTransform().SetPosition({-2, 0.15f, 3});
+  bench->Cube = cube->GetComponent<engine::Rigidbody>();
+
+  return WriteScene(scratch, {floor, below, sun, rig.orientation, cube, puppet, camera, hints}, {});
 }
 
 }  // namespace Varnholt::Strideon::Authoring

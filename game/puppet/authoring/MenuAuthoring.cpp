@@ -45,7 +45,7 @@ engine::GameObject* BuildCube(engine::Scene* scene) {
   return cube;
 }
 
-// The floor's size: the ten-minute walk's farthest point (48 m) with a margin of four.
+// The floor's size: the ten-minute walk's farthest point (under 50 m in every tuning tried) with a margin of four.
 constexpr float kMenuFloorSize = 400.0f;
 
 engine::GameObject* AddFloor(engine::Scene* scene, const std::string& name, engine::Vec3 centre, engine::Vec3 size) {
@@ -65,25 +65,6 @@ engine::GameObject* AddSun(engine::Scene* scene) {
   sun->GetTransform().SetRotation(engine::math::FromEuler(50, 150, 0));
   sun->AddComponent<engine::Light>();
   return sun;
-}
-
-// Writes `active` (switched on in this order by the scene's start-up) and `others` as a scene.
-std::string WriteScene(engine::Scene* scratch, const std::vector<engine::GameObject*>& active,
-                       const std::vector<engine::GameObject*>& others) {
-  engine::GameObject* setup = Held(scratch, "SceneData");
-  auto* data = setup->AddComponent<SceneManagement::SceneData>();
-  setup->AddComponent<Utils::MainThreadDispatcher>();
-  for (engine::GameObject* go : active) {
-    go->SetActive(false);
-    data->ActiveRootObjects.push_back(go);
-  }
-  std::vector<engine::GameObject*> roots = active;
-  roots.insert(roots.end(), others.begin(), others.end());
-  roots.push_back(setup);
-  std::string text = ReadableJson(engine::SceneFile::Write(roots));
-  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
-  engine::SceneManager::UnloadScene(scratch);
-  return text;
 }
 
 }  // namespace
@@ -113,7 +94,7 @@ std::string AuthorMenuScene(const std::string& descriptionPath) {
   rig.cube->SetActive(false);  // the template stays off
 
   // The facing frame and look target before the puppet, the camera after it.
-  return WriteScene(scratch, {floor, sun, rig.orientation, rig.lookTarget, puppet, camera}, {rig.cube});
+  return SceneText(scratch, {floor, sun, rig.orientation, rig.lookTarget, puppet, camera}, {rig.cube});
 }
 
 std::string AuthorBalanceScene(const std::string& descriptionPath) {
@@ -160,7 +141,7 @@ std::string AuthorBalanceScene(const std::string& descriptionPath) {
   cube->GetTransform().SetPosition({-2, 0.15f, 3});
   bench->Cube = cube->GetComponent<engine::Rigidbody>();
 
-  return WriteScene(scratch, {floor, below, sun, rig.orientation, cube, puppet, camera, hints}, {});
+  return SceneText(scratch, {floor, below, sun, rig.orientation, cube, puppet, camera, hints}, {});
 }
 
 }  // namespace Varnholt::Strideon::Authoring

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/physics/Collider.h"
@@ -85,6 +87,36 @@ int CountObjects(const engine::Transform& t) {
 }
 }  // namespace
 
+std::string SceneText(engine::Scene* scratch, const std::vector<engine::GameObject*>& active,
+                      const std::vector<engine::GameObject*>& others) {
+  auto* setup = engine::GameObject::Create("SceneData", scratch);
+  setup->SetConstructing(true);
+  auto* data = setup->AddComponent<SceneManagement::SceneData>();
+  setup->AddComponent<Utils::MainThreadDispatcher>();
+  for (engine::GameObject* go : active) {
+    go->SetActive(false);
+    data->ActiveRootObjects.push_back(go);
+  }
+  std::vector<engine::GameObject*> roots = active;
+  roots.insert(roots.end(), others.begin(), others.end());
+  roots.push_back(setup);
+  std::string text = ReadableJson(engine::SceneFile::Write(roots));
+  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
+}
+
+void WriteAuthoredFile(const std::string& path, const std::string& text) {
+  std::filesystem::path tmp = path + ".tmp";
+  {
+    std::ofstream f(tmp);
+    if (!f) throw engine::Error(path + ": cannot be written");
+    f << text << "\n";
+    if (!f) throw engine::Error(path + ": cannot be written");
+  }
+  std::filesystem::rename(tmp, path);
+}
+
 std::string ReadableJson(const nlohmann::json& j) {
   std::string out;
   WriteReadable(j, 0, out);
@@ -145,21 +177,7 @@ std::string AuthorTestScene(const std::string& descriptionPath) {
   active.push_back(puppet);
   for (auto* go : rig.AfterPuppet()) active.push_back(go);
 
-  engine::GameObject* setup = held("SceneData");
-  auto* data = setup->AddComponent<SceneManagement::SceneData>();
-  setup->AddComponent<Utils::MainThreadDispatcher>();
-  for (engine::GameObject* go : active) {
-    go->SetActive(false);
-    data->ActiveRootObjects.push_back(go);
-  }
-
-  std::vector<engine::GameObject*> roots = active;
-  roots.push_back(setup);
-  std::string text;
-  WriteReadable(engine::SceneFile::Write(roots), 0, text);
-  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
-  engine::SceneManager::UnloadScene(scratch);
-  return text;
+  return SceneText(scratch, active, {});
 }
 
 }  // namespace Varnholt::Strideon::Authoring

@@ -59,6 +59,15 @@ TEST(CommandLine, BadScenesAndFlagsFailWithOneLine) {
   }
 }
 
+// Runs that would never end are refused before they start, as bad flags (exit code 2).
+TEST(CommandLine, EndlessHeadlessRunsAreRefused) {
+  for (const char* args : {"--headless --seconds inf", "--headless --seconds 1e300", "--headless --scene Game"}) {
+    auto r = RunStrideon(args);
+    EXPECT_EQ(r.code, 2) << args << ": " << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+  }
+}
+
 TEST(CommandLine, WithoutADisplayTheGameSaysSoAndPointsToHeadless) {
   auto r = RunStrideon("--frames 1");
   EXPECT_NE(r.code, 0);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/Quote.h"
+#include "engine/serial/Assets.h"
 
 namespace strideon::app {
 
@@ -18,7 +19,10 @@ std::string HelpText() {
          "  --seconds S        run S seconds of simulated time (up to 86400), then exit;\n"
          "                     a headless run needs one of the two\n"
          "  --input FILE       play a script of timed device inputs\n"
-         "  --report           print one JSON line of run figures at exit\n";
+         "  --report           print one JSON line of run figures at exit\n"
+         "\n"
+         "The game's data is read from the folder STRIDEON_ASSETS names, else from the\n"
+         "assets/ folder beside the executable or one level above it.\n";
 }
 
 namespace {
@@ -71,6 +75,11 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       o.report = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
+      if (!engine::Assets::IsPlainName(o.scene)) {
+        error = "--scene takes the name of a scene in the assets' scenes folder (no folders or '..'), got " +
+                Quote(o.scene);
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.input)) return false;
       if (o.input.empty()) {

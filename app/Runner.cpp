@@ -22,6 +22,12 @@ namespace strideon::app {
 
 int Run(const Options& options) {
   engine::Log::OpenFile();
+  try {
+    engine::Assets::Root();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "strideon: %s\n", e.what());
+    return 1;
+  }
   auto& eng = engine::Engine::Get();
   bool headless = options.headless;
   std::unique_ptr<InputScript> script;

@@ -123,6 +123,7 @@ void GameAgentLocomotion::Awake() {
 
   initialBodyState.clear();
   for (auto& part : parts.BodyParts) initialBodyState.push_back(BodyPartState::Of(Need(part, "a body part")));
+  TakeTargetPoseSnapshot();
 
   feetControls = &Controls::InputControllers::GetController<Controls::FeetController>("FeetController");
   Controls::FeetActions feet = feetControls->FeetMap();
@@ -338,6 +339,34 @@ void GameAgentLocomotion::OnBodyPartCollision(const engine::Collision& c, BodyPa
 void GameAgentLocomotion::PausePhysics() { Systems::Clock::AutoSimulatePhysics = false; }
 void GameAgentLocomotion::ResumePhysics() { Systems::Clock::AutoSimulatePhysics = true; }
 
+void GameAgentLocomotion::TakeTargetPoseSnapshot() {
+  initialTargetPose_.clear();
+  Gameplay::Character* character = Character.Get();
+  Physics::PuppetPoseControl* pose = character ? character->PoseControl.Get() : nullptr;
+  engine::Transform* root = pose ? pose->TargetPoseRoot.Get() : nullptr;
+  if (!root) return;
+  initialTargetPose_.push_back({root, root->Position(), root->Rotation()});
+  // Breadth first, so that a parent is restored before its children.
+  for (size_t i = 0; i < initialTargetPose_.size(); ++i)
+    for (engine::Transform* child : initialTargetPose_[i].Bone->Children())
+      initialTargetPose_.push_back({child, child->LocalPosition(), child->LocalRotation()});
+}
+
+// The bones' world poses written from the body snapshot only hold under a root that stands
+// where it stood at load; the root follows the hips, so the whole skeleton goes back.
+void GameAgentLocomotion::RestoreTargetPose() {
+  for (size_t i = 0; i < initialTargetPose_.size(); ++i) {
+    engine::Transform* bone = initialTargetPose_[i].Bone.Get();
+    if (!bone) continue;
+    if (i == 0)
+      bone->SetPositionAndRotation(initialTargetPose_[i].Position, initialTargetPose_[i].Rotation);
+    else {
+      bone->SetLocalPosition(initialTargetPose_[i].Position);
+      bone->SetLocalRotation(initialTargetPose_[i].Rotation);
+    }
+  }
+}
+
 void GameAgentLocomotion::RestoreInitialState() {
   if (initialBodyState.empty()) return;
   for (const BodyPartState& s : initialBodyState) {
@@ -355,6 +384,7 @@ void GameAgentLocomotion::RestoreInitialState() {
       rb->GetTransform().SetPositionAndRotation(s.Position, s.Rotation);
     }
   }
+  RestoreTargetPose();
   if (engine::Transform* o = Orientation.Get()) {
     if (BodyPart* hips = Hips.Get()) {
       o->SetPosition(hips->TransformPosition());

@@ -174,6 +174,16 @@ class GameAgentLocomotion : public engine::Component {
   engine::Vec3 leftFootInput{0.0f};
   engine::Vec3 rightFootInput{0.0f};
   std::vector<BodyPartState> initialBodyState;
+  // The target-pose skeleton as loaded: its root's world pose and every bone's local pose
+  // beneath it, root first.
+  struct TargetBoneState {
+    engine::Ref<engine::Transform> Bone;
+    engine::Vec3 Position{0.0f};
+    engine::Quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  std::vector<TargetBoneState> initialTargetPose_;
+  void TakeTargetPoseSnapshot();
+  void RestoreTargetPose();
   bool rightFootGrounded = false;
   bool leftFootGrounded = false;
   bool stepLeftNext = false;

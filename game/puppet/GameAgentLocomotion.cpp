@@ -42,6 +42,9 @@ T& Need(const engine::Ref<T>& ref, const char* what) {
   return *p;
 }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+
 bool IsNotLeg(const BodyPart& part) { return part.Name.find("Leg") == std::string::npos; }
 
 void SetGamepadLightBar(Vec4 color) {
@@ -395,6 +398,7 @@ void GameAgentLocomotion::RestoreInitialState() {
 
 void GameAgentLocomotion::ResetAgent() {
   RestoreInitialState();
+  lostLogged_ = false;
   PausePhysics();
   ArmStartTrigger();
   Failed = false;
@@ -508,7 +512,36 @@ void GameAgentLocomotion::TurnOrientation() {
   o.SetEulerAngles(Vec3(-90.0f, facingYaw_ + 90.0f, -90.0f));
 }
 
+void GameAgentLocomotion::EndAttempt() {
+  if (TaskManager* tm = TaskManager::Instance())
+    tm->Terminate();
+  else
+    Fail();
+}
+
+bool GameAgentLocomotion::EndAttemptIfLost() {
+  bool fellOff = false;
+  for (const BodyPartState& s : initialBodyState) {
+    BodyPart* part = s.Part.Get();
+    engine::Rigidbody* rb = part && !part->Severed ? part->Body.Get() : nullptr;
+    if (!rb) continue;
+    const Vec3 x = rb->Position();
+    if (!Finite(x) || !Finite(rb->Rotation()) || !Finite(rb->Velocity()) || !Finite(rb->AngularVelocity())) {
+      if (!lostLogged_)
+        engine::Log::Warning("The puppet's part " + part->Name + " left the numbers; the attempt ends");
+      lostLogged_ = true;
+      EndAttempt();
+      RestoreInitialState();
+      return true;
+    }
+    if (x.y < engine::Physics::KillHeight) fellOff = true;
+  }
+  if (fellOff) EndAttempt();  // once ended, a repeat changes nothing
+  return false;
+}
+
 void GameAgentLocomotion::PrePhysicsStep(float dt) {
+  if (EndAttemptIfLost()) return;
   BodyPart& hips = Need(Hips, "Hips");
   engine::Transform& orientation = Need(Orientation, "Orientation");
 

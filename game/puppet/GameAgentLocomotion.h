@@ -165,6 +165,10 @@ class GameAgentLocomotion : public engine::Component {
   // One use of the start trigger: resume, activate, drop one subscription per source.
   void UseStartTrigger();
   void DisarmStartTrigger();
+  // Ends the attempt of a puppet that fell below the kill height, or whose bodies are no
+  // longer finite (those are put back at once); true in the second case.
+  bool EndAttemptIfLost();
+  void EndAttempt();
   // Turns the facing frame with the hips' heading.
   void TurnOrientation();
   void Colorize(engine::Vec4 color);
@@ -190,6 +194,7 @@ class GameAgentLocomotion : public engine::Component {
   Physics::IK rightHandIK, leftHandIK, rightFootIK, leftFootIK;
 
   int startTriggers_ = 0;
+  bool lostLogged_ = false;
   float facingYaw_ = 0.0f;
   bool bound_ = false;
   // The sources handlers were added to, kept so that they can be taken off again.

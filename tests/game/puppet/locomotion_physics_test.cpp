@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/physics/Physics.h"
 #include "game/puppet/PlayerRigAuthoring.h"
 #include "tests/game/puppet/LocomotionRig.h"
 
@@ -237,6 +238,37 @@ TEST_F(AfterAFall, FiveFallsInARowEachStandAgain) {
     ASSERT_EQ(terminations, fall);
     EXPECT_GE(HipsHeight(), 0.9f * rest);
   }
+}
+
+// Should a body's state turn non-finite all the same, the attempt ends, the puppet is put
+// back, and the log says so once.
+TEST_F(LocomotionPhysics, ABodyThatLeavesTheNumbersEndsTheAttemptOnce) {
+  FirstInput();
+  Run(1.0f);
+  engine::LogCapture log;
+  Part("LowerLeg_L")->Body->SetVelocity({NAN, 0, 0});
+  Run(1.0f);
+  EXPECT_EQ(terminations, 1);
+  EXPECT_TRUE(Finite());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("LowerLeg_L"));
+  FirstInput();
+  Run(5.0f);
+  EXPECT_EQ(terminations, 1);
+  EXPECT_GE(HipsHeight(), 0.9f * rest);
+}
+
+// With no floor under it the puppet falls: below the kill height the attempt ends, and the
+// reload puts it back in its start pose.
+TEST_F(LocomotionPhysics, FallingOffTheWorldEndsTheAttempt) {
+  FirstInput();
+  engine::DestroyImmediate(ground);
+  for (int i = 0; i < StepsOf(10) && terminations == 0; ++i) Frames(1, kDt);
+  ASSERT_EQ(terminations, 1);
+  EXPECT_LT(Part("Hips")->BodyPosition().y, engine::Physics::KillHeight + 1.0f);
+  Run(0.5f);
+  EXPECT_NEAR(HipsHeight(), rest, 0.01f);
+  EXPECT_FALSE(Clock::AutoSimulatePhysics);
 }
 
 // Random sticks, triggers and walk presses, changed every 0.1 to 0.5 s, for 30 s per seed:

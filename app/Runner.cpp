@@ -112,11 +112,19 @@ int Run(const Options& options) {
   }
 
   engine::Preferences::Save();
-  if (report) std::printf("%s\n", report->Json(ran, seconds).c_str());
+  int rc = 0;
+  if (report) {
+    if (report->Finite(seconds)) {
+      std::printf("%s\n", report->Json(ran, seconds).c_str());
+    } else {
+      std::fprintf(stderr, "strideon: the run's figures are not finite numbers; no report\n");
+      rc = 1;
+    }
+  }
   report.reset();
   eng.Reset();
   engine::Graphics::CloseWindow();
-  return 0;
+  return rc;
 }
 
 }  // namespace strideon::app

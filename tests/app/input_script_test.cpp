@@ -11,10 +11,13 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/RunReport.h"
 #include "app/Runner.h"
 #include "engine/input/Input.h"
 #include "game/input/FeetController.h"
 #include "game/input/InputControllers.h"
+#include "game/puppet/GameAgentLocomotion.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace strideon::app {
@@ -255,6 +258,21 @@ TEST_F(InputScriptTest, TheWalkingRhythmWalksThePuppetOfTheTestScene) {
   EXPECT_EQ(j["terminations"], 0);
   EXPECT_EQ(j["failed"], false);
   EXPECT_GE(j["forward"].get<double>(), 8.0);
+}
+
+// A report is numbers or nothing: once the puppet's place is not a number, the run has no
+// figures to print (the runner then exits non-zero).
+TEST_F(InputScriptTest, APuppetWhosePlaceIsNotANumberHasNoFigures) {
+  engine::SceneManager::LoadScene("PuppetTest");
+  Frames(3);
+  RunReport report;
+  Frames(1);
+  EXPECT_TRUE(report.Finite(0.1));
+  auto found = engine::FindObjectsOfType<Varnholt::Strideon::Gameplay::GameAgentLocomotion>(true);
+  ASSERT_FALSE(found.empty());
+  found.front()->Hips->Body->SetPosition({NAN, 1, 0});
+  EXPECT_FALSE(report.Finite(0.1));
+  EXPECT_FALSE(report.Finite(NAN));
 }
 
 TEST_F(InputScriptTest, AScriptThatCannotBeReadEndsTheRun) {

@@ -16,6 +16,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/ShaderFile.h"
 #include "engine/render/Texture.h"
+#include "tests/support/GraphicsContext.h"
 
 namespace engine {
 namespace {
@@ -58,7 +59,7 @@ class GlRendererTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error_;
+    if (!renderer_) STRIDEON_NO_GRAPHICS_CONTEXT() << "no OpenGL 3.3 context can be created here: " << error_;
     renderer_->settings = RenderSettings{};
     renderer_->resolution = RenderResolution{};
 

@@ -15,6 +15,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
@@ -29,16 +30,10 @@ void Usage() {
       "  with the puppet on a floor (default assets/scenes/PuppetTest.json).\n");
 }
 
-// Whole file or nothing: written beside the target, then renamed over it.
+// Whole file or nothing.
 void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::path tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp);
-    if (!f) throw engine::Error(path + ": cannot be written");
-    f << text << "\n";
-    if (!f) throw engine::Error(path + ": cannot be written");
-  }
-  std::filesystem::rename(tmp, path);
+  engine::io::FileResult r = engine::io::WriteFileAtomic(path, text + "\n", {.keepBackup = false, .mode = 0644});
+  if (!r.ok) throw engine::Error(path + ": cannot be written: " + r.Describe());
 }
 
 }  // namespace

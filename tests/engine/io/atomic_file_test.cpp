@@ -65,6 +65,8 @@ struct FaultCase {
   bool newContent;  // the rename had happened already
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << io::FileCallName(c.call) << " errno " << c.error; }
+
 class AtomicFileFaults : public AtomicFile, public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(AtomicFileFaults, AFailedStepIsReportedAndAWholeFileRemains) {

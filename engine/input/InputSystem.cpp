@@ -186,6 +186,7 @@ void InputSystem::Update() {
   for (int id : ids) {
     InputDevice* d = FindDevice(id);
     if (!d) continue;  // removed by a handler meanwhile
+    d->previousState_ = d->state_;
     DeviceState next = d->state_;
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());

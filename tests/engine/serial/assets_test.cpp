@@ -106,6 +106,15 @@ TEST_F(AssetsTest, RenderAndFontAssetsOutsideTheFolderAreRefused) {
       [] { Font::Load("../secret.json"); },
   };
   for (const auto& load : loads) EXPECT_NE(ErrorOf(load).find("leaves the assets folder"), std::string::npos) << ErrorOf(load);
+
+  // The same names in a scene file: the load fails naming the file and the object.
+  for (const char* field : {R"("Mesh": "../secret.json")", R"("Materials": ["../../game/secret.json"])"}) {
+    Touch(root / "scenes/Climb.json", std::string(R"({"objects": [{"id": 1, "name": "Box", "components": [)"
+                                                  R"({"type": "MeshRenderer", "fields": {)") + field + "}}]}]}");
+    const std::string error = ErrorOf([] { SceneManager::LoadScene("Climb"); });
+    EXPECT_NE(error.find("leaves the assets folder"), std::string::npos) << error;
+    EXPECT_NE(error.find("Climb.json"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

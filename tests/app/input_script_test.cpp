@@ -11,10 +11,13 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/RunReport.h"
 #include "app/Runner.h"
 #include "engine/input/Input.h"
 #include "game/input/FeetController.h"
 #include "game/input/InputControllers.h"
+#include "game/puppet/GameAgentLocomotion.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace strideon::app {
@@ -240,7 +243,7 @@ TEST_F(InputScriptTest, OnlyARegularFileIsRead) {
 TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   std::filesystem::path file = TempDir() / "keys.txt";
   std::ofstream(file) << "0 <Keyboard>/w 1\n0.5 <Keyboard>/w 0\n";
-  auto j = Report("Game", 1, file.string());
+  auto j = Report("Intro", 1, file.string());
   EXPECT_EQ(j["distance"], 0.0);
   EXPECT_EQ(j["failed"], false);
   EXPECT_EQ(j["terminations"], 0);
@@ -248,13 +251,46 @@ TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   EXPECT_GT(j["steps"].get<int>(), 40);  // 50 a second once the clock runs
 }
 
-// The committed walking rhythm on the test scene, as `--report` prints it (frames of 1/60 s,
-// physics at 0.02 s): the puppet keeps its feet for the 20 s and advances along its facing.
+// The committed walking rhythm on the test scene and on "Game" (where a bare start leads),
+// as `--report` prints it (frames of 1/60 s, physics at 0.02 s): the puppet keeps its feet
+// for the 20 s and advances along its facing.
 TEST_F(InputScriptTest, TheWalkingRhythmWalksThePuppetOfTheTestScene) {
-  auto j = Report("PuppetTest", 20, engine::Assets::Path("input/walk-button.txt"));
-  EXPECT_EQ(j["terminations"], 0);
-  EXPECT_EQ(j["failed"], false);
-  EXPECT_GE(j["forward"].get<double>(), 8.0);
+  for (const char* scene : {"PuppetTest", "Game"}) {
+    SCOPED_TRACE(scene);
+    auto j = Report(scene, 20, engine::Assets::Path("input/walk-button.txt"));
+    EXPECT_EQ(j["terminations"], 0);
+    EXPECT_EQ(j["failed"], false);
+    EXPECT_GE(j["forward"].get<double>(), 8.0);
+  }
+}
+
+// Ctrl+Q ends a run from any scene, the intro's and the puppet's among them, and the run
+// still reports.
+TEST_F(InputScriptTest, CtrlQEndsTheRunInEveryScene) {
+  std::filesystem::path file = TempDir() / "quit.txt";
+  std::ofstream(file) << "0.5 <Keyboard>/leftCtrl 1\n0.5 <Keyboard>/q 1\n";
+  for (const char* scene : {"Start", "Intro", "PuppetTest", "Game"}) {
+    SCOPED_TRACE(scene);
+    auto j = Report(scene, 10, file.string());
+    EXPECT_NEAR(j["seconds"].get<double>(), 0.5, 0.05);
+    engine::InputSystem::Get().Reset();  // the keys stay held on the keyboard of the run
+    InputControllers::Reset();
+  }
+}
+
+// A report is numbers or nothing: once the puppet's place is not a number, the run has no
+// figures to print (the runner then exits non-zero).
+TEST_F(InputScriptTest, APuppetWhosePlaceIsNotANumberHasNoFigures) {
+  engine::SceneManager::LoadScene("PuppetTest");
+  Frames(3);
+  RunReport report;
+  Frames(1);
+  EXPECT_TRUE(report.Finite(0.1));
+  auto found = engine::FindObjectsOfType<Varnholt::Strideon::Gameplay::GameAgentLocomotion>(true);
+  ASSERT_FALSE(found.empty());
+  found.front()->Hips->Body->SetPosition({NAN, 1, 0});
+  EXPECT_FALSE(report.Finite(0.1));
+  EXPECT_FALSE(report.Finite(NAN));
 }
 
 TEST_F(InputScriptTest, AScriptThatCannotBeReadEndsTheRun) {

@@ -31,6 +31,8 @@ class RunReport {
   // Once per frame, after it ran.
   void AfterFrame(double seconds);
   std::string Json(long frames, double seconds) const;
+  // Whether every figure is a number; a run whose figures are not prints no report and fails.
+  bool Finite(double seconds) const;
 
   int Steps() const { return steps_; }
   int Terminations() const { return terminations_; }

@@ -1,24 +1,13 @@
 #include "game/core/AuthoredFile.h"
 
-#include <filesystem>
-#include <fstream>
-#include <system_error>
-
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 
 namespace Varnholt::Strideon::Authoring {
 
 void WriteAuthoredFile(const std::string& path, const std::string& text) {
-  std::filesystem::path tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp);
-    if (!f) throw engine::Error(path + ": cannot be written");
-    f << text << "\n";
-    if (!f) throw engine::Error(path + ": cannot be written");
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) throw engine::Error(path + ": cannot be written (" + ec.message() + ")");
+  engine::io::FileResult r = engine::io::WriteFileAtomic(path, text + "\n", {.keepBackup = false, .mode = 0644});
+  if (!r.ok) throw engine::Error(path + ": cannot be written: " + r.Describe());
 }
 
 }  // namespace Varnholt::Strideon::Authoring

@@ -3,6 +3,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/core/Clock.h"
 #include "game/modes/TimeAttackManager.h"
 #include "game/puppet/AgentCamera.h"
 #include "game/puppet/Character.h"
@@ -42,6 +43,20 @@ void TaskManager::Visit(engine::FieldVisitor& v) {
 void TaskManager::Awake() {
   if (!instance_) instance_ = this;
   if (Resources::Tasks::Task* task = CurrentTask.Get()) CurrentTaskCode = task->TaskCode;
+}
+
+void TaskManager::OnEnable() {
+  Systems::Clock::OnPostPhysics.Add(engine::HandlerKey::Tagged(this, &TotalPlaytime),
+                                    [this](float dt) { AdvanceTimers(dt); });
+}
+
+void TaskManager::OnDisable() {
+  Systems::Clock::OnPostPhysics.Remove(engine::HandlerKey::Tagged(this, &TotalPlaytime));
+}
+
+void TaskManager::AdvanceTimers(float dt) {
+  if (!active_) return;
+  TotalPlaytime += dt;
 }
 
 void TaskManager::OnDestroy() {

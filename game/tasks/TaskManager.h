@@ -12,6 +12,7 @@
 // Its events are raised without a guard: an exception in a handler reaches the caller.
 // Main thread only.
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -62,6 +63,15 @@ class TaskManager : public engine::Component {
   engine::Event<> OnPass;
   engine::Event<> OnTerminate;
 
+  // Seconds of activity in the current save slot: advanced after every physics step while
+  // a run is under way; the slot's "playTime" is read into it and saved from it.
+  float TotalPlaytime = 0.0f;
+  // Tasks of the list completed in the current slot (the list arrives with the task flow).
+  int CompletedTasks() const { return 0; }
+  // Codes of the list's tasks.
+  std::vector<std::string> TaskCodes() const { return {}; }
+  void AdvanceTimers(float dt);
+
   // A run of the current attempt is under way.
   bool Active() const { return active_; }
   // Attempts of the current task so far (every reset counts one).
@@ -88,6 +98,8 @@ class TaskManager : public engine::Component {
 
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Color.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
@@ -43,6 +44,9 @@ struct OverlayItem {
 struct RenderScene {
   std::vector<DrawItem> items;
   std::vector<OverlayItem> overlays;  // drawn in order, after every camera
+  // Canvases by sorting order: overlays after every camera, camera-space ones
+  // with their camera, world ones with every camera.
+  std::vector<UiDrawList> ui;
   std::optional<SunLight> sun;
   Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
 };

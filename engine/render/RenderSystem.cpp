@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -10,6 +12,16 @@
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+static std::vector<RenderSystem::Contributor>& Contributors() {
+  static std::vector<RenderSystem::Contributor> list;
+  return list;
+}
+
+void RenderSystem::AddContributor(Contributor fn) {
+  auto& l = Contributors();
+  if (std::find(l.begin(), l.end(), fn) == l.end()) l.push_back(fn);
+}
 
 RenderScene RenderSystem::BuildScene() {
   RenderScene scene;
@@ -32,6 +44,7 @@ RenderScene RenderSystem::BuildScene() {
     OverlayItem item;
     if (o->GetOverlay(screen, item.material, item.rect) && item.material) scene.overlays.push_back(item);
   }
+  for (Contributor fn : Contributors()) fn(scene);
   if (Light* sun = Light::Sun()) {
     SunLight s;
     s.direction = sun->GetTransform().Forward();

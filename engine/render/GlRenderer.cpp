@@ -513,35 +513,6 @@ std::string GlRenderer::DeviceDescription() const {
   return str(GL_VERSION) + " | " + str(GL_RENDERER);
 }
 
-void GlRenderer::DrawOverlays(const RenderScene& scene, glm::ivec2 screenSize) {
-  Impl& I = *impl_;
-  static const std::shared_ptr<Mesh> kQuad = primitives::Quad(1.0f);
-  glBindFramebuffer(GL_FRAMEBUFFER, I.screen.fbo);
-  glViewport(0, 0, screenSize.x, screenSize.y);
-  glDisable(GL_SCISSOR_TEST);
-  // Pixels of the screen, looking along +z like every camera (z mirrored).
-  Impl::CameraUniforms c;
-  c.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
-  c.projection = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -1.0f, 1.0f);
-  c.viewProjection = c.projection * c.view;
-  c.position = glm::vec3(0);
-  c.shadowsOn = false;
-  c.worldToShadow = glm::mat4(1);
-  c.normalBias = 0;
-  ++I.cameraStamp;
-  I.lastMaterial = nullptr;
-  for (const OverlayItem& o : scene.overlays) {
-    if (!o.material || o.rect.z <= 0 || o.rect.w <= 0) continue;
-    DrawItem item;
-    item.mesh = kQuad.get();
-    item.material = o.material;
-    item.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(o.rect.x + o.rect.z * 0.5f, o.rect.y + o.rect.w * 0.5f, 0)),
-                            glm::vec3(o.rect.z, o.rect.w, 1));
-    item.castShadows = item.receiveShadows = false;
-    stats_.drawCalls += I.Draw(item, c, scene);
-  }
-}
-
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
@@ -631,7 +602,6 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     glDisable(GL_SCISSOR_TEST);
     ++stats_.cameras;
   }
-  if (!scene.overlays.empty()) DrawOverlays(scene, screenSize);
   bool overlayUi = false;
   for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || ui.space == UiSpace::Overlay;
   if (overlayUi) {

@@ -7,7 +7,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/render/ScreenOverlay.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -38,11 +37,6 @@ RenderScene RenderSystem::BuildScene() {
     }
     for (const auto& m : materials)
       if (m) scene.items.push_back({r->GetMesh().get(), m.get(), model, layer, r->CastShadows, r->ReceiveShadows});
-  }
-  const glm::ivec2 screen = Graphics::Renderer().ScreenSize();
-  for (ScreenOverlay* o : ScreenOverlay::All()) {
-    OverlayItem item;
-    if (o->GetOverlay(screen, item.material, item.rect) && item.material) scene.overlays.push_back(item);
   }
   for (Contributor fn : Contributors()) fn(scene);
   if (Light* sun = Light::Sun()) {

@@ -127,6 +127,47 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
     }
     const uint32_t count = static_cast<uint32_t>(list.indices.size()) - firstIndex;
     if (count == 0) continue;
+    const auto* ranges = g->TextureRanges();
+    if (ranges && !cut) {
+      uint32_t sum = 0;
+      for (const auto& r : *ranges) sum += r.indexCount;
+      if (sum == mesh.Indices().size()) {
+        for (const auto& r : *ranges) {
+          UiBatch b = key;
+          b.texture = r.texture;
+          b.firstIndex = firstIndex + r.firstIndex;
+          b.indexCount = r.indexCount;
+          list.batches.push_back(b);
+        }
+        continue;
+      }
+    } else if (ranges && !ranges->empty()) {
+      // Cut text: the pieces keep their order, one texture range after another.
+      key.texture = ranges->front().texture;
+      bool one = true;
+      for (const auto& r : *ranges) one = one && r.texture == key.texture;
+      if (!one) {
+        // Cutting renumbers the triangles: redo it range by range.
+        list.indices.resize(firstIndex);
+        const auto& idx = mesh.Indices();
+        for (const auto& r : *ranges) {
+          const uint32_t start = static_cast<uint32_t>(list.indices.size());
+          for (uint32_t i = r.firstIndex; i + 2 < r.firstIndex + r.indexCount + 0 && i + 2 < idx.size(); i += 3) {
+            if (idx[i] >= verts.size() || idx[i + 1] >= verts.size() || idx[i + 2] >= verts.size()) continue;
+            const UiVertex tri[3] = {convert(verts[idx[i]]), convert(verts[idx[i + 1]]), convert(verts[idx[i + 2]])};
+            ClipTriangle(tri, item.clip, list.vertices, list.indices);
+          }
+          const uint32_t n = static_cast<uint32_t>(list.indices.size()) - start;
+          if (n == 0) continue;
+          UiBatch b = key;
+          b.texture = r.texture;
+          b.firstIndex = start;
+          b.indexCount = n;
+          list.batches.push_back(b);
+        }
+        continue;
+      }
+    }
     if (!list.batches.empty()) {
       UiBatch& last = list.batches.back();
       if (last.texture == key.texture && last.material == key.material && last.stencilRef == key.stencilRef &&

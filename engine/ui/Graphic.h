@@ -7,6 +7,7 @@
 // Serialized fields (every graphic): "Color" ([r, g, b, a]), "RaycastTarget".
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
@@ -34,6 +35,13 @@ class Graphic : public Component {
   void SetMaterial(std::shared_ptr<Material> m);
   // What it samples; none draws white.
   virtual const Texture* MainTexture() const { return nullptr; }
+  // A graphic drawing from several textures (a text over glyph pages) lists which
+  // of its mesh's indices use which; none: all use MainTexture.
+  struct TextureRange {
+    const Texture* texture = nullptr;
+    uint32_t firstIndex = 0, indexCount = 0;
+  };
+  virtual const std::vector<TextureRange>* TextureRanges() const { return nullptr; }
 
   RectTransform& GetRectTransform() const;
   Canvas* GetCanvas() const;

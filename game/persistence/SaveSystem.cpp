@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -437,9 +438,19 @@ void SaveSystem::DeleteSave(const std::string& key, Callback callback) {
     return;
   }
   std::vector<std::string> codes;
-  if (TaskManager* tm = TaskManager::Instance())
-    for (const std::string& code : tm->TaskCodes())
-      if (IsValidTaskCode(code)) codes.push_back(code);
+  if (TaskManager* tm = TaskManager::Instance()) codes = tm->TaskCodes();
+  DeleteSave(key, std::move(codes), std::move(callback));
+}
+
+void SaveSystem::DeleteSave(const std::string& key, std::vector<std::string> taskCodes, Callback callback) {
+  if (!IsValidSlotKey(key)) {
+    engine::Log::Warning("DeleteSave: refused slot key " + Printable(key));
+    Hand(std::move(callback));
+    return;
+  }
+  std::vector<std::string> codes;
+  for (const std::string& code : taskCodes)
+    if (IsValidTaskCode(code)) codes.push_back(code);
   Worker().Post([key, codes = std::move(codes), callback = std::move(callback)]() mutable {
     SaveStore::Delete("/" + key);
     SaveStore::Delete("/" + key + "_preview");

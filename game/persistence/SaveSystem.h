@@ -127,6 +127,8 @@ class SaveSystem {
   // ---- Threads ----
   static std::recursive_mutex& DataLock();
   static engine::jobs::SerialWorker& Worker();
+  // Any thread: runs `job` on the worker in request order (after a save asked for earlier).
+  static void Submit(std::function<void()> job);
   // Runs queued jobs and their main-thread hand-backs (cloud commits included) until
   // nothing is left or `bound` passes; true when nothing is left. Main thread, at quit.
   static bool DrainAtQuit(std::chrono::milliseconds bound);

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "game/persistence/SaveRules.h"
+
 namespace strideon::app {
 
 std::string HelpText() {
@@ -13,7 +15,8 @@ std::string HelpText() {
          "  --frames N         headless: run N frames, then exit\n"
          "  --seconds S        headless: run S seconds of simulated time, then exit\n"
          "  --input FILE       play a script of timed device inputs\n"
-         "  --report           print one JSON line of run figures at exit\n";
+         "  --report           print one JSON line of run figures at exit\n"
+         "  --slot KEY         play on save slot KEY (8 capitals or digits): loaded at the start, saved at the end\n";
 }
 
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
@@ -36,6 +39,12 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       o.report = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
+    } else if (a == "--slot") {
+      if (!value(o.slot)) return false;
+      if (!Varnholt::Strideon::IO::IsValidSlotKey(o.slot)) {
+        error = "--slot needs a key of 8 capitals or digits, got '" + o.slot + "'";
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.input)) return false;
     } else if (a == "--frames") {

@@ -18,6 +18,9 @@ play: build
 
 test: deps test-main test-asan test-tsan
 
+# Window and OpenGL tests fail here, instead of skipping, when they get no context.
+test test-main test-asan test-tsan: export STRIDEON_REQUIRE_GL = 1
+
 test-main: build
 	cd build && ctest --output-on-failure -j$(JOBS) --timeout 600
 

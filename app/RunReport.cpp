@@ -91,6 +91,12 @@ void RunReport::AfterFrame(double) {
     maxDistance_ = std::max(maxDistance_, Horizontal(c - start_));
 }
 
+bool RunReport::Finite(double seconds) const {
+  engine::Vec3 c;
+  if (haveStart_ && CentreOfMass(c) && !(std::isfinite(c.x) && std::isfinite(c.z))) return false;
+  return std::isfinite(maxDistance_) && std::isfinite(seconds);
+}
+
 std::string RunReport::Json(long frames, double seconds) const {
   float distance = 0, forward = 0;
   engine::Vec3 c;

@@ -37,6 +37,8 @@ class RunReport {
   void AfterFrame(double seconds);
   std::string Json(long frames, double seconds) const;
   void SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status);
+  // Whether every figure is a number; a run whose figures are not prints no report and fails.
+  bool Finite(double seconds) const;
 
   int Steps() const { return steps_; }
   int Terminations() const { return terminations_; }

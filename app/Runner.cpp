@@ -26,6 +26,12 @@ namespace strideon::app {
 int Run(const Options& options) {
   engine::Log::OpenFile();
   Varnholt::Strideon::IO::SaveSystem::SetDataPath(Varnholt::Strideon::IO::SaveSystem::DefaultDataPath());
+  try {
+    engine::Assets::Root();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "strideon: %s\n", e.what());
+    return 1;
+  }
   auto& eng = engine::Engine::Get();
   bool headless = options.headless;
   std::unique_ptr<InputScript> script;
@@ -39,6 +45,9 @@ int Run(const Options& options) {
   }
 
   eng.SetHeadless(headless);
+  // Headless runs advance real time by the fixed frame too, so waits in real time (a
+  // reset after a fall) and every figure of the run repeat; a window keeps the wall clock.
+  engine::Time::SetManualRealtime(headless);
   if (!headless) {
     std::string why;
     bool opened = engine::Graphics::OpenWindow(engine::WindowSettings{}, &why);
@@ -112,6 +121,7 @@ int Run(const Options& options) {
     if (script) script->QueueDue(seconds);
     // Headless runs advance simulated time by a fixed frame; a window runs on the wall clock.
     if (headless) {
+      engine::Time::AdvanceManualRealtime(kHeadlessFrameTime);
       eng.RunFrame(kHeadlessFrameTime);
       seconds = (ran + 1) * static_cast<double>(kHeadlessFrameTime);
     } else {
@@ -131,11 +141,19 @@ int Run(const Options& options) {
     engine::Log::Error("quitting before every save was written");
 
   engine::Preferences::Save();
-  if (report) std::printf("%s\n", report->Json(ran, seconds).c_str());
+  int rc = 0;
+  if (report) {
+    if (report->Finite(seconds)) {
+      std::printf("%s\n", report->Json(ran, seconds).c_str());
+    } else {
+      std::fprintf(stderr, "strideon: the run's figures are not finite numbers; no report\n");
+      rc = 1;
+    }
+  }
   report.reset();
   eng.Reset();
   engine::Graphics::CloseWindow();
-  return 0;
+  return rc;
 }
 
 }  // namespace strideon::app

@@ -27,7 +27,7 @@ class GlRenderer final : public IRenderer {
   void Present() override;
 
  private:
-  void DrawOverlays(const RenderScene& scene, glm::ivec2 screenSize);
+  void DrawOverlays(const RenderScene& scene, glm::ivec2 screenSize, unsigned fbo);
 
  public:
 

@@ -24,4 +24,9 @@ AuthoredTemplate AuthorTemplate(const std::string& descriptionPath);
 // of it, and the scene's start-up (which starts the game clock) - as scene file text.
 std::string AuthorTestScene(const std::string& descriptionPath);
 
+// The scene "Game" until the game screen exists: the test scene's content (a playable
+// run of the puppet) under its empty root object "Game", with an inactive "Loading"
+// object as its loading indicator.
+std::string AuthorGameScene(const std::string& descriptionPath);
+
 }  // namespace Varnholt::Strideon::Authoring

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/serial/Assets.h"
 
 namespace engine::video {
 namespace {
 
-const std::string kAssets = STRIDEON_ASSETS_DIR;
+const std::string kAssets = engine::Assets::Root();
 const std::string kIntro = kAssets + "/video/intro.webm";
 constexpr double kFrame = 1.0 / 30.0;
 

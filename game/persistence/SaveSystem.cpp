@@ -590,8 +590,9 @@ bool SaveSystem::DrainAtQuit(std::chrono::milliseconds bound) {
     auto service = GamesService::Current();
     bool serviceIdle = !service || service->Drain(static_cast<int>(left().count()));
     MainThreadDispatcher::RunPending();
+    // What the last hand-backs asked of the service counts too.
     if (idle && serviceIdle && heldEmpty && waiting.empty() && Worker().Pending() == 0 &&
-        MainThreadDispatcher::PendingCount() == 0)
+        MainThreadDispatcher::PendingCount() == 0 && (!service || service->Drain(0)))
       return true;
     if (Clock::now() >= deadline) return false;
   }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Clock.h"
@@ -107,7 +109,12 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"forward\": " + Number(forward) + ", \"failed\": " + (failed_ ? "true" : "false") +
          ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + std::to_string(passes_) +
          ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + slotFields_ + "}";
+}
+
+void RunReport::SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status) {
+  slotFields_ = ", \"slot\": " + nlohmann::json(key).dump() + ", \"slotLoaded\": " + (loaded ? "true" : "false") +
+                ", \"playTime\": " + Number(playTime) + ", \"saveStatus\": " + nlohmann::json(status).dump();
 }
 
 }  // namespace strideon::app

@@ -9,6 +9,11 @@
 //   "passed"        how many times the task was passed
 //   "steps"         physics steps taken
 //   "frames", "seconds"  frames run and simulated seconds
+// and with a save slot (--slot):
+//   "slot"          its key
+//   "slotLoaded"    whether a stored record of it was loaded at the start
+//   "playTime"      the slot's play time as saved at the end, in seconds
+//   "saveStatus"    "ok", or what failed in writing the save file
 #include <string>
 
 #include "engine/core/Object.h"
@@ -31,6 +36,7 @@ class RunReport {
   // Once per frame, after it ran.
   void AfterFrame(double seconds);
   std::string Json(long frames, double seconds) const;
+  void SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status);
   // Whether every figure is a number; a run whose figures are not prints no report and fails.
   bool Finite(double seconds) const;
 
@@ -52,6 +58,7 @@ class RunReport {
   int terminations_ = 0;
   int passes_ = 0;
   bool failed_ = false;
+  std::string slotFields_;
 };
 
 }  // namespace strideon::app

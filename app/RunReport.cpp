@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Clock.h"
@@ -140,6 +142,12 @@ void RunReport::AfterFrame(double) {
     maxDistance_ = std::max(maxDistance_, Horizontal(c - start_));
 }
 
+bool RunReport::Finite(double seconds) const {
+  engine::Vec3 c;
+  if (haveStart_ && CentreOfMass(c) && !(std::isfinite(c.x) && std::isfinite(c.z))) return false;
+  return std::isfinite(maxDistance_) && std::isfinite(seconds);
+}
+
 std::string RunReport::Json(long frames, double seconds) const {
   float distance = 0, forward = 0;
   engine::Vec3 c;
@@ -153,7 +161,12 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + std::to_string(passes_) +
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + slotFields_ + "}";
+}
+
+void RunReport::SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status) {
+  slotFields_ = ", \"slot\": " + nlohmann::json(key).dump() + ", \"slotLoaded\": " + (loaded ? "true" : "false") +
+                ", \"playTime\": " + Number(playTime) + ", \"saveStatus\": " + nlohmann::json(status).dump();
 }
 
 }  // namespace strideon::app

@@ -11,6 +11,11 @@
 //   "finite"        every body part's position and velocity were finite after every step
 //   "steps"         physics steps taken
 //   "frames", "seconds"  frames run and simulated seconds
+// and with a save slot (--slot):
+//   "slot"          its key
+//   "slotLoaded"    whether a stored record of it was loaded at the start
+//   "playTime"      the slot's play time as saved at the end, in seconds
+//   "saveStatus"    "ok", or what failed in writing the save file
 #include <string>
 
 #include "engine/core/Object.h"
@@ -40,6 +45,9 @@ class RunReport {
   // Once per frame, after it ran.
   void AfterFrame(double seconds);
   std::string Json(long frames, double seconds) const;
+  void SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status);
+  // Whether every figure is a number; a run whose figures are not prints no report and fails.
+  bool Finite(double seconds) const;
 
   int Steps() const { return steps_; }
   int Terminations() const { return terminations_; }
@@ -67,6 +75,7 @@ class RunReport {
   int terminations_ = 0;
   int passes_ = 0;
   bool failed_ = false;
+  std::string slotFields_;
 };
 
 }  // namespace strideon::app

@@ -7,15 +7,13 @@
 // description (default assets/puppet/Puppet.skeleton.json).
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Assets.h"
+#include "game/core/AuthoredFile.h"
 #include "game/puppet/authoring/MenuAuthoring.h"
-#include "game/puppet/authoring/PuppetAuthoring.h"
 
 int main(int argc, char** argv) {
   std::string description = engine::Assets::Path("puppet/Puppet.skeleton.json");

@@ -10,13 +10,13 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
+#include "game/core/AuthoredFile.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "engine/physics/SimWorld.h"
 
 #include <algorithm>
+#include <span>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -9,6 +10,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/DriveConstraint.h"
 #include "engine/physics/DriveSolver.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairFilter.h"
 
 namespace engine::physics {
@@ -98,7 +100,7 @@ SimWorld::SimWorld() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&gOverlapFilter);
   solver_ = std::make_unique<DriveSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   world_->getSolverInfo().m_numIterations = baseIterations_;
@@ -408,28 +410,23 @@ bool SimWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject
   if (!trigger && !(oa && !oa->IsKinematic()) && !(ob && !ob->IsKinematic())) return false;
   if (!filter_->AnyIgnored()) return true;
   // The pair is out when every collider pair behind it is ignored; partly
-  // ignored compounds are sorted out per child during the narrow phase.
-  auto solids = [](const SimBody* body, const SimCollider* own, std::vector<const SimCollider*>& out) {
-    if (own) {
-      out.push_back(own);
-      return;
-    }
-    for (const SimCollider* c : body->Colliders()) {
-      if (c->ChildIndex() >= 0) out.push_back(c);
-    }
+  // ignored compounds are sorted out per child during the narrow phase. A side
+  // without solid colliders keeps the pair.
+  auto solids = [](const SimBody* body, const SimCollider* const& own) {
+    return own ? std::span<const SimCollider* const>(&own, 1)
+               : std::span<const SimCollider* const>(body->Colliders().data(), body->Colliders().size());
   };
-  thread_local std::vector<const SimCollider*> sa, sb;
-  sa.clear();
-  sb.clear();
-  solids(oa, ca, sa);
-  solids(ob, cb, sb);
-  if (sa.empty() || sb.empty()) return true;
-  for (const SimCollider* x : sa) {
-    for (const SimCollider* y : sb) {
+  bool anyA = false, anyB = false;
+  for (const SimCollider* x : solids(oa, ca)) {
+    if (!ca && x->ChildIndex() < 0) continue;
+    anyA = true;
+    for (const SimCollider* y : solids(ob, cb)) {
+      if (!cb && y->ChildIndex() < 0) continue;
+      anyB = true;
       if (!std::binary_search(x->ignoredWith_.begin(), x->ignoredWith_.end(), y->Id())) return true;
     }
   }
-  return false;
+  return !anyA || !anyB;
 }
 
 void SimWorld::IgnoreCollision(SimCollider* a, SimCollider* b, bool ignore) {
@@ -447,7 +444,8 @@ void SimWorld::IgnoreCollision(SimCollider* a, SimCollider* b, bool ignore) {
 }
 
 bool SimWorld::IsIgnored(const SimCollider* a, const SimCollider* b) const {
-  return a && b && filter_->IsIgnored(a->Id(), b->Id());
+  // The collider's own sorted copy of the set: asked for every compound child pair each step.
+  return a && b && std::binary_search(a->ignoredWith_.begin(), a->ignoredWith_.end(), b->Id());
 }
 
 void SimWorld::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -12,6 +12,8 @@
 #include "engine/serial/SceneFile.h"
 #include "game/core/MainThreadDispatcher.h"
 #include "game/core/SceneData.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/puppet/Balance.h"
 #include "game/puppet/Character.h"
@@ -128,12 +130,20 @@ std::string AuthorBalanceScene(const std::string& descriptionPath) {
   engine::DestroyImmediate(rig.lookTarget);
   camera->GetComponent<Gameplay::MenuCamera>()->Offset = engine::Vec3(0.0f);
 
-  engine::GameObject* hints = Held(scratch, "Hints");
-  auto* text = hints->AddComponent<engine::Text>();
+  // The hints: a line of text at the top left of a screen overlay.
+  engine::ui::RectTransform& canvas = engine::ui::RectTransform::Create("Hints");
+  engine::GameObject* hints = &canvas.GetGameObject();
+  hints->SetConstructing(true);
+  hints->AddComponent<engine::ui::Canvas>();
+  engine::ui::RectTransform& line = engine::ui::RectTransform::Create("HintsText", &canvas);
+  line.GetGameObject().SetConstructing(true);
+  line.SetAnchors({0, 1}, {0, 1}, false);
+  line.SetPivot({0, 1});
+  line.SetAnchoredPosition({12, -12});
+  line.SetSizeDelta({900, 30});
+  auto* text = line.GetGameObject().AddComponent<engine::ui::Text>();
   text->SetText("W/A/S/D walk   B throw cubes   G gizmos, slow motion   H hints   R reload");
   text->SetFontSize(20);
-  text->SetAnchor({0.02f, 0.97f});
-  text->SetPivot({0, 1});
   bench->Hints = hints;
 
   // The cube template sits beside the puppet: the bench's copies keep its active state.

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "engine/physics/Collider.h"
@@ -106,17 +104,6 @@ std::string SceneText(engine::Scene* scratch, const std::vector<engine::GameObje
   return text;
 }
 
-void WriteAuthoredFile(const std::string& path, const std::string& text) {
-  std::filesystem::path tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp);
-    if (!f) throw engine::Error(path + ": cannot be written");
-    f << text << "\n";
-    if (!f) throw engine::Error(path + ": cannot be written");
-  }
-  std::filesystem::rename(tmp, path);
-}
-
 std::string ReadableJson(const nlohmann::json& j) {
   std::string out;
   WriteReadable(j, 0, out);
@@ -143,14 +130,23 @@ AuthoredTemplate AuthorTemplate(const std::string& descriptionPath) {
   return out;
 }
 
-std::string AuthorTestScene(const std::string& descriptionPath) {
+namespace {
+
+// The test scene's objects in a scratch scene, written as scene file text; with
+// `game`, first an inactive "Loading" object, the scene's loading indicator, and an
+// empty root object "Game" switched on with the rest.
+std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
-  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetTestAuthoring");
+  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetRunAuthoring");
   auto held = [scratch](const std::string& name) {
     auto* go = engine::GameObject::Create(name, scratch);
     go->SetConstructing(true);
     return go;
   };
+
+  engine::GameObject* indicator = game ? held("Loading") : nullptr;
+  engine::GameObject* gameRoot = game ? held("Game") : nullptr;
+  if (indicator) indicator->SetActive(false);
 
   engine::GameObject* floor = held("Floor");
   floor->GetTransform().SetPosition({0, -0.5f, 0});
@@ -172,12 +168,37 @@ std::string AuthorTestScene(const std::string& descriptionPath) {
 
   // The player's locomotion, the camera rig that carries the camera, the task manager.
   Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *sun, *camera);
-  std::vector<engine::GameObject*> active = {floor, sun};
+  std::vector<engine::GameObject*> active;
+  if (gameRoot) active.push_back(gameRoot);
+  active.insert(active.end(), {floor, sun});
   for (auto* go : rig.BeforePuppet()) active.push_back(go);
   active.push_back(puppet);
   for (auto* go : rig.AfterPuppet()) active.push_back(go);
 
-  return SceneText(scratch, active, {});
+  engine::GameObject* setup = held("SceneData");
+  auto* data = setup->AddComponent<SceneManagement::SceneData>();
+  setup->AddComponent<Utils::MainThreadDispatcher>();
+  for (engine::GameObject* go : active) {
+    go->SetActive(false);
+    data->ActiveRootObjects.push_back(go);
+  }
+  if (indicator) data->LoadingIndicator = engine::Ref<engine::GameObject>(indicator);
+
+  std::vector<engine::GameObject*> roots;
+  if (indicator) roots.push_back(indicator);
+  roots.insert(roots.end(), active.begin(), active.end());
+  roots.push_back(setup);
+  std::string text;
+  WriteReadable(engine::SceneFile::Write(roots), 0, text);
+  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
 }
+
+}  // namespace
+
+std::string AuthorTestScene(const std::string& descriptionPath) { return AuthorPuppetRun(descriptionPath, false); }
+
+std::string AuthorGameScene(const std::string& descriptionPath) { return AuthorPuppetRun(descriptionPath, true); }
 
 }  // namespace Varnholt::Strideon::Authoring

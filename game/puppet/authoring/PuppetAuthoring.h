@@ -38,11 +38,13 @@ std::string ReadableJson(const nlohmann::json& j);
 std::string SceneText(engine::Scene* scratch, const std::vector<engine::GameObject*>& active,
                       const std::vector<engine::GameObject*>& others);
 
-// Whole file or nothing: written beside the target, then renamed over it.
-void WriteAuthoredFile(const std::string& path, const std::string& text);
-
 // The scene "PuppetTest": the described puppet standing on a floor, a camera in front
 // of it, and the scene's start-up (which starts the game clock) - as scene file text.
 std::string AuthorTestScene(const std::string& descriptionPath);
+
+// The scene "Game" until the game screen exists: the test scene's content (a playable
+// run of the puppet) under its empty root object "Game", with an inactive "Loading"
+// object as its loading indicator.
+std::string AuthorGameScene(const std::string& descriptionPath);
 
 }  // namespace Varnholt::Strideon::Authoring

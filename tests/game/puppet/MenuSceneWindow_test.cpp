@@ -31,7 +31,8 @@ TEST_F(MenuSceneWindowTest, AfterHalfAMinuteOfWalkingThePuppetIsInTheMiddleThird
   for (int y = 0; y < with.Height(); ++y)
     for (int x = 0; x < with.Width(); ++x) {
       auto a = with.At(x, y), b = without.At(x, y);
-      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 24) continue;
+      // The puppet against sky or floor, not the faint shading the shadow's fit changes.
+      if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 120) continue;
       (x >= with.Width() / 3 && x < 2 * with.Width() / 3 ? inside : outside)++;
     }
   EXPECT_GT(inside, with.Width() * with.Height() / 120);

@@ -10,6 +10,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/SceneFile.h"
+#include "game/core/GizmoManager.h"
 #include "game/core/MainThreadDispatcher.h"
 #include "game/core/SceneData.h"
 #include "engine/ui/Canvas.h"
@@ -37,13 +38,13 @@ engine::GameObject* Held(engine::Scene* scene, const std::string& name) {
 engine::GameObject* BuildCube(engine::Scene* scene) {
   engine::GameObject* cube = Held(scene, "Cube");
   cube->SetLayer(Gameplay::kCubeLayer);
-  cube->AddComponent<engine::BoxCollider>()->SetSize(engine::Vec3(0.3f));
+  cube->AddComponent<engine::BoxCollider>();  // the unit box, scaled with its mesh
   auto* rb = cube->AddComponent<engine::Rigidbody>();
   rb->SetContinuousCollision(true);
   auto* renderer = cube->AddComponent<engine::MeshRenderer>();
   renderer->SetMesh(engine::RenderAssets::GetMesh("Cube"));
   renderer->SetSharedMaterial(engine::RenderAssets::GetMaterial("puppet/materials/Puppet.json"));
-  cube->GetTransform().SetLocalScale(engine::Vec3(1.0f));
+  cube->GetTransform().SetLocalScale(engine::Vec3(0.3f));
   return cube;
 }
 
@@ -60,6 +61,14 @@ engine::GameObject* AddFloor(engine::Scene* scene, const std::string& name, engi
   ground->SetMesh(engine::RenderAssets::GetMesh("Cube"));
   ground->SetSharedMaterial(engine::RenderAssets::GetMaterial("puppet/materials/Floor.json"));
   return floor;
+}
+
+// The main camera, which also draws the walkers' gizmos.
+engine::GameObject* AddCamera(engine::Scene* scene) {
+  engine::GameObject* camera = Held(scene, "Camera");
+  camera->AddComponent<engine::Camera>()->MainCamera = true;
+  camera->AddComponent<Utils::GizmoManager>();
+  return camera;
 }
 
 engine::GameObject* AddSun(engine::Scene* scene) {
@@ -86,8 +95,7 @@ std::string AuthorMenuScene(const std::string& descriptionPath) {
   engine::Scene* scratch = engine::SceneManager::CreateScene("MenuAuthoring");
   engine::GameObject* floor = AddFloor(scratch, "Floor", {0, -0.5f, 0}, {kMenuFloorSize, 1, kMenuFloorSize});
   engine::GameObject* sun = AddSun(scratch);
-  engine::GameObject* camera = Held(scratch, "Camera");
-  camera->AddComponent<engine::Camera>()->MainCamera = true;
+  engine::GameObject* camera = AddCamera(scratch);
 
   engine::GameObject* puppet = PuppetBuilder::Build(d, scratch).root;
   Gameplay::MenuRig rig = Gameplay::AddMenuRig(scratch, *puppet, *floor, *sun, *camera);
@@ -107,8 +115,7 @@ std::string AuthorBalanceScene(const std::string& descriptionPath) {
   engine::GameObject* floor = AddFloor(scratch, "Floor", {-16, -0.5f, 0}, {40, 1, 40});
   engine::GameObject* below = AddFloor(scratch, "LowerFloor", {0, -6.5f, 0}, {80, 1, 80});
   engine::GameObject* sun = AddSun(scratch);
-  engine::GameObject* camera = Held(scratch, "Camera");
-  camera->AddComponent<engine::Camera>()->MainCamera = true;
+  engine::GameObject* camera = AddCamera(scratch);
 
   engine::GameObject* puppet = PuppetBuilder::Build(d, scratch).root;
   auto* character = puppet->GetComponent<Gameplay::Character>();
@@ -142,8 +149,8 @@ std::string AuthorBalanceScene(const std::string& descriptionPath) {
   line.SetAnchoredPosition({12, -12});
   line.SetSizeDelta({900, 30});
   auto* text = line.GetGameObject().AddComponent<engine::ui::Text>();
-  text->SetText("W/A/S/D walk   B throw cubes   G gizmos, slow motion   H hints   R reload");
-  text->SetFontSize(20);
+  text->SetText("W/A/S/D walk  B cubes  G gizmos (half speed)  H hints  R reload");
+  text->SetFontSize(18);
   bench->Hints = hints;
 
   // The cube template sits beside the puppet: the bench's copies keep its active state.

@@ -148,6 +148,10 @@ void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
   DeviceState& after = *afterLoan;
   after.assign(device->state_.begin(), device->state_.end());
   event.ApplyTo(after);
+  // A broken device or a script may send anything: the state only ever holds values in range.
+  for (const auto& c : device->Controls())
+    if (c->Source() == ControlSource::Leaf && c->Slot() >= 0 && c->Slot() < static_cast<int>(after.size()))
+      after[c->Slot()] = c->Clamp(after[c->Slot()]);
   std::vector<const InputControl*>& changed = *changedLoan;
   for (const auto& c : device->Controls())
     if (c->ReadFrom(after) != c->ReadFrom(device->state_)) changed.push_back(c.get());
@@ -192,6 +196,7 @@ void InputSystem::Update() {
   for (int id : *ids) {
     InputDevice* d = FindDevice(id);
     if (!d) continue;  // removed by a handler meanwhile
+    d->previousState_ = d->state_;
     DeviceState& next = updateScratch_;  // keeps its storage from frame to frame
     next = d->state_;
     if (d->BeginUpdate(next)) {

@@ -153,6 +153,7 @@ SimBody* SimWorld::CreateBody(const BodyDesc& d) {
   b->maxAngularVelocity_ = std::max(0.0f, d.maxAngularVelocity);
   b->solverIterations_ = std::max(1, d.solverIterations);
   b->layer_ = d.layer & 31;
+  b->continuous_ = d.continuous;
   b->empty_ = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(b->mass_, nullptr, b->empty_.get(), btVector3(1, 1, 1));
   info.m_linearDamping = 0;
@@ -512,7 +513,16 @@ void SimWorld::Step(float dt) {
   }
   world_->getSolverInfo().m_numIterations = iterations;
 
+  std::vector<std::pair<SimBody*, btVector3>> swept;
+  for (auto& owned : bodies_) {
+    SimBody* b = owned.get();
+    if (b->continuous_ && !b->kinematic_ && b->sweepRadius_ > 0.0f)
+      swept.emplace_back(b, b->rb_->getWorldTransform().getOrigin());
+  }
+
   world_->stepSimulation(dt, 0, dt);
+
+  for (auto& [b, from] : swept) SweepBack(*b, from);
 
   for (auto& owned : bodies_) {
     SimBody* b = owned.get();
@@ -522,6 +532,45 @@ void SimWorld::Step(float dt) {
   }
   JudgeJoints();
   contacts_->Update(*dispatcher_);
+}
+
+namespace {
+// The first solid object in a sphere's path that the body may touch.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const SimWorld& world, const btCollisionObject* me, btVector3 from, btVector3 to)
+      : ClosestConvexResultCallback(from, to), world_(world), me_(me) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == me_ || !other->hasContactResponse()) return false;
+    return world_.ShouldCollide(me_, other);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitCollisionObject == me_ || !r.m_hitCollisionObject->hasContactResponse()) return 1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  const SimWorld& world_;
+  const btCollisionObject* me_;
+};
+}  // namespace
+
+// A fast body's step is cut back to where its sphere first touched something on the way.
+void SimWorld::SweepBack(SimBody& b, btVector3 from) {
+  btRigidBody* rb = b.rb_.get();
+  btTransform end = rb->getWorldTransform();
+  btVector3 motion = end.getOrigin() - from;
+  float r = b.sweepRadius_;
+  if (motion.length2() <= btScalar(b.sweepThreshold_) * b.sweepThreshold_) return;
+  btSphereShape sphere(r);
+  btTransform a(btQuaternion::getIdentity(), from), z(btQuaternion::getIdentity(), end.getOrigin());
+  SweepCallback hit(*this, rb, from, end.getOrigin());
+  hit.m_collisionFilterGroup = rb->getBroadphaseHandle()->m_collisionFilterGroup;
+  hit.m_collisionFilterMask = rb->getBroadphaseHandle()->m_collisionFilterMask;
+  world_->convexSweepTest(&sphere, a, z, hit, 0);
+  if (!hit.hasHit() || hit.m_closestHitFraction >= 1) return;
+  end.setOrigin(from + motion * hit.m_closestHitFraction);
+  rb->setWorldTransform(end);
+  rb->setInterpolationWorldTransform(end);
+  world_->updateSingleAabb(rb);
 }
 
 const std::vector<ContactEvent>& SimWorld::ContactEvents() const { return contacts_->Events(); }

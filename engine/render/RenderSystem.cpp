@@ -1,16 +1,27 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/ScratchVectors.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/render/ScreenOverlay.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+static std::vector<RenderSystem::Contributor>& Contributors() {
+  static std::vector<RenderSystem::Contributor> list;
+  return list;
+}
+
+void RenderSystem::AddContributor(Contributor fn) {
+  auto& l = Contributors();
+  if (std::find(l.begin(), l.end(), fn) == l.end()) l.push_back(fn);
+}
 
 RenderScene RenderSystem::BuildScene() {
   RenderScene scene;
@@ -19,9 +30,10 @@ RenderScene RenderSystem::BuildScene() {
 }
 
 void RenderSystem::BuildScene(RenderScene& scene) {
-  scene.items.clear();
-  scene.overlays.clear();
-  scene.sun.reset();
+  std::vector<DrawItem> items = std::move(scene.items);
+  items.clear();
+  scene = RenderScene{};
+  scene.items = std::move(items);
   scene.ambient = Graphics::AmbientLight();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
     if (!r->GetMesh()) continue;
@@ -36,11 +48,7 @@ void RenderSystem::BuildScene(RenderScene& scene) {
     for (const auto& m : materials)
       if (m) scene.items.push_back({r->GetMesh().get(), m.get(), model, layer, r->CastShadows, r->ReceiveShadows});
   }
-  const glm::ivec2 screen = Graphics::Renderer().ScreenSize();
-  for (ScreenOverlay* o : ScreenOverlay::All()) {
-    OverlayItem item;
-    if (o->GetOverlay(screen, item.material, item.rect) && item.material) scene.overlays.push_back(item);
-  }
+  for (Contributor fn : Contributors()) fn(scene);
   if (Light* sun = Light::Sun()) {
     SunLight s;
     s.direction = sun->GetTransform().Forward();
@@ -59,15 +67,12 @@ namespace {
 // The vectors of a frame keep their storage for the next one.
 void Draw(const std::vector<Camera*>& cameras, bool present) {
   static ScratchVectors<DrawItem> itemPool;
-  static ScratchVectors<OverlayItem> overlayPool;
   static ScratchVectors<CameraView> viewPool;
   static ScratchVectors<const CameraView*> pointerPool;
   for (Camera* c : cameras) Camera::OnPreRender().Raise(*c);
   ScratchVectors<DrawItem>::Loan items(itemPool);
-  ScratchVectors<OverlayItem>::Loan overlays(overlayPool);
   RenderScene scene;
   scene.items.swap(*items);
-  scene.overlays.swap(*overlays);
   RenderSystem::BuildScene(scene);
   ScratchVectors<CameraView>::Loan views(viewPool);
   views->reserve(cameras.size());
@@ -83,7 +88,6 @@ void Draw(const std::vector<Camera*>& cameras, bool present) {
   if (present) r.Present();
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
   scene.items.swap(*items);
-  scene.overlays.swap(*overlays);
 }
 
 }  // namespace

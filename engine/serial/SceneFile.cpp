@@ -91,6 +91,7 @@ GameObject* BuildObject(const nlohmann::json& j, const std::string& file, Scene*
   if (j.contains("position")) tf["LocalPosition"] = j["position"];
   if (j.contains("rotation")) tf["LocalRotation"] = j["rotation"];
   if (j.contains("scale")) tf["LocalScale"] = j["scale"];
+  const size_t poseEntry = built.size();
   built.push_back({&go->GetTransform(), tf, where + " transform"});
   if (j.contains("components")) {
     for (auto& cj : j["components"]) {
@@ -102,8 +103,19 @@ GameObject* BuildObject(const nlohmann::json& j, const std::string& file, Scene*
       for (auto& [k, v] : cj.items())
         if (k != "type" && k != "id" && k != "enabled" && k != "fields")
           throw Error(cwhere + ": unknown key '" + k + "'");
-      Component* c = go->AddComponentInstance(std::move(comp));
-      c->SetEnabled(cj.value("enabled", true));
+      Component* c = nullptr;
+      if (dynamic_cast<Transform*>(comp.get())) {
+        // A transform subclass (a UI rect transform) takes the transform's place;
+        // the pose entry reads into it too.
+        if (built[poseEntry].component != &go->GetTransform() || go->GetTransform().TypeName() != std::string("Transform"))
+          throw Error(cwhere + ": an object has one transform");
+        std::unique_ptr<Transform> t(static_cast<Transform*>(comp.release()));
+        c = go->ReplaceTransform(std::move(t));
+        built[poseEntry].component = c;
+      } else {
+        c = go->AddComponentInstance(std::move(comp));
+        c->SetEnabled(cj.value("enabled", true));
+      }
       if (cj.contains("id")) {
         int64_t id = cj["id"].get<int64_t>();
         if (ctx.byId.count(id)) throw Error(cwhere + ": duplicate id " + std::to_string(id));
@@ -150,6 +162,19 @@ nlohmann::json WriteObject(const GameObject* go, WriteContext& ctx) {
     j["scale"] = tf["LocalScale"];
   }
   j["components"] = nlohmann::json::array();
+  if (go->GetTransform().TypeName() != std::string("Transform")) {
+    // A transform subclass is written as a component of its type, without the pose.
+    nlohmann::json cj;
+    cj["type"] = go->GetTransform().TypeName();
+    nlohmann::json fields = nlohmann::json::object();
+    FieldVisitor v(fields, false, &ctx, go->Name());
+    go->GetTransform().Visit(v);
+    fields.erase("LocalPosition");
+    fields.erase("LocalRotation");
+    fields.erase("LocalScale");
+    cj["fields"] = fields;
+    j["components"].push_back(cj);
+  }
   for (auto& c : go->Components()) {
     if (dynamic_cast<const Transform*>(c.get()) || !c->Alive()) continue;
     nlohmann::json cj;

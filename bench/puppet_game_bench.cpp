@@ -11,7 +11,10 @@
 // PuppetBareStockStep: the same 16 bodies (shapes, masses, inertia, friction) and
 // floor, taken from that scene mid-walk, joined at the same anchors by Bullet's
 // stock 6-DoF spring joints holding the pose they were built in, in a bare Bullet
-// world at its default 10 iterations. No game code runs.
+// world at its default 10 iterations. No game code runs. Stock springs cannot hold
+// the puppet up: it settles lying on the floor, every body touching it (16 contact
+// manifolds against the walking puppet's few), which makes this figure higher than a
+// standing puppet's would be.
 //
 // HeadlessRun: the headless run of PuppetTest with the walk-button rhythm for 60 s
 // of simulated time, as `strideon --headless --scene PuppetTest --seconds 60

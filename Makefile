@@ -9,7 +9,7 @@ FUZZ_SECONDS ?= 300
 # Every fuzz/<name>_fuzz.cpp is a target.
 FUZZ_TARGETS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
 
-.PHONY: deps build play test test-main test-asan test-tsan test-fuzz fuzz fuzz-build bench clean
+.PHONY: deps build play test test-main test-asan test-tsan test-fuzz fuzz fuzz-build bench soak clean
 
 deps:
 	@scripts/install-deps
@@ -22,6 +22,9 @@ play: build
 	build/strideon $(ARGS)
 
 test: deps test-main test-asan test-tsan test-fuzz
+
+# Window and OpenGL tests fail here, instead of skipping, when they get no context.
+test test-main test-asan test-tsan: export STRIDEON_REQUIRE_GL = 1
 
 test-main: build
 	cd build && ctest --output-on-failure -j$(JOBS) --timeout 600
@@ -53,6 +56,11 @@ test-fuzz: fuzz-build
 
 bench: build
 	build/strideon-bench
+
+# The long kill test: 20,000 kills of a process committing a store of 10 slots with previews.
+SOAK_KILLS ?= 20000
+soak: build
+	STRIDEON_KILLS=$(SOAK_KILLS) STRIDEON_KILL_SLOTS=10 build/strideon-tests --gtest_filter='SaveKill.*'
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

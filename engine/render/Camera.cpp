@@ -86,6 +86,7 @@ CameraView Camera::View() const {
   v.depth = Depth;
   v.viewport = Rect;
   v.target = TargetTexture.get();
+  v.cameraId = InstanceId();
   return v;
 }
 

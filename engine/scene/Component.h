@@ -66,6 +66,17 @@ class Component : public Object {
   virtual void OnBeginDrag(PointerEventData&) {}
   virtual void OnDrag(PointerEventData&) {}
   virtual void OnEndDrag(PointerEventData&) {}
+  virtual void OnScroll(PointerEventData&) {}
+  virtual void OnSelect(BaseEventData&) {}
+  virtual void OnDeselect(BaseEventData&) {}
+  virtual void OnSubmit(BaseEventData&) {}
+  virtual void OnCancel(BaseEventData&) {}
+  virtual void OnMove(AxisEventData&) {}
+  // The UI events this component takes, as a set of engine::ui::EventKind bits;
+  // an event goes to the nearest object up the hierarchy with a taker.
+  virtual unsigned HandledEvents() const { return 0; }
+  // The object's rectangle changed size (UI rect transforms).
+  virtual void OnRectTransformDimensionsChange() {}
 
   // Engine internals.
   bool Awoken() const { return awoken_; }

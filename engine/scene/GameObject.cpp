@@ -101,6 +101,38 @@ void GameObject::SetSceneRecursive(Scene* s) {
   for (Transform* ch : transform_->Children()) ch->GetGameObject().SetSceneRecursive(s);
 }
 
+Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+  if (!t) return transform_;
+  Transform* old = transform_;
+  Transform* now = t.get();
+  now->gameObject_ = this;
+  now->localPosition_ = old->localPosition_;
+  now->localRotation_ = old->localRotation_;
+  now->localScale_ = old->localScale_;
+  now->parent_ = old->parent_;
+  if (old->parent_)
+    for (Transform*& sibling : old->parent_->children_)
+      if (sibling == old) sibling = now;
+  now->children_ = old->children_;
+  for (Transform* ch : now->children_) ch->parent_ = now;
+  old->children_.clear();
+  old->parent_ = nullptr;
+  now->awoken_ = old->awoken_;
+  now->live_ = old->live_;
+  now->started_ = old->started_;
+  for (auto& c : components_)
+    if (c.get() == old) {
+      std::unique_ptr<Component> owned = std::move(c);
+      c = std::move(t);
+      transform_ = now;
+      owned->destroyed_ = true;
+      owned->MarkDestroyed();
+      break;
+    }
+  now->Touch();
+  return now;
+}
+
 void GameObject::RemoveComponent(Component* c) {
   if (c == transform_) throw std::logic_error("a Transform cannot be removed from its object");
   auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });

@@ -70,6 +70,11 @@ class GameObject : public Object {
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // Puts `t` (a Transform subclass, such as a UI rect transform) in place of the
+  // object's transform: pose, parent, place among siblings and children carry over;
+  // the old transform is destroyed. Returns the new one.
+  Transform* ReplaceTransform(std::unique_ptr<Transform> t);
+
   // Engine internals.
   void RemoveComponent(Component* c);  // immediate destruction of one component
   void DestroyNow();                   // immediate destruction of the subtree

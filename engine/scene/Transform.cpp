@@ -206,6 +206,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
   }
   Touch();
+  OnTransformParentChanged(worldPositionStays);
   bool nowActive = go.ActiveInHierarchy();
   if (wasActive && !nowActive) {
     go.RunDeactivation();

@@ -74,6 +74,10 @@ class Transform : public Component {
   uint64_t ChangeStamp() const { return changeStamp_; }
   static uint64_t CurrentStamp();
 
+ protected:
+  // After SetParent has moved this transform (subclasses keep their own layout).
+  virtual void OnTransformParentChanged(bool /*worldPositionStays*/) {}
+
  private:
   friend class GameObject;
   void Touch();

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -70,6 +71,7 @@ struct Built {
   Component* component;
   const nlohmann::json* fields;
   std::string where;
+  const nlohmann::json* pose = nullptr;  // the object's entry, for its transform
 };
 
 // The library's text without its "[json.exception.type_error.302] " tag.
@@ -139,16 +141,9 @@ GameObject* BuildObject(const nlohmann::json& j, Transform* parent, int depth, B
   }
   if (auto& active = Member(j, "active", Type::boolean, "true or false", where); !active.is_null())
     go->SetActive(active.get<bool>());
-  {
-    // Reading never changes the node.
-    FieldVisitor pose(const_cast<nlohmann::json&>(j), true, nullptr, where);
-    go->GetTransform().VisitPose(pose, "position", "rotation", "scale");
-    // A live object may be mirrored or flattened; a file's object may not.
-    Vec3 s = go->GetTransform().LocalScale();
-    if (!st.copy && !(s.x > 0 && s.y > 0 && s.z > 0))
-      throw Error(where + ": scale [" + detail::NumberText(s.x) + ", " + detail::NumberText(s.y) + ", " +
-                  detail::NumberText(s.z) + "] is not above zero on every axis");
-  }
+  // The pose is read with the fields, into the transform or the subclass that takes its place.
+  const size_t poseEntry = st.built.size();
+  st.built.push_back({&go->GetTransform(), nullptr, where + " transform", &j});
   const auto& components = Member(j, "components", Type::array, "an array", where);
   for (auto& cj : components) {
     if (!cj.is_object()) throw Error(where + ": a component entry must be a JSON object");
@@ -163,8 +158,19 @@ GameObject* BuildObject(const nlohmann::json& j, Transform* parent, int depth, B
         throw Error(cwhere + ": unknown key '" + k + "'");
     const auto& enabled = Member(cj, "enabled", Type::boolean, "true or false", cwhere);
     const auto& fields = Member(cj, "fields", Type::object, "an object", cwhere);
-    Component* c = go->AddComponentInstance(std::move(comp));
-    if (!enabled.is_null()) c->SetEnabled(enabled.get<bool>());
+    Component* c = nullptr;
+    if (dynamic_cast<Transform*>(comp.get())) {
+      // A transform subclass (a UI rect transform) takes the transform's place;
+      // the pose entry reads into it too.
+      if (st.built[poseEntry].component != &go->GetTransform() || go->GetTransform().TypeName() != std::string("Transform"))
+        throw Error(cwhere + ": an object has one transform");
+      std::unique_ptr<Transform> t(static_cast<Transform*>(comp.release()));
+      c = go->ReplaceTransform(std::move(t));
+      st.built[poseEntry].component = c;
+    } else {
+      c = go->AddComponentInstance(std::move(comp));
+      if (!enabled.is_null()) c->SetEnabled(enabled.get<bool>());
+    }
     if (auto it = cj.find("id"); it != cj.end()) {
       int64_t id = ReadId(*it, cwhere);
       if (!ctx.byId.emplace(id, c).second) throw Error(cwhere + ": duplicate id " + std::to_string(id));
@@ -173,6 +179,30 @@ GameObject* BuildObject(const nlohmann::json& j, Transform* parent, int depth, B
   }
   for (auto& ch : Member(j, "children", Type::array, "an array", where)) BuildObject(ch, &go->GetTransform(), depth + 1, st);
   return go;
+}
+
+void ReadPose(const Built& b, BuildState& st) {
+  auto* t = static_cast<Transform*>(b.component);
+  // Reading never changes the node.
+  if (typeid(*t) == typeid(Transform)) {
+    FieldVisitor v(const_cast<nlohmann::json&>(*b.pose), true, nullptr, b.where);
+    t->VisitPose(v, "position", "rotation", "scale");
+  } else {
+    // A subclass reads its pose through its own Visit, as its other fields.
+    static const std::pair<const char*, const char*> names[] = {
+        {"position", "LocalPosition"}, {"rotation", "LocalRotation"}, {"scale", "LocalScale"}};
+    nlohmann::json tf = nlohmann::json::object();
+    for (auto [key, field] : names)
+      if (auto it = b.pose->find(key); it != b.pose->end()) tf[field] = *it;
+    FieldVisitor v(tf, true, &st.ctx, b.where);
+    t->Visit(v);
+    v.CheckAllVisited();
+  }
+  // A live object may be mirrored or flattened; a file's object may not.
+  Vec3 s = t->LocalScale();
+  if (!st.copy && !(s.x > 0 && s.y > 0 && s.z > 0))
+    throw Error(b.where + ": scale [" + detail::NumberText(s.x) + ", " + detail::NumberText(s.y) + ", " +
+                detail::NumberText(s.z) + "] is not above zero on every axis");
 }
 
 class WriteContext : public ReferenceContext {
@@ -208,6 +238,19 @@ nlohmann::json WriteObject(const GameObject* go, WriteContext& ctx) {
     j["scale"] = tf["LocalScale"];
   }
   j["components"] = nlohmann::json::array();
+  if (go->GetTransform().TypeName() != std::string("Transform")) {
+    // A transform subclass is written as a component of its type, without the pose.
+    nlohmann::json cj;
+    cj["type"] = go->GetTransform().TypeName();
+    nlohmann::json fields = nlohmann::json::object();
+    FieldVisitor v(fields, false, &ctx, go->Name());
+    go->GetTransform().Visit(v);
+    fields.erase("LocalPosition");
+    fields.erase("LocalRotation");
+    fields.erase("LocalScale");
+    cj["fields"] = fields;
+    j["components"].push_back(cj);
+  }
   for (auto& c : go->Components()) {
     if (dynamic_cast<const Transform*>(c.get()) || !c->Alive()) continue;
     nlohmann::json cj;
@@ -267,6 +310,10 @@ std::vector<GameObject*> BuildTree(const nlohmann::json& doc, const std::string&
   try {
     for (auto& oj : doc["objects"]) roots.push_back(BuildObject(oj, parent, 1, st));
     for (auto& b : st.built) {
+      if (b.pose) {
+        ReadPose(b, st);
+        continue;
+      }
       // Reading never changes the node.
       FieldVisitor v(b.fields ? const_cast<nlohmann::json&>(*b.fields) : empty, true, &st.ctx, b.where);
       try {

@@ -1,0 +1,133 @@
+#include "engine/ui/LayoutRebuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<Ref<RectTransform>>& Pending() {
+  static std::vector<Ref<RectTransform>> p;
+  return p;
+}
+int gRebuilding = 0;
+
+template <class T>
+std::vector<T*> Live(const RectTransform& rt) {
+  std::vector<T*> out;
+  for (auto& c : rt.GetGameObject().Components())
+    if (c->IsActiveAndEnabled())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  return out;
+}
+
+bool HasGroup(const Transform* t) {
+  auto* rt = dynamic_cast<const RectTransform*>(t);
+  return rt && !Live<LayoutGroup>(*rt).empty();
+}
+
+void Inputs(RectTransform& rt, int axis) {
+  if (!rt.GetGameObject().ActiveInHierarchy()) return;
+  for (Transform* ch : rt.Children())
+    if (auto* c = dynamic_cast<RectTransform*>(ch)) Inputs(*c, axis);
+  for (ILayoutElement* e : Live<ILayoutElement>(rt))
+    axis == 0 ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
+}
+
+void Controls(RectTransform& rt, int axis) {
+  if (!rt.GetGameObject().ActiveInHierarchy()) return;
+  Ref<RectTransform> self(&rt);
+  auto controllers = Live<ILayoutController>(rt);
+  std::stable_partition(controllers.begin(), controllers.end(),
+                        [](ILayoutController* c) { return dynamic_cast<ILayoutSelfController*>(c) != nullptr; });
+  for (ILayoutController* c : controllers) {
+    axis == 0 ? c->SetLayoutHorizontal() : c->SetLayoutVertical();
+    if (!self) return;
+  }
+  const std::vector<Transform*> children = rt.Children();
+  for (Transform* ch : children)
+    if (auto* c = dynamic_cast<RectTransform*>(ch)) Controls(*c, axis);
+}
+
+}  // namespace
+
+namespace layout_utility {
+
+static float Pick(const RectTransform& rt, float (ILayoutElement::*get)() const, float fallback) {
+  float value = fallback;
+  int priority = INT32_MIN;
+  for (ILayoutElement* e : Live<ILayoutElement>(rt)) {
+    const float v = (e->*get)();
+    if (!(v >= 0)) continue;
+    const int p = e->LayoutPriority();
+    if (p > priority) {
+      priority = p;
+      value = v;
+    } else if (p == priority && v > value) {
+      value = v;
+    }
+  }
+  return value;
+}
+
+float MinSize(const RectTransform& rt, int axis) {
+  return Pick(rt, axis == 0 ? &ILayoutElement::MinWidth : &ILayoutElement::MinHeight, 0.0f);
+}
+float PreferredSize(const RectTransform& rt, int axis) {
+  return std::max(MinSize(rt, axis),
+                  Pick(rt, axis == 0 ? &ILayoutElement::PreferredWidth : &ILayoutElement::PreferredHeight, 0.0f));
+}
+float FlexibleSize(const RectTransform& rt, int axis) {
+  return Pick(rt, axis == 0 ? &ILayoutElement::FlexibleWidth : &ILayoutElement::FlexibleHeight, 0.0f);
+}
+bool TakesPart(const RectTransform& rt) {
+  if (!rt.GetGameObject().ActiveInHierarchy()) return false;
+  for (LayoutElement* e : Live<LayoutElement>(rt))
+    if (e->IgnoreLayout) return false;
+  return true;
+}
+
+}  // namespace layout_utility
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rt) {
+  if (gRebuilding) return;
+  // Up through every parent that lays out its children.
+  RectTransform* root = &rt;
+  while (HasGroup(root->Parent())) root = static_cast<RectTransform*>(root->Parent());
+  auto& p = Pending();
+  for (auto& r : p)
+    if (r.Get() == root) return;
+  p.push_back(Ref<RectTransform>(root));
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rt) {
+  ++gRebuilding;
+  Ref<RectTransform> self(&rt);
+  for (int axis = 0; axis < 2 && self; ++axis) {
+    Inputs(rt, axis);
+    if (self) Controls(rt, axis);
+  }
+  --gRebuilding;
+}
+
+void LayoutRebuilder::RebuildPending() {
+  // A rebuild can mark more (a text resized by a fitter); a few rounds settle it.
+  for (int round = 0; round < 4 && !Pending().empty(); ++round) {
+    auto roots = std::move(Pending());
+    Pending().clear();
+    // Outer roots first: an inner one inside an outer one is rebuilt with it.
+    for (auto& r : roots)
+      if (RectTransform* rt = r.Get()) ForceRebuildLayoutImmediate(*rt);
+  }
+}
+
+bool LayoutRebuilder::HasPending() { return !Pending().empty(); }
+
+}  // namespace engine::ui

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/render/Image.h"
+#include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
@@ -13,6 +14,17 @@ namespace {
 
 class ImageTest : public engine::test::EngineFixture {
  protected:
+  // Sprite files are assets: these tests' own assets folder is the temporary one.
+  void SetUp() override {
+    EngineFixture::SetUp();
+    assetsRoot_ = Assets::Root();
+    Assets::SetRoot(TempDir().string());
+  }
+  void TearDown() override {
+    Assets::SetRoot(assetsRoot_);
+    EngineFixture::TearDown();
+  }
+  std::string assetsRoot_;
   // A 64 x 32 picture and an atlas with a 32 x 32 frame (8 px borders) and a 16 x 16 dot.
   std::string Atlas() {
     engine::Image png(64, 32, {255, 255, 255, 255});

@@ -22,10 +22,12 @@ void Transform::Stamp(uint64_t s) {
   for (Transform* c : children_) c->Stamp(s);
 }
 
-void Transform::Visit(FieldVisitor& v) {
-  v.Field("LocalPosition", localPosition_);
-  v.Field("LocalRotation", localRotation_);
-  v.Field("LocalScale", localScale_);
+void Transform::Visit(FieldVisitor& v) { VisitPose(v, "LocalPosition", "LocalRotation", "LocalScale"); }
+
+void Transform::VisitPose(FieldVisitor& v, const char* position, const char* rotation, const char* scale) {
+  v.Field(position, localPosition_);
+  v.Field(rotation, localRotation_);
+  v.Field(scale, localScale_);
   if (v.Reading()) Touch();
 }
 
@@ -143,13 +145,17 @@ void Transform::Translate(Vec3 d, bool world) {
 
 void Transform::DetachFromParent() {
   GameObject& go = GetGameObject();
+  // Searched from the end: a new object leaves the roots for its parent at once, and a
+  // family torn down has already left its parent's list.
+  auto drop = [](auto& list, auto* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+  };
   if (parent_) {
-    auto& c = parent_->children_;
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    drop(parent_->children_, this);
     parent_ = nullptr;
   } else if (Scene* s = go.GetScene()) {
-    auto& r = s->roots_;
-    r.erase(std::remove(r.begin(), r.end(), &go), r.end());
+    drop(s->roots_, &go);
   }
 }
 

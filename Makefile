@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 # Flags for the game: the puppet test scene unless told otherwise, e.g. `make play ARGS="--scene Game"`.
 ARGS ?= --scene PuppetTest
 
-.PHONY: deps build play test test-main test-asan test-tsan bench clean
+.PHONY: deps build play test test-main test-asan test-tsan bench soak clean
 
 deps:
 	@scripts/install-deps
@@ -39,6 +39,11 @@ test-tsan:
 
 bench: build
 	build/strideon-bench
+
+# The long kill test: 20,000 kills of a process committing a store of 10 slots with previews.
+SOAK_KILLS ?= 20000
+soak: build
+	STRIDEON_KILLS=$(SOAK_KILLS) STRIDEON_KILL_SLOTS=10 build/strideon-tests --gtest_filter='SaveKill.*'
 
 clean:
 	rm -rf build build-asan build-tsan

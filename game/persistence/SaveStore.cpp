@@ -262,7 +262,7 @@ void SaveStore::Fetch() {
             return Settle();
           }
           auto copy = std::make_shared<std::vector<uint8_t>>(data);
-          SaveSystem::Worker().Post([copy] {
+          SaveSystem::Submit([copy] {
             Entries fetched;
             if (!DecodeFile(*copy, fetched)) {
               engine::Log::Warning("the cloud copy does not decode; the local store is kept");
@@ -283,7 +283,7 @@ void SaveStore::Fetch() {
             }
             engine::Log::Info("the cloud copy replaced the local store");
             SaveSystem::LoadSave(SaveSystem::CurrentKey(), nullptr);
-            SaveSystem::Worker().Post([] { Settle(); });
+            SaveSystem::Submit([] { Settle(); });
           });
         });
       });

@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 # Flags for the game: the puppet test scene unless told otherwise, e.g. `make play ARGS="--scene Game"`.
 ARGS ?= --scene PuppetTest
 
-.PHONY: deps build play test test-main test-asan test-tsan bench clean
+.PHONY: deps build play test test-main test-asan test-tsan bench soak clean
 
 deps:
 	@scripts/install-deps
@@ -17,6 +17,9 @@ play: build
 	build/strideon $(ARGS)
 
 test: deps test-main test-asan test-tsan
+
+# Window and OpenGL tests fail here, instead of skipping, when they get no context.
+test test-main test-asan test-tsan: export STRIDEON_REQUIRE_GL = 1
 
 test-main: build
 	cd build && ctest --output-on-failure -j$(JOBS) --timeout 600
@@ -36,6 +39,11 @@ test-tsan:
 
 bench: build
 	build/strideon-bench
+
+# The long kill test: 20,000 kills of a process committing a store of 10 slots with previews.
+SOAK_KILLS ?= 20000
+soak: build
+	STRIDEON_KILLS=$(SOAK_KILLS) STRIDEON_KILL_SLOTS=10 build/strideon-tests --gtest_filter='SaveKill.*'
 
 clean:
 	rm -rf build build-asan build-tsan

@@ -1,7 +1,13 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
+
+#include "game/persistence/SaveRules.h"
+#include "app/Quote.h"
+#include "engine/serial/Assets.h"
 
 namespace strideon::app {
 
@@ -10,11 +16,47 @@ std::string HelpText() {
          "  --help             show this text and exit\n"
          "  --headless         run without a window, GPU or audio device\n"
          "  --scene NAME       start with scene NAME (default: the first scene of the build list)\n"
-         "  --frames N         headless: run N frames, then exit\n"
-         "  --seconds S        headless: run S seconds of simulated time, then exit\n"
+         "  --frames N         run N frames (up to 5184000), then exit\n"
+         "  --seconds S        run S seconds of simulated time (up to 86400), then exit;\n"
+         "                     a headless run needs one of the two\n"
          "  --input FILE       play a script of timed device inputs\n"
-         "  --report           print one JSON line of run figures at exit\n";
+         "  --report           print one JSON line of run figures at exit\n"
+         "  --slot KEY         play on save slot KEY (8 capitals or digits): loaded at the start, saved at the end\n"
+         "\n"
+         "The game's data is read from the folder STRIDEON_ASSETS names, else from the\n"
+         "assets/ folder beside the executable or one level above it.\n";
 }
+
+namespace {
+
+// Runs are capped at a day of simulated time, in seconds or in frames of 1/60 s.
+constexpr double kMaxSeconds = 86400;
+constexpr long kMaxFrames = 5184000;
+
+bool Blank(const std::string& v) { return v.empty() || std::isspace(static_cast<unsigned char>(v[0])); }
+
+bool ParseFrames(const std::string& v, long& out) {
+  if (Blank(v)) return false;
+  char* end = nullptr;
+  errno = 0;
+  long n = std::strtol(v.c_str(), &end, 10);
+  if (errno || *end || n < 0 || n > kMaxFrames) return false;
+  out = n;
+  return true;
+}
+
+bool ParseSeconds(const std::string& v, double& out) {
+  if (Blank(v)) return false;
+  char* end = nullptr;
+  errno = 0;
+  double s = std::strtod(v.c_str(), &end);
+  if (*end || !std::isfinite(s) || !(s >= 0) || s > kMaxSeconds) return false;
+  if (errno == ERANGE && s >= 1) return false;  // an underflow reads as the tiny number it is
+  out = s;
+  return true;
+}
+
+}  // namespace
 
 bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -36,32 +78,49 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       o.report = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return false;
+      if (!engine::Assets::IsPlainName(o.scene)) {
+        error = "--scene takes the name of a scene in the assets' scenes folder (no folders or '..'), got " +
+                Quote(o.scene);
+        return false;
+      }
+    } else if (a == "--slot") {
+      if (!value(o.slot)) return false;
+      if (!Varnholt::Strideon::IO::IsValidSlotKey(o.slot)) {
+        error = "--slot needs a key of 8 capitals or digits, got " + Quote(o.slot);
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.input)) return false;
+      if (o.input.empty()) {
+        error = "--input needs a file name";
+        return false;
+      }
     } else if (a == "--frames") {
       if (!value(v)) return false;
-      char* end = nullptr;
-      errno = 0;
-      long n = std::strtol(v.c_str(), &end, 10);
-      if (errno || !end || *end || n < 0) {
-        error = "--frames needs a whole number of 0 or more, got '" + v + "'";
+      if (!ParseFrames(v, o.frames)) {
+        error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", got " + Quote(v);
         return false;
       }
-      o.frames = n;
     } else if (a == "--seconds") {
       if (!value(v)) return false;
-      char* end = nullptr;
-      errno = 0;
-      double s = std::strtod(v.c_str(), &end);
-      if (errno || !end || *end || !(s >= 0)) {
-        error = "--seconds needs a number of 0 or more, got '" + v + "'";
+      if (!ParseSeconds(v, o.seconds)) {
+        error = "--seconds needs a number from 0 to " + std::to_string(static_cast<long>(kMaxSeconds)) + ", got " +
+                Quote(v);
         return false;
       }
-      o.seconds = s;
     } else {
-      error = "unknown option '" + a + "'";
+      error = "unknown option " + Quote(a);
       return false;
     }
+  }
+  if (o.help) return true;
+  if (o.frames >= 0 && o.seconds >= 0) {
+    error = "give --frames or --seconds, not both";
+    return false;
+  }
+  if (o.headless && o.frames < 0 && o.seconds < 0) {
+    error = "--headless needs --frames N or --seconds S (a headless run has no window to close)";
+    return false;
   }
   return true;
 }

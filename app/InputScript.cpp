@@ -1,13 +1,21 @@
 #include "app/InputScript.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <limits>
 #include <sstream>
+#include <string_view>
 
+#include "app/Quote.h"
 #include "engine/core/Log.h"
+#include "engine/input/ControlPath.h"
 #include "engine/input/Input.h"
 #include "game/input/InputControllers.h"
 
@@ -33,19 +41,34 @@ std::vector<std::string> Words(const std::string& s) {
   throw engine::Error(source + ":" + std::to_string(line) + ": " + what);
 }
 
-double Number(const std::string& text, const std::string& source, int line, const char* what) {
+// A number that fills the whole word; "" and "1e999" are not numbers.
+bool ParseNumber(const std::string& text, double& out) {
+  if (text.empty()) return false;
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(text.c_str(), &end);
-  if (errno || !end || *end || !std::isfinite(v)) Fail(source, line, std::string("bad ") + what + " '" + text + "'");
+  if (end == text.c_str() || *end || !std::isfinite(v)) return false;
+  if (errno == ERANGE && std::fabs(v) >= 1) return false;  // an underflow reads as the tiny number it is
+  out = v;
+  return true;
+}
+
+double Number(const std::string& text, const std::string& source, int line, const char* what) {
+  double v = 0;
+  if (!ParseNumber(text, v)) Fail(source, line, std::string("bad ") + what + " " + Quote(text));
   return v;
 }
 
+// One or two numbers that a control can hold (a float each).
 engine::Vec2 Value(const std::string& text, const std::string& source, int line) {
-  size_t comma = text.find(',');
-  if (comma == std::string::npos) return engine::Vec2(static_cast<float>(Number(text, source, line, "value")), 0.0f);
-  return engine::Vec2(static_cast<float>(Number(text.substr(0, comma), source, line, "value")),
-                      static_cast<float>(Number(text.substr(comma + 1), source, line, "value")));
+  const size_t comma = text.find(',');
+  double x = 0, y = 0;
+  bool ok = comma == std::string::npos ? ParseNumber(text, x)
+                                       : ParseNumber(text.substr(0, comma), x) && ParseNumber(text.substr(comma + 1), y);
+  if (!ok) Fail(source, line, "bad value " + Quote(text) + " (a number, or x,y for a stick)");
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (std::fabs(x) > kMax || std::fabs(y) > kMax) Fail(source, line, "value " + Quote(text) + " is too large");
+  return engine::Vec2(static_cast<float>(x), static_cast<float>(y));
 }
 
 // "<Layout>/control" with a known layout.
@@ -61,6 +84,14 @@ bool KnownLayout(const std::string& layout) {
          engine::InputNameEquals(layout, "Mouse");
 }
 
+// The control a path names on a device of its layout; null for none.
+const engine::InputControl* ControlOf(const std::string& path) {
+  const std::string layout = Layout(path);
+  if (!KnownLayout(layout)) return nullptr;
+  const engine::InputDevice* prototype = engine::LayoutPrototype(layout);
+  return prototype ? prototype->FindControl(path.substr(path.find('>') + 2)) : nullptr;
+}
+
 engine::InputDevice* DeviceFor(const std::string& layout) {
   engine::InputSystem& in = engine::InputSystem::Get();
   if (engine::InputNameEquals(layout, "Keyboard")) return in.CurrentKeyboard();
@@ -71,10 +102,13 @@ engine::InputDevice* DeviceFor(const std::string& layout) {
 
 }  // namespace
 
-InputScript InputScript::Parse(const std::string& text, const std::string& source) {
+InputScript InputScript::Parse(const std::string& input, const std::string& source) {
+  if (input.size() > kMaxBytes)
+    throw engine::Error(source + ": larger than " + std::to_string(kMaxBytes >> 20) + " MiB; an input script is short text");
+  std::string_view text(input);
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte order mark
   InputScript script;
-  std::istringstream in(text);
-  std::string raw;
+  script.source_ = source;
   int lineNo = 0;
   // An open repeat block: its period, count and the events read inside it.
   bool inRepeat = false;
@@ -83,9 +117,15 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
   int repeatLine = 0;
   std::vector<ScriptEvent> block;
 
-  while (std::getline(in, raw)) {
+  while (!text.empty()) {
+    const size_t eol = text.find('\n');
+    std::string_view raw = text.substr(0, eol);
+    text.remove_prefix(eol == std::string_view::npos ? text.size() : eol + 1);
     ++lineNo;
-    std::string line = raw;
+    if (raw.size() > kMaxLineLength)
+      Fail(source, lineNo, "a line longer than " + std::to_string(kMaxLineLength) + " characters: " + Quote(std::string(raw)));
+    if (raw.find('\0') != std::string_view::npos) Fail(source, lineNo, "a NUL byte (an input script is plain text)");
+    std::string line(raw);
     if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
     line = Trim(line);
     if (line.empty()) continue;
@@ -93,10 +133,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 
     if (w[0] == "bind") {
       if (w.size() != 4) Fail(source, lineNo, "expected 'bind ACTION INDEX PATH'");
-      double index = Number(w[2], source, lineNo, "binding index");
-      if (index < 0 || index != std::floor(index)) Fail(source, lineNo, "bad binding index '" + w[2] + "'");
-      if (!KnownLayout(Layout(w[3]))) Fail(source, lineNo, "unknown control path '" + w[3] + "'");
-      script.bindings_.push_back(ScriptBinding{w[1], static_cast<int>(index), w[3], lineNo});
+      const std::string& index = w[2];
+      if (index.empty() || index.size() > 4 || index.find_first_not_of("0123456789") != std::string::npos)
+        Fail(source, lineNo, "bad binding index " + Quote(index) + " (a whole number from 0)");
+      if (!ControlOf(w[3])) Fail(source, lineNo, "unknown control path " + Quote(w[3]));
+      script.bindings_.push_back(ScriptBinding{w[1], std::stoi(index), w[3], lineNo});
       continue;
     }
     if (w[0] == "repeat") {
@@ -105,7 +146,7 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
       period = Number(w[1], source, lineNo, "period");
       double n = Number(w[2], source, lineNo, "count");
       if (period <= 0) Fail(source, lineNo, "the period must be above 0");
-      if (n < 1 || n != std::floor(n) || n > 1e6) Fail(source, lineNo, "bad count '" + w[2] + "'");
+      if (n < 1 || n != std::floor(n) || n > 1e6) Fail(source, lineNo, "bad count " + Quote(w[2]));
       count = static_cast<long>(n);
       inRepeat = true;
       repeatLine = lineNo;
@@ -115,6 +156,13 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     if (w[0] == "end") {
       if (!inRepeat) Fail(source, lineNo, "'end' without 'repeat'");
       if (w.size() != 1) Fail(source, lineNo, "nothing may follow 'end'");
+      // Checked before anything is expanded: the size of the result and its last time.
+      if (block.size() * static_cast<double>(count) + script.events_.size() > kMaxEvents)
+        Fail(source, repeatLine, "the repeat makes more than " + std::to_string(kMaxEvents) + " events");
+      double last = 0;
+      for (const ScriptEvent& e : block) last = std::max(last, e.time);
+      if (!std::isfinite(last + (count - 1) * period)) Fail(source, repeatLine, "the repeat runs past any time");
+      script.events_.reserve(script.events_.size() + block.size() * count);
       for (long k = 0; k < count; ++k)
         for (ScriptEvent e : block) {
           e.time += k * period;
@@ -128,11 +176,17 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     ScriptEvent e;
     e.time = Number(w[0], source, lineNo, "time");
     if (e.time < 0) Fail(source, lineNo, "times start at 0");
-    if (!KnownLayout(Layout(w[1]))) Fail(source, lineNo, "unknown control path '" + w[1] + "'");
+    const engine::InputControl* control = ControlOf(w[1]);
+    if (!control) Fail(source, lineNo, "unknown control path " + Quote(w[1]));
+    if (control->Source() != engine::ControlSource::Leaf)
+      Fail(source, lineNo, "no control " + Quote(w[1]) + " to set (a key, button, trigger or stick)");
     e.path = w[1];
     e.value = Value(w[2], source, lineNo);
     e.line = lineNo;
-    (inRepeat ? block : script.events_).push_back(e);
+    std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
+    if (script.events_.size() + block.size() >= kMaxEvents)
+      Fail(source, lineNo, "more than " + std::to_string(kMaxEvents) + " events");
+    to.push_back(e);
   }
   if (inRepeat) Fail(source, repeatLine, "'repeat' without 'end'");
   std::stable_sort(script.events_.begin(), script.events_.end(),
@@ -141,11 +195,33 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::Load(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw engine::Error("cannot read the input script '" + file + "'");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), file);
+  if (file.empty()) throw engine::Error("the input script's file name is empty");
+  const std::string name = Quote(file, 200);
+  // Non-blocking, so that a FIFO cannot hold the start; only a regular file is read.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw engine::Error("cannot read the input script " + name + ": " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const char* kind = S_ISDIR(st.st_mode) ? "a folder" : S_ISFIFO(st.st_mode) ? "a pipe" : "a device or other special file";
+    ::close(fd);
+    throw engine::Error("the input script " + name + " is " + kind + ", not a regular file");
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw engine::Error("cannot read the input script " + name + ": " + std::strerror(err));
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > kMaxBytes) break;  // Parse names the fault
+  }
+  ::close(fd);
+  return Parse(text, name.substr(1, name.size() - 2));
 }
 
 void InputScript::Install() {
@@ -161,24 +237,15 @@ void InputScript::Install() {
   if (uses("Mouse") && !in.CurrentMouse()) in.AddDevice<engine::Mouse>();
   if (uses("Gamepad") && !in.CurrentGamepad()) in.AddDevice<engine::Gamepad>();
 
-  // Every event must name a control that exists and can be written.
-  for (const auto& e : events_) {
-    engine::InputDevice* device = DeviceFor(Layout(e.path));
-    engine::InputControl* c = device ? device->FindControl(e.path.substr(e.path.find('>') + 2)) : nullptr;
-    if (!c || c->Source() != engine::ControlSource::Leaf)
-      throw engine::Error("input script line " + std::to_string(e.line) + ": no control '" + e.path +
-                          "' to set (a key, button, trigger or stick)");
-  }
-
   using Varnholt::Strideon::Gameplay::Controls::InputControllers;
   for (const auto& b : bindings_) {
     engine::InputAction* action = nullptr;
     for (auto& [name, controller] : InputControllers::Controllers())
       if ((action = controller->FindAction(b.action))) break;
-    if (!action) throw engine::Error("input script line " + std::to_string(b.line) + ": no action '" + b.action + "'");
+    if (!action) Fail(source_, b.line, "no action " + Quote(b.action));
     if (b.index >= action->BindingCount())
-      throw engine::Error("input script line " + std::to_string(b.line) + ": action '" + b.action + "' has " +
-                          std::to_string(action->BindingCount()) + " bindings");
+      Fail(source_, b.line, "no binding " + std::to_string(b.index) + " on action " + Quote(b.action) + " (it has " +
+                                std::to_string(action->BindingCount()) + ", counted from 0)");
     action->ApplyBindingOverride(b.index, b.path);
   }
 }

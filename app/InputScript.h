@@ -36,8 +36,16 @@ struct ScriptBinding {
 
 class InputScript {
  public:
-  // Parses the text; a fault throws engine::Error naming `source` and the line.
+  // Limits that keep a script's cost bounded: its size, a line's length and the
+  // events it holds once its repeats are expanded.
+  static constexpr size_t kMaxBytes = 4u << 20;
+  static constexpr size_t kMaxLineLength = 1024;
+  static constexpr size_t kMaxEvents = 1000000;
+
+  // Parses the text (a UTF-8 byte order mark is skipped); a fault throws engine::Error
+  // naming `source` and the line.
   static InputScript Parse(const std::string& text, const std::string& source);
+  // Reads a regular file of at most kMaxBytes and parses it.
   static InputScript Load(const std::string& file);
 
   const std::vector<ScriptEvent>& Events() const { return events_; }
@@ -54,6 +62,7 @@ class InputScript {
  private:
   std::vector<ScriptEvent> events_;
   std::vector<ScriptBinding> bindings_;
+  std::string source_;
   size_t next_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,20 @@
 #include "engine/serial/Assets.h"
 #include "app/InputScript.h"
 #include "app/RunReport.h"
+#include "app/SlotRun.h"
+#include "game/persistence/SaveSystem.h"
 
 namespace strideon::app {
 
 int Run(const Options& options) {
   engine::Log::OpenFile();
+  Varnholt::Strideon::IO::SaveSystem::SetDataPath(Varnholt::Strideon::IO::SaveSystem::DefaultDataPath());
+  try {
+    engine::Assets::Root();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "strideon: %s\n", e.what());
+    return 1;
+  }
   auto& eng = engine::Engine::Get();
   bool headless = options.headless;
   std::unique_ptr<InputScript> script;
@@ -35,6 +45,9 @@ int Run(const Options& options) {
   }
 
   eng.SetHeadless(headless);
+  // Headless runs advance real time by the fixed frame too, so waits in real time (a
+  // reset after a fall) and every figure of the run repeat; a window keeps the wall clock.
+  engine::Time::SetManualRealtime(headless);
   if (!headless) {
     std::string why;
     bool opened = engine::Graphics::OpenWindow(engine::WindowSettings{}, &why);
@@ -87,6 +100,18 @@ int Run(const Options& options) {
   }
   std::unique_ptr<RunReport> report;
   if (options.report) report = std::make_unique<RunReport>();
+  std::unique_ptr<SlotRun> slot;
+  if (!options.slot.empty()) {
+    slot = std::make_unique<SlotRun>(options.slot);
+    if (!slot->Begin()) {
+      std::fprintf(stderr, "strideon: save slot %s could not be loaded\n", options.slot.c_str());
+      report.reset();
+      Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
+      eng.Reset();
+      engine::Graphics::CloseWindow();
+      return 1;
+    }
+  }
 
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
@@ -96,21 +121,39 @@ int Run(const Options& options) {
     if (script) script->QueueDue(seconds);
     // Headless runs advance simulated time by a fixed frame; a window runs on the wall clock.
     if (headless) {
+      engine::Time::AdvanceManualRealtime(kHeadlessFrameTime);
       eng.RunFrame(kHeadlessFrameTime);
       seconds = (ran + 1) * static_cast<double>(kHeadlessFrameTime);
     } else {
       eng.RunFrame();
       seconds = engine::Time::UnscaledTime();
     }
+    if (slot) slot->AfterFrame();
     if (report) report->AfterFrame(seconds);
   }
 
+  if (slot) {
+    slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });
+    if (report) report->SetSlot(slot->Key(), slot->Loaded(), slot->PlayTime(), slot->Status());
+  }
+  // Queued saves and their hand-backs finish before anything is torn down.
+  if (!Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10)))
+    engine::Log::Error("quitting before every save was written");
+
   engine::Preferences::Save();
-  if (report) std::printf("%s\n", report->Json(ran, seconds).c_str());
+  int rc = 0;
+  if (report) {
+    if (report->Finite(seconds)) {
+      std::printf("%s\n", report->Json(ran, seconds).c_str());
+    } else {
+      std::fprintf(stderr, "strideon: the run's figures are not finite numbers; no report\n");
+      rc = 1;
+    }
+  }
   report.reset();
   eng.Reset();
   engine::Graphics::CloseWindow();
-  return 0;
+  return rc;
 }
 
 }  // namespace strideon::app

@@ -8,10 +8,11 @@
 #include "engine/audio/Mixer.h"
 #include "engine/audio/Source.h"
 #include "engine/video/VideoDecoder.h"
+#include "engine/serial/Assets.h"
 
 namespace {
 
-const std::string kIntro = std::string(STRIDEON_ASSETS_DIR) + "/video/intro.webm";
+const std::string kIntro = engine::Assets::Root() + "/video/intro.webm";
 
 // Time per picture of the intro (640x360 VP9): decoding, and with Arg 1 also
 // the conversion to RGBA that the player does for every picture it shows.

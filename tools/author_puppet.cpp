@@ -10,13 +10,13 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
+#include "game/core/AuthoredFile.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 
 namespace {
@@ -27,18 +27,6 @@ void Usage() {
       "  Builds the puppet described by FILE (default assets/puppet/Puppet.skeleton.json),\n"
       "  writes its template (default assets/templates/<name>.json) and the test scene\n"
       "  with the puppet on a floor (default assets/scenes/PuppetTest.json).\n");
-}
-
-// Whole file or nothing: written beside the target, then renamed over it.
-void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::path tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp);
-    if (!f) throw engine::Error(path + ": cannot be written");
-    f << text << "\n";
-    if (!f) throw engine::Error(path + ": cannot be written");
-  }
-  std::filesystem::rename(tmp, path);
 }
 
 }  // namespace
@@ -64,13 +52,13 @@ int main(int argc, char** argv) {
     engine::Engine::Get().SetHeadless(true);
     for (auto& [rel, mesh] : Varnholt::Strideon::Authoring::AuthorPartMeshes(description)) {
       std::filesystem::create_directories(std::filesystem::path(engine::Assets::Path(rel)).parent_path());
-      WriteFile(engine::Assets::Path(rel), mesh);
+      Varnholt::Strideon::Authoring::WriteAuthoredFile(engine::Assets::Path(rel), mesh);
     }
     auto text = Varnholt::Strideon::Authoring::AuthorTemplate(description);
     if (out.empty()) out = engine::Assets::Path(engine::Assets::TemplatePath(text.name));
-    WriteFile(out, text.json);
+    Varnholt::Strideon::Authoring::WriteAuthoredFile(out, text.json);
     std::printf("author_puppet: wrote %s (%d objects)\n", out.c_str(), text.objects);
-    WriteFile(scene, Varnholt::Strideon::Authoring::AuthorTestScene(description));
+    Varnholt::Strideon::Authoring::WriteAuthoredFile(scene, Varnholt::Strideon::Authoring::AuthorTestScene(description));
     std::printf("author_puppet: wrote %s\n", scene.c_str());
     engine::Engine::Get().Reset();
     return 0;

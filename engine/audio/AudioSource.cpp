@@ -36,9 +36,13 @@ void AudioSource::Sync() {
     boundPath_ = clipPath_;
     std::shared_ptr<AudioClip> clip;
     if (!clipPath_.empty()) {
-      clip = audio::ClipLibrary::Get(clipPath_);
-      if (clip->GetLoadState() == AudioClip::LoadState::Failed)
-        Log::Warning("AudioSource on '" + Name() + "': " + clip->Error());
+      try {
+        clip = audio::ClipLibrary::Get(clipPath_);
+        if (clip->GetLoadState() == AudioClip::LoadState::Failed)
+          Log::Warning("AudioSource on '" + Name() + "': " + clip->Error());
+      } catch (const Error& e) {
+        Log::Warning("AudioSource on '" + Name() + "': " + e.what());
+      }
     }
     source_.SetClip(std::move(clip));
   }

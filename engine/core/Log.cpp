@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/io/DataPaths.h"
+
 namespace engine {
 namespace {
 
@@ -98,17 +100,7 @@ void Log::SetEchoToStderr(bool on) {
 }
 
 std::string Log::DefaultFilePath() {
-  namespace fs = std::filesystem;
-  const char* state = std::getenv("XDG_STATE_HOME");
-  fs::path base;
-  if (state && *state) {
-    base = state;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".local" / "state";
-  } else {
-    base = fs::temp_directory_path();
-  }
-  return (base / "strideon" / "strideon.log").string();
+  return (std::filesystem::path(io::AppStateDir()) / "strideon.log").string();
 }
 
 void Log::OpenFile(const std::string& path) {

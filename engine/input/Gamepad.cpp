@@ -36,6 +36,8 @@ Gamepad::Gamepad(std::string name, GamepadKind kind, std::unique_ptr<GamepadBack
                       {&up, &down, &left, &right});
   leftStick_ = &AddLeaf("leftStick", "Left Stick", "LS", ControlType::Vector2);
   rightStick_ = &AddLeaf("rightStick", "Right Stick", "RS", ControlType::Vector2);
+  leftStick_->SetRange(-1.0f, 1.0f);
+  rightStick_->SetRange(-1.0f, 1.0f);
   AddVectorChildren(*leftStick_);
   AddVectorChildren(*rightStick_);
 }

@@ -17,7 +17,14 @@ InputControl::InputControl(InputDevice& device, std::string name, std::string di
       type_(type),
       source_(source),
       slot_(slot),
-      inputs_(std::move(inputs)) {}
+      inputs_(std::move(inputs)),
+      rangeMin_(type == ControlType::Button ? 0.0f : -kUnboundedRange),
+      rangeMax_(type == ControlType::Button ? 1.0f : kUnboundedRange) {}
+
+Vec2 InputControl::Clamp(Vec2 value) const {
+  auto one = [&](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, rangeMin_, rangeMax_); };
+  return Vec2(one(value.x), one(value.y));
+}
 
 std::string InputControl::Path() const { return "<" + device_->Layout() + ">/" + name_; }
 

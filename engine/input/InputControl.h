@@ -55,6 +55,18 @@ class InputControl {
   // Synthetic controls stand for other controls ("ctrl"); not rebinding candidates.
   bool Synthetic() const { return source_ == ControlSource::AnyOf; }
 
+  // The values a leaf control's slot may hold, per component: buttons and triggers 0..1,
+  // sticks -1..1 (set by their device), other axes and vectors within +-kUnboundedRange.
+  float RangeMin() const { return rangeMin_; }
+  float RangeMax() const { return rangeMax_; }
+  void SetRange(float min, float max) {
+    rangeMin_ = min;
+    rangeMax_ = max;
+  }
+  // `value` brought into the range; a component that is not a number becomes 0.
+  Vec2 Clamp(Vec2 value) const;
+  static constexpr float kUnboundedRange = 1e6f;
+
   Vec2 ReadFrom(const DeviceState& state) const;
   float MagnitudeFrom(const DeviceState& state) const;
   // Against the device's current state.
@@ -75,6 +87,8 @@ class InputControl {
   int slot_;
   std::vector<const InputControl*> inputs_;
   bool noisy_ = false;
+  float rangeMin_;
+  float rangeMax_;
 };
 
 }  // namespace engine

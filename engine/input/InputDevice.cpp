@@ -33,6 +33,7 @@ InputControl& InputDevice::AddLeaf(const std::string& name, const std::string& d
                                    const std::string& shortDisplay, ControlType type) {
   int slot = static_cast<int>(state_.size());
   state_.push_back(Vec2(0.0f));
+  previousState_.push_back(Vec2(0.0f));
   queuedState_.push_back(Vec2(0.0f));
   controls_.push_back(std::make_unique<InputControl>(*this, name, display, shortDisplay, type,
                                                      ControlSource::Leaf, slot,

@@ -36,6 +36,9 @@ class InputDevice {
 
   // The state that actions and readers see (as of the last processed event).
   const DeviceState& State() const { return state_; }
+  // The state as it stood when the current input update began (before its events):
+  // comparing it with State() tells what changed this frame.
+  const DeviceState& PreviousState() const { return previousState_; }
   // The state after every event queued so far: the base for building the next event.
   DeviceState CopyState() const { return queuedState_; }
   int SlotCount() const { return static_cast<int>(state_.size()); }
@@ -60,6 +63,7 @@ class InputDevice {
   int id_ = 0;
   std::vector<std::unique_ptr<InputControl>> controls_;
   DeviceState state_;
+  DeviceState previousState_;
   DeviceState queuedState_;
 };
 

@@ -35,10 +35,16 @@ SdlInputPump* InputFrameSystem::Pump() { return Instance().pump_.get(); }
 void InputFrameSystem::BeginFrame() {
   if (pump_) pump_->Poll();
   InputSystem::Get().Update();
+  // Ctrl+Q quits from anywhere, whatever the scene's input maps bind.
+  const Keyboard* keys = InputSystem::Get().CurrentKeyboard();
+  const bool chord = keys && (*keys)["ctrl"].IsPressed() && (*keys)["q"].IsPressed();
+  if (chord && !quitChordHeld_) Engine::Get().Quit();
+  quitChordHeld_ = chord;
 }
 
 void InputFrameSystem::Shutdown() {
   installed_ = false;
+  quitChordHeld_ = false;
   pump_.reset();
 }
 

@@ -4,6 +4,8 @@
 // pump (game controllers, keyboard, mouse, touch; SDL_QUIT asks the engine to
 // quit), then the input system runs one update. A headless engine only updates,
 // so events queued by a script are processed at the same point of the frame.
+// Ctrl+Q going down on the current keyboard asks the engine to quit, as closing
+// the window does; no input map needs to bind it.
 // Engine::Reset removes it; its pump's devices go with it.
 #include <memory>
 
@@ -27,6 +29,7 @@ class InputFrameSystem final : public ISystem {
   InputFrameSystem() = default;
   static InputFrameSystem& Instance();
   bool installed_ = false;
+  bool quitChordHeld_ = false;
   std::unique_ptr<SdlInputPump> pump_;
 };
 

@@ -141,6 +141,10 @@ void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
   if (!device) return;
   DeviceState after = device->state_;
   event.ApplyTo(after);
+  // A broken device or a script may send anything: the state only ever holds values in range.
+  for (const auto& c : device->Controls())
+    if (c->Source() == ControlSource::Leaf && c->Slot() >= 0 && c->Slot() < static_cast<int>(after.size()))
+      after[c->Slot()] = c->Clamp(after[c->Slot()]);
   std::vector<const InputControl*> changed;
   for (const auto& c : device->Controls())
     if (c->ReadFrom(after) != c->ReadFrom(device->state_)) changed.push_back(c.get());
@@ -182,6 +186,7 @@ void InputSystem::Update() {
   for (int id : ids) {
     InputDevice* d = FindDevice(id);
     if (!d) continue;  // removed by a handler meanwhile
+    d->previousState_ = d->state_;
     DeviceState next = d->state_;
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());

@@ -54,6 +54,10 @@ class Physics {
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
   static bool GetIgnoreLayerCollision(int a, int b);
 
+  // Every scene's floors lie above this height (a test checks the scenes): a body below it
+  // has fallen off the world, and game code ends whatever that body was doing.
+  static constexpr float KillHeight = -50.0f;
+
   static Vec3 Gravity();
   static void SetGravity(Vec3 g);
 };

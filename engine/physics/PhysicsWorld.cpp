@@ -108,6 +108,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   d.angularDrag = b->angularDrag_;
   d.maxAngularVelocity = b->maxAngularVelocity_;
   d.solverIterations = b->solverIterations_;
+  d.continuous = b->continuous_;
   d.layer = b->GetGameObject().Layer();
   d.user = b;
   b->world_ = this;

@@ -22,6 +22,7 @@ void Rigidbody::Visit(FieldVisitor& v) {
   v.Field("IsKinematic", isKinematic_);
   v.Field("MaxAngularVelocity", maxAngularVelocity_);
   v.Field("SolverIterations", solverIterations_);
+  v.Field("ContinuousCollision", continuous_);
   v.Field("AutomaticCenterOfMass", automaticCenterOfMass_);
   v.Field("CenterOfMass", centerOfMass_);
   if (v.Reading()) {
@@ -78,6 +79,11 @@ void Rigidbody::SetMaxAngularVelocity(float w) {
 void Rigidbody::SetSolverIterations(int n) {
   solverIterations_ = std::max(1, n);
   if (sim_) sim_->SetSolverIterations(solverIterations_);
+}
+
+void Rigidbody::SetContinuousCollision(bool on) {
+  continuous_ = on;
+  if (sim_) sim_->SetContinuous(on);
 }
 
 Vec3 Rigidbody::CenterOfMass() const { return sim_ ? sim_->CenterOfMass() : centerOfMass_; }

@@ -39,6 +39,10 @@ class Rigidbody : public Component {
   // bodies, contacts the world's largest).
   int SolverIterations() const { return solverIterations_; }
   void SetSolverIterations(int n);
+  // Continuous collision for a fast body (a thrown cube): swept, it hits what a step would
+  // carry it through.
+  bool ContinuousCollision() const { return continuous_; }
+  void SetContinuousCollision(bool on);
 
   // Centre of mass in the object's frame: from the colliders unless set.
   Vec3 CenterOfMass() const;
@@ -84,6 +88,7 @@ class Rigidbody : public Component {
   bool isKinematic_ = false;
   float maxAngularVelocity_ = 7.0f;
   int solverIterations_ = 6;
+  bool continuous_ = false;
   bool automaticCenterOfMass_ = true;
   Vec3 centerOfMass_{0.0f};
 

@@ -125,6 +125,28 @@ void SimBody::SetLayer(int layer) {
   if (world_) world_->CleanPairsOf(rb_.get());
 }
 
+void SimBody::SetContinuous(bool on) {
+  continuous_ = on;
+  ApplyContinuous();
+}
+
+// The sweep starts once a step moves the body by more than the radius of the largest sphere
+// inside the shape's bounds. The swept sphere is a little smaller, so that where it first
+// touches the shape itself already overlaps and the next step finds the contact (a shape
+// stopped exactly touching raised no contact and stayed stuck there). Bullet's own sweep
+// skips compound shapes, which all our bodies are, so the world runs it (SimWorld::Step).
+void SimBody::ApplyContinuous() {
+  btScalar radius = 0;
+  if (continuous_ && !children_.empty()) {
+    btVector3 lo, hi;
+    compound_->getAabb(btTransform::getIdentity(), lo, hi);
+    btVector3 half = (hi - lo) * btScalar(0.5);
+    radius = std::max(btScalar(0), std::min(half.x(), std::min(half.y(), half.z())));
+  }
+  sweepThreshold_ = static_cast<float>(radius);
+  sweepRadius_ = 0.8f * sweepThreshold_;
+}
+
 void SimBody::SetCenterOfMass(const glm::vec3& local) {
   comExplicit_ = true;
   Pose pose = GetPose();
@@ -242,6 +264,7 @@ void SimBody::RebuildShape() {
                                           glm::vec3(1e-6f));
   UpdateMassProps();
   ApplyMaterialFlags();
+  ApplyContinuous();
   if (inWorld) world_->AddBodyToWorld(this);
 }
 

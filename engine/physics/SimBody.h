@@ -29,6 +29,7 @@ struct BodyDesc {
   float maxAngularVelocity = 7.0f;
   int solverIterations = 6;
   int layer = 0;
+  bool continuous = false;
   void* user = nullptr;
 };
 
@@ -76,6 +77,12 @@ class SimBody : public SimObject {
   void SetSolverIterations(int n);
   int Layer() const { return layer_; }
   void SetLayer(int layer);
+  // Continuous collision: a body that moves farther in one step than its inner radius is
+  // swept as a sphere of that radius, so a fast body cannot pass through a thin one. Its
+  // step's motion ends where the sphere first touches, and the next step's contact takes it
+  // from there.
+  bool Continuous() const { return continuous_; }
+  void SetContinuous(bool on);
 
   // Centre of mass in the pivot's frame; computed from the colliders unless set.
   glm::vec3 CenterOfMass() const { return com_; }
@@ -98,6 +105,7 @@ class SimBody : public SimObject {
   void UpdateMassProps();
   void ApplyMaterialFlags();
   void ClampAngular();
+  void ApplyContinuous();
   btTransform PivotToBullet(const Pose& pose) const;
   // Sets the pose without any velocity implied and refreshes the broadphase.
   void PlaceAt(const Pose& pose);
@@ -123,6 +131,9 @@ class SimBody : public SimObject {
   float maxAngularVelocity_ = 7.0f;
   int solverIterations_ = 6;
   int layer_ = 0;
+  bool continuous_ = false;
+  float sweepRadius_ = 0.0f;
+  float sweepThreshold_ = 0.0f;
   bool hasTargetPosition_ = false;
   bool hasTargetRotation_ = false;
   Pose target_;

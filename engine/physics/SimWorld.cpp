@@ -1,6 +1,7 @@
 #include "engine/physics/SimWorld.h"
 
 #include <algorithm>
+#include <span>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -9,6 +10,7 @@
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/DriveConstraint.h"
 #include "engine/physics/DriveSolver.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/PairFilter.h"
 
 namespace engine::physics {
@@ -98,7 +100,7 @@ SimWorld::SimWorld() {
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&gOverlapFilter);
   solver_ = std::make_unique<DriveSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+  world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                      solver_.get(), config_.get());
   world_->setGravity(ToBt(gravity_));
   world_->getSolverInfo().m_numIterations = baseIterations_;
@@ -151,6 +153,7 @@ SimBody* SimWorld::CreateBody(const BodyDesc& d) {
   b->maxAngularVelocity_ = std::max(0.0f, d.maxAngularVelocity);
   b->solverIterations_ = std::max(1, d.solverIterations);
   b->layer_ = d.layer & 31;
+  b->continuous_ = d.continuous;
   b->empty_ = std::make_unique<btEmptyShape>();
   btRigidBody::btRigidBodyConstructionInfo info(b->mass_, nullptr, b->empty_.get(), btVector3(1, 1, 1));
   info.m_linearDamping = 0;
@@ -407,28 +410,23 @@ bool SimWorld::ShouldCollide(const btCollisionObject* a, const btCollisionObject
   if (!trigger && !(oa && !oa->IsKinematic()) && !(ob && !ob->IsKinematic())) return false;
   if (!filter_->AnyIgnored()) return true;
   // The pair is out when every collider pair behind it is ignored; partly
-  // ignored compounds are sorted out per child during the narrow phase.
-  auto solids = [](const SimBody* body, const SimCollider* own, std::vector<const SimCollider*>& out) {
-    if (own) {
-      out.push_back(own);
-      return;
-    }
-    for (const SimCollider* c : body->Colliders()) {
-      if (c->ChildIndex() >= 0) out.push_back(c);
-    }
+  // ignored compounds are sorted out per child during the narrow phase. A side
+  // without solid colliders keeps the pair.
+  auto solids = [](const SimBody* body, const SimCollider* const& own) {
+    return own ? std::span<const SimCollider* const>(&own, 1)
+               : std::span<const SimCollider* const>(body->Colliders().data(), body->Colliders().size());
   };
-  thread_local std::vector<const SimCollider*> sa, sb;
-  sa.clear();
-  sb.clear();
-  solids(oa, ca, sa);
-  solids(ob, cb, sb);
-  if (sa.empty() || sb.empty()) return true;
-  for (const SimCollider* x : sa) {
-    for (const SimCollider* y : sb) {
+  bool anyA = false, anyB = false;
+  for (const SimCollider* x : solids(oa, ca)) {
+    if (!ca && x->ChildIndex() < 0) continue;
+    anyA = true;
+    for (const SimCollider* y : solids(ob, cb)) {
+      if (!cb && y->ChildIndex() < 0) continue;
+      anyB = true;
       if (!std::binary_search(x->ignoredWith_.begin(), x->ignoredWith_.end(), y->Id())) return true;
     }
   }
-  return false;
+  return !anyA || !anyB;
 }
 
 void SimWorld::IgnoreCollision(SimCollider* a, SimCollider* b, bool ignore) {
@@ -446,7 +444,8 @@ void SimWorld::IgnoreCollision(SimCollider* a, SimCollider* b, bool ignore) {
 }
 
 bool SimWorld::IsIgnored(const SimCollider* a, const SimCollider* b) const {
-  return a && b && filter_->IsIgnored(a->Id(), b->Id());
+  // The collider's own sorted copy of the set: asked for every compound child pair each step.
+  return a && b && std::binary_search(a->ignoredWith_.begin(), a->ignoredWith_.end(), b->Id());
 }
 
 void SimWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -514,7 +513,16 @@ void SimWorld::Step(float dt) {
   }
   world_->getSolverInfo().m_numIterations = iterations;
 
+  std::vector<std::pair<SimBody*, btVector3>> swept;
+  for (auto& owned : bodies_) {
+    SimBody* b = owned.get();
+    if (b->continuous_ && !b->kinematic_ && b->sweepRadius_ > 0.0f)
+      swept.emplace_back(b, b->rb_->getWorldTransform().getOrigin());
+  }
+
   world_->stepSimulation(dt, 0, dt);
+
+  for (auto& [b, from] : swept) SweepBack(*b, from);
 
   for (auto& owned : bodies_) {
     SimBody* b = owned.get();
@@ -524,6 +532,45 @@ void SimWorld::Step(float dt) {
   }
   JudgeJoints();
   contacts_->Update(*dispatcher_);
+}
+
+namespace {
+// The first solid object in a sphere's path that the body may touch.
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+  SweepCallback(const SimWorld& world, const btCollisionObject* me, btVector3 from, btVector3 to)
+      : ClosestConvexResultCallback(from, to), world_(world), me_(me) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (other == me_ || !other->hasContactResponse()) return false;
+    return world_.ShouldCollide(me_, other);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    if (r.m_hitCollisionObject == me_ || !r.m_hitCollisionObject->hasContactResponse()) return 1;
+    return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+  const SimWorld& world_;
+  const btCollisionObject* me_;
+};
+}  // namespace
+
+// A fast body's step is cut back to where its sphere first touched something on the way.
+void SimWorld::SweepBack(SimBody& b, btVector3 from) {
+  btRigidBody* rb = b.rb_.get();
+  btTransform end = rb->getWorldTransform();
+  btVector3 motion = end.getOrigin() - from;
+  float r = b.sweepRadius_;
+  if (motion.length2() <= btScalar(b.sweepThreshold_) * b.sweepThreshold_) return;
+  btSphereShape sphere(r);
+  btTransform a(btQuaternion::getIdentity(), from), z(btQuaternion::getIdentity(), end.getOrigin());
+  SweepCallback hit(*this, rb, from, end.getOrigin());
+  hit.m_collisionFilterGroup = rb->getBroadphaseHandle()->m_collisionFilterGroup;
+  hit.m_collisionFilterMask = rb->getBroadphaseHandle()->m_collisionFilterMask;
+  world_->convexSweepTest(&sphere, a, z, hit, 0);
+  if (!hit.hasHit() || hit.m_closestHitFraction >= 1) return;
+  end.setOrigin(from + motion * hit.m_closestHitFraction);
+  rb->setWorldTransform(end);
+  rb->setInterpolationWorldTransform(end);
+  world_->updateSingleAabb(rb);
 }
 
 const std::vector<ContactEvent>& SimWorld::ContactEvents() const { return contacts_->Events(); }

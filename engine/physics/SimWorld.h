@@ -110,6 +110,7 @@ class SimWorld {
   bool ShouldCollide(const btCollisionObject* a, const btCollisionObject* b) const;
 
  private:
+  void SweepBack(SimBody& b, btVector3 from);
   friend class SimBody;
   friend class SimJoint;
   friend class DriveConstraint;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/DisplayConnection.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -73,6 +75,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* err
     return nullptr;
   }
   SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
+  WatchDisplayConnection();
   return w;
 }
 

@@ -1,10 +1,5 @@
 #include "engine/prefs/Preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -13,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
+#include "engine/io/DataPaths.h"
 
 namespace engine {
 namespace {
@@ -74,16 +71,7 @@ void Set(const std::string& key, const T& v) {
 }  // namespace
 
 std::string Preferences::DefaultPath() {
-  namespace fs = std::filesystem;
-  fs::path base;
-  if (const char* c = std::getenv("XDG_CONFIG_HOME"); c && *c) {
-    base = c;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".config";
-  } else {
-    base = fs::temp_directory_path();
-  }
-  return (base / "strideon" / "preferences.json").string();
+  return (std::filesystem::path(io::AppConfigDir()) / "preferences.json").string();
 }
 
 void Preferences::SetPath(const std::string& path) {
@@ -131,35 +119,15 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
-  namespace fs = std::filesystem;
   auto& s = S();
   std::lock_guard lock(s.mutex);
   LoadLocked(s);
   if (!s.dirty) return true;
   std::error_code ec;
-  fs::create_directories(fs::path(s.path).parent_path(), ec);
-  std::string tmp = s.path + ".tmp";
-  std::string text = s.values.dump(2);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  bool ok = fd >= 0;
-  if (ok) {
-    const char* p = text.data();
-    size_t left = text.size();
-    while (ok && left > 0) {
-      ssize_t n = ::write(fd, p, left);
-      if (n <= 0) ok = false;
-      else {
-        p += n;
-        left -= static_cast<size_t>(n);
-      }
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-  }
-  ok = ok && std::rename(tmp.c_str(), s.path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(tmp.c_str());
-    Log::Error("could not write preferences to " + s.path);
+  std::filesystem::create_directories(std::filesystem::path(s.path).parent_path(), ec);
+  io::FileResult r = io::WriteFileAtomic(s.path, s.values.dump(2));
+  if (!r.ok) {
+    Log::Error("could not write preferences to " + s.path + ": " + r.Describe());
     return false;
   }
   s.dirty = false;

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/LineBatch.h"
@@ -213,6 +214,10 @@ struct GlRenderer::Impl {
 
   gl::ResourceCache cache;
   gl::Target screen;
+  // The multisampled buffer screen cameras draw into, resolved into `screen`
+  // at the end of the frame; none while anti-aliasing is off.
+  GLuint msFbo = 0, msColor = 0, msDepth = 0;
+  int msSamples = 0, msWidth = 0, msHeight = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
   Shader depthShader{"Hidden/ShadowDepth", kDepthVertex, kDepthFragment};
@@ -251,10 +256,64 @@ struct GlRenderer::Impl {
     }
     if (uiProgram) glDeleteProgram(uiProgram);
     gl::ResourceCache::Free(screen);
+    FreeMultisampled();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
     glDeleteBuffers(1, &lineVbo);
     glDeleteVertexArrays(1, &lineVao);
+  }
+
+  void FreeMultisampled() {
+    if (msFbo) glDeleteFramebuffers(1, &msFbo);
+    if (msColor) glDeleteRenderbuffers(1, &msColor);
+    if (msDepth) glDeleteRenderbuffers(1, &msDepth);
+    msFbo = msColor = msDepth = 0;
+    msSamples = msWidth = msHeight = 0;
+  }
+
+  // The framebuffer screen cameras draw into: the multisampled one when `asked`
+  // samples (capped at the device's) are more than one, else the screen itself.
+  GLuint ScreenDrawTarget(int asked, glm::ivec2 size) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const int samples = std::min(asked, static_cast<int>(most));
+    if (samples <= 1) {
+      if (msFbo) FreeMultisampled();
+      return screen.fbo;
+    }
+    if (samples != msSamples || size.x != msWidth || size.y != msHeight) {
+      if (!msFbo) {
+        glGenFramebuffers(1, &msFbo);
+        glGenRenderbuffers(1, &msColor);
+        glGenRenderbuffers(1, &msDepth);
+      }
+      glBindRenderbuffer(GL_RENDERBUFFER, msColor);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+      glBindRenderbuffer(GL_RENDERBUFFER, msDepth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, size.x, size.y);
+      glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, msDepth);
+      if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Warning("multisampled screen buffer " + std::to_string(samples) + "x is incomplete; drawing without");
+        FreeMultisampled();
+        return screen.fbo;
+      }
+      msSamples = samples;
+      msWidth = size.x;
+      msHeight = size.y;
+    }
+    return msFbo;
+  }
+
+  // Resolves the multisampled buffer into the screen.
+  void Resolve() {
+    if (!msFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.fbo);
+    glBlitFramebuffer(0, 0, msWidth, msHeight, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
 
   void ResetStateCache() {
@@ -524,6 +583,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   const glm::ivec2 screenSize = ScreenSize();
   if (I.screen.width != screenSize.x || I.screen.height != screenSize.y)
     gl::ResourceCache::Allocate(I.screen, screenSize.x, screenSize.y, 24, false);
+  const GLuint screenFbo = I.ScreenDrawTarget(settings.antiAliasing, screenSize);
 
   // Shadow casters are the same for every camera.
   const bool sunShadows = settings.shadows && scene.sun && scene.sun->shadows;
@@ -542,7 +602,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   if (sunShadows) I.EnsureShadowMap(std::clamp(settings.shadowResolution, 16, 8192));
 
   for (const CameraView* cam : draw_order::SortCameras(cameras)) {
-    GLuint fbo = I.screen.fbo;
+    GLuint fbo = screenFbo;
     glm::ivec2 targetSize = screenSize;
     if (cam->target) {
       gl::Target& t = I.cache.Get(*cam->target);
@@ -606,7 +666,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || ui.space == UiSpace::Overlay;
   if (overlayUi) {
     // Screen pixels, origin bottom-left, after every camera.
-    glBindFramebuffer(GL_FRAMEBUFFER, I.screen.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
     glViewport(0, 0, screenSize.x, screenSize.y);
     glDisable(GL_SCISSOR_TEST);
     const glm::mat4 vp = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -10000.0f, 10000.0f);
@@ -614,6 +674,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
       if (ui.space == UiSpace::Overlay) stats_.drawCalls += I.DrawUi(ui, vp, false);
   }
   glBindVertexArray(0);
+  I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

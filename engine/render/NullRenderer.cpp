@@ -16,14 +16,43 @@ Image& NullRenderer::Screen() {
   return screen_;
 }
 
-Image NullRenderer::ReadScreen() { return Screen(); }
+Image NullRenderer::ReadScreen() {
+  Flush();
+  return Screen();
+}
+
+void NullRenderer::Record(const PendingClear& clear) {
+  if (clear.x0 >= clear.x1 || clear.y0 >= clear.y1) return;
+  // A clear hides every earlier one inside its rectangle.
+  std::erase_if(pending_, [&](const PendingClear& old) {
+    return old.x0 >= clear.x0 && old.y0 >= clear.y0 && old.x1 <= clear.x1 && old.y1 <= clear.y1;
+  });
+  pending_.push_back(clear);
+  // Overlapping viewports that never cover one another: paint now and then
+  // rather than let the list grow.
+  if (pending_.size() > 64) Flush();
+}
+
+void NullRenderer::Flush() {
+  if (pending_.empty()) return;
+  if (screen_.Width() != size_.x || screen_.Height() != size_.y) screen_ = Image(size_.x, size_.y, {0, 0, 0, 255});
+  for (const PendingClear& c : pending_) {
+    for (int y = c.y0; y < c.y1; ++y)
+      std::fill(&screen_.At(c.x0, y), &screen_.At(c.x0, y) + (c.x1 - c.x0), c.pixel);
+  }
+  pending_.clear();
+}
 
 void NullRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
   stats_ = {stats_.frames + 1, 0, 0, 0, 0};
   // Nothing lives on a GPU here: forget dead resources, and their clear colours.
   for (uint64_t id : GpuResource::TakeReleased()) textureClear_.erase(id);
-  Image& screen = Screen();
   const glm::ivec2 size = ScreenSize();
+  if (size != size_) {  // a new size starts black
+    pending_.clear();
+    screen_ = Image();
+    size_ = size;
+  }
   for (const CameraView* cam : draw_order::SortCameras(cameras)) {
     glm::ivec2 target = cam->target ? glm::ivec2(cam->target->Width(), cam->target->Height()) : size;
     glm::ivec2 px = cam->PixelSize(target);
@@ -40,12 +69,10 @@ void NullRenderer::Render(const RenderScene& scene, const std::vector<const Came
     }
     Image::Pixel p = Image::ToPixel(c);
     p.a = 255;
+    // The viewport's origin is its bottom-left corner; screen rows run from the top.
     const int x0 = static_cast<int>(cam->viewport.x * size.x), y0 = static_cast<int>(cam->viewport.y * size.y);
-    for (int y = 0; y < px.y; ++y)
-      for (int x = 0; x < px.x; ++x) {
-        int sx = x0 + x, sy = size.y - 1 - (y0 + y);
-        if (sx >= 0 && sx < size.x && sy >= 0 && sy < size.y) screen.At(sx, sy) = p;
-      }
+    Record({std::clamp(x0, 0, size.x), std::clamp(size.y - y0 - px.y, 0, size.y), std::clamp(x0 + px.x, 0, size.x),
+            std::clamp(size.y - y0, 0, size.y), p});
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -8,7 +9,9 @@ namespace engine {
 // The renderer of headless runs: no window and no GPU. It still sorts and
 // counts what cameras would draw, and keeps a screen (of a fixed native size
 // under the render resolution) whose pixels are each camera's clear colour,
-// so code that reads the screen back or saves it keeps working.
+// so code that reads the screen back or saves it keeps working. Pixels are
+// only painted when the screen is read: a frame records its clears, and a
+// clear that covers an earlier one replaces it.
 class NullRenderer final : public IRenderer {
  public:
   explicit NullRenderer(glm::ivec2 nativeSize = {1280, 720});
@@ -23,10 +26,20 @@ class NullRenderer final : public IRenderer {
   void Present() override {}
 
  private:
+  // A solid clear of the screen rectangle [x0, x1) x [y0, y1), rows from the top.
+  struct PendingClear {
+    int x0, y0, x1, y1;
+    Image::Pixel pixel;
+  };
+  void Record(const PendingClear& clear);
+  // Paints the recorded clears, in order, onto the screen.
+  void Flush();
   // The screen at the current size (black when it changes).
   Image& Screen();
   glm::ivec2 native_;
   Image screen_;
+  glm::ivec2 size_{0, 0};  // the screen's size at the last frame
+  std::vector<PendingClear> pending_;
   std::map<uint64_t, Color> textureClear_;  // by resource id
 };
 

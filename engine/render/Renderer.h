@@ -18,6 +18,9 @@ struct RenderSettings {
   int shadowResolution = 2048;
   float shadowDistance = 60.0f;  // metres from the camera that shadows cover
   Color skyColor{0.45f, 0.62f, 0.82f, 1.0f};
+  // Samples per pixel of the screen buffer (multisample anti-aliasing); 0 or 1
+  // turns it off. Capped at what the device offers.
+  int antiAliasing = 4;
 };
 
 struct RenderStats {

@@ -16,7 +16,14 @@
 // fields an error) and the plain style of records kept as JSON text by the game
 // (vectors as {"x", "y", "z"} objects, quaternions with "w" too, unknown members
 // ignored). Both styles read vectors in either form. Non-finite floats are written
-// as the strings "Infinity", "-Infinity" and "NaN" and read back from them.
+// as the strings "Infinity", "-Infinity" and "NaN" and read back from them. In the
+// plain style a 32-bit float is written as the shortest decimal that reads back to
+// the same float (0.4f as 0.4, not 0.4000000059604645).
+//
+// A writer that wants members in the order the Visit lists them (JSON objects keep
+// no order of their own) gives the visitor a KeyOrder: every object written records
+// its member names there, in order, under the address of the object's storage.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,6 +32,7 @@
 #include <set>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +45,28 @@
 namespace engine {
 
 using Json = nlohmann::json;
+
+// Member names of written objects in the order they were written (see above).
+class KeyOrder {
+ public:
+  void Note(const Json& object, const std::string& name) {
+    const Json::object_t* o = object.get_ptr<const Json::object_t*>();
+    if (!o) return;
+    auto& names = order_[o];
+    for (const auto& n : names)
+      if (n == name) return;
+    names.push_back(name);
+  }
+  // The names recorded for `object`, or null.
+  const std::vector<std::string>* Of(const Json& object) const {
+    const Json::object_t* o = object.get_ptr<const Json::object_t*>();
+    auto it = o ? order_.find(o) : order_.end();
+    return it == order_.end() ? nullptr : &it->second;
+  }
+
+ private:
+  std::unordered_map<const Json::object_t*, std::vector<std::string>> order_;
+};
 
 // Maps objects to ids in one file and back.
 class ReferenceContext {
@@ -64,6 +94,9 @@ class FieldVisitor {
   ReferenceContext* Refs() const { return refs_; }
   // The plain style (see above).
   bool Plain() const { return plain_; }
+  // Writing: where member order is recorded (none by default).
+  KeyOrder* Order() const { return order_; }
+  void SetOrder(KeyOrder* order) { order_ = order; }
 
   template <class T>
   void Field(const char* name, T& value);
@@ -88,6 +121,7 @@ class FieldVisitor {
   ReferenceContext* refs_;
   std::string where_;
   bool plain_ = false;
+  KeyOrder* order_ = nullptr;
   std::set<std::string> visited_;
 };
 
@@ -103,14 +137,24 @@ namespace detail {
 [[noreturn]] inline void Bad(const std::string& where, const std::string& what) {
   throw Error(where + ": " + what);
 }
-inline Json WriteFloats(const float* v, int n, bool plain) {
+// The double of the shortest decimal text that reads back as `f`.
+inline double ShortestFloat(float f) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  double d = f;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+inline Json WriteFloats(const float* v, int n, bool plain, KeyOrder* order) {
   static const char* const names[] = {"x", "y", "z", "w"};
   Json j = plain ? Json::object() : Json::array();
   for (int i = 0; i < n; ++i) {
-    if (plain)
-      j[names[i]] = v[i];
-    else
+    if (plain) {
+      j[names[i]] = std::isfinite(v[i]) ? Json(ShortestFloat(v[i])) : Json(v[i]);
+      if (order) order->Note(j, names[i]);
+    } else {
       j.push_back(v[i]);
+    }
   }
   return j;
 }
@@ -153,7 +197,7 @@ struct FieldCodec<std::string> {
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-  static void Write(Json& j, const T& v, FieldVisitor&) {
+  static void Write(Json& j, const T& v, FieldVisitor& fv) {
     if constexpr (std::is_floating_point_v<T>) {
       if (std::isinf(v)) {
         j = v > 0 ? "Infinity" : "-Infinity";
@@ -162,6 +206,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
       if (std::isnan(v)) {  // JSON has no NaN either; a plain null would not read back
         j = "NaN";
         return;
+      }
+      if constexpr (std::is_same_v<T, float>) {
+        if (fv.Plain()) {
+          j = detail::ShortestFloat(v);
+          return;
+        }
       }
     }
     j = v;
@@ -188,24 +238,24 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 };
 template <>
 struct FieldCodec<Vec2> {
-  static void Write(Json& j, const Vec2& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 2, fv.Plain()); }
+  static void Write(Json& j, const Vec2& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 2, fv.Plain(), fv.Order()); }
   static void Read(const Json& j, Vec2& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 2, w); }
 };
 template <>
 struct FieldCodec<Vec3> {
-  static void Write(Json& j, const Vec3& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 3, fv.Plain()); }
+  static void Write(Json& j, const Vec3& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 3, fv.Plain(), fv.Order()); }
   static void Read(const Json& j, Vec3& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 3, w); }
 };
 template <>
 struct FieldCodec<Vec4> {
-  static void Write(Json& j, const Vec4& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 4, fv.Plain()); }
+  static void Write(Json& j, const Vec4& v, FieldVisitor& fv) { j = detail::WriteFloats(&v.x, 4, fv.Plain(), fv.Order()); }
   static void Read(const Json& j, Vec4& v, FieldVisitor&, const std::string& w) { detail::ReadFloats(j, &v.x, 4, w); }
 };
 template <>
 struct FieldCodec<Quat> {
   static void Write(Json& j, const Quat& q, FieldVisitor& fv) {
     const float f[4] = {q.x, q.y, q.z, q.w};
-    j = detail::WriteFloats(f, 4, fv.Plain());
+    j = detail::WriteFloats(f, 4, fv.Plain(), fv.Order());
   }
   static void Read(const Json& j, Quat& q, FieldVisitor&, const std::string& w) {
     if (j.is_array() && j.size() == 3) {
@@ -296,6 +346,7 @@ struct FieldCodec<T, std::enable_if_t<HasVisit<T>::value && !std::is_base_of_v<O
   static void Write(Json& j, T& v, FieldVisitor& fv) {
     j = Json::object();
     FieldVisitor inner(j, false, fv.Refs(), fv.Where(), fv.Plain());
+    inner.SetOrder(fv.Order());
     v.Visit(inner);
   }
   static void Write(Json& j, const T& v, FieldVisitor& fv) { Write(j, const_cast<T&>(v), fv); }
@@ -312,6 +363,7 @@ template <class T>
 void FieldVisitor::Field(const char* name, T& value) {
   if (!reading_) {
     FieldCodec<T>::Write((*node_)[name], value, *this);
+    if (order_) order_->Note(*node_, name);
     return;
   }
   if (!node_->is_object()) return;

@@ -40,7 +40,7 @@ std::vector<uint8_t> TextBitmap::ToRgba(const Vec4& color) const {
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-  std::string full = std::filesystem::path(path).is_absolute() ? path : Assets::Path(path);
+  std::string full = Assets::Path(path);
   std::shared_ptr<Font> font(new Font());
   font->path_ = full;
   font->face_ = std::make_unique<Face>();

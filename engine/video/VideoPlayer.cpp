@@ -64,7 +64,13 @@ video::VideoPlayback& VideoPlayer::Playback() {
   }
   if (url_ != openUrl_) {
     openUrl_ = url_;
-    playback_->SetPath(audio::ResolveMediaPath(url_));
+    std::string file;
+    try {
+      file = audio::ResolveMediaPath(url_);
+    } catch (const Error& e) {
+      Log::Warning("VideoPlayer on '" + Name() + "': " + e.what());  // it plays nothing
+    }
+    playback_->SetPath(file);
   }
   playback_->SetLooping(looping_);
   playback_->SetAudioVolume(volume_);

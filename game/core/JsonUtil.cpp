@@ -1,5 +1,8 @@
 #include "game/core/JsonUtil.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Varnholt::Utils {
 
 std::recursive_mutex& JsonUtil::Lock() {
@@ -7,9 +10,62 @@ std::recursive_mutex& JsonUtil::Lock() {
   return m;
 }
 
-std::string JsonUtil::Dump(const nlohmann::json& j, bool pretty) {
+namespace {
+
+// Objects in their recorded member order (members without one after, by name);
+// scalars as the JSON library writes them. Pretty text indents by two as its dump does.
+void Write(std::string& out, const nlohmann::json& j, const engine::KeyOrder& order, bool pretty, int depth) {
+  auto newline = [&](int d) {
+    if (!pretty) return;
+    out += '\n';
+    out.append(static_cast<std::size_t>(d) * 2, ' ');
+  };
+  if (j.is_object()) {
+    if (j.empty()) {
+      out += "{}";
+      return;
+    }
+    std::vector<std::string> names;
+    if (const auto* recorded = order.Of(j))
+      for (const auto& n : *recorded)
+        if (j.contains(n)) names.push_back(n);
+    for (auto& [k, v] : j.items())
+      if (std::find(names.begin(), names.end(), k) == names.end()) names.push_back(k);
+    out += '{';
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (i) out += ',';
+      newline(depth + 1);
+      out += nlohmann::json(names[i]).dump();
+      out += pretty ? ": " : ":";
+      Write(out, j.at(names[i]), order, pretty, depth + 1);
+    }
+    newline(depth);
+    out += '}';
+  } else if (j.is_array()) {
+    if (j.empty()) {
+      out += "[]";
+      return;
+    }
+    out += '[';
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (i) out += ',';
+      newline(depth + 1);
+      Write(out, j[i], order, pretty, depth + 1);
+    }
+    newline(depth);
+    out += ']';
+  } else {
+    out += j.dump();
+  }
+}
+
+}  // namespace
+
+std::string JsonUtil::Dump(const nlohmann::json& j, const engine::KeyOrder& order, bool pretty) {
   try {
-    return j.dump(pretty ? 2 : -1);
+    std::string out;
+    Write(out, j, order, pretty, 0);
+    return out;
   } catch (const std::exception& e) {
     throw engine::Error(std::string("JsonUtil: cannot write the value: ") + e.what());
   }

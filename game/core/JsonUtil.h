@@ -4,7 +4,8 @@
 // Works for every type the engine's field visitor knows: structs with a
 // `void Visit(engine::FieldVisitor&)` member (members by name), numbers, strings,
 // vectors, string-keyed maps, and SerializableDictionary. The text is the plain style:
-// 2D, 3D and 4D vectors as objects {"x", "y", "z", "w"}, members missing from the text
+// members in the order the Visit lists them, 32-bit floats as their shortest exact
+// decimal, 2D, 3D and 4D vectors as objects {"x", "y", "z", "w"}, members missing from the text
 // keep their defaults, unknown members are ignored. Every failure (malformed text, a
 // value of the wrong kind, text that cannot be written) raises engine::Error with the
 // reason; no value is returned then.
@@ -39,7 +40,7 @@ class JsonUtil {
  private:
   // Recursive: a Visit may itself use the facade.
   static std::recursive_mutex& Lock();
-  static std::string Dump(const nlohmann::json& j, bool pretty);
+  static std::string Dump(const nlohmann::json& j, const engine::KeyOrder& order, bool pretty);
   static nlohmann::json Parse(const std::string& text);
 };
 
@@ -49,8 +50,10 @@ std::string JsonUtil::Serialize(const T& value, bool pretty) {
   nlohmann::json out;
   nlohmann::json scratch;
   engine::FieldVisitor visitor(scratch, false, nullptr, "JsonUtil", true);
+  engine::KeyOrder order;
+  visitor.SetOrder(&order);
   engine::FieldCodec<T>::Write(out, value, visitor);
-  return Dump(out, pretty);
+  return Dump(out, order, pretty);
 }
 
 template <class T>

@@ -32,7 +32,7 @@ void MainThreadDispatcher::DispatchAction(Action action) {
 
 void MainThreadDispatcher::RunPending() {
   auto& q = Q();
-  for (;;) {
+  for (int passes = 0; passes < kMaxPasses; ++passes) {
     std::vector<Action> pass;
     {
       std::lock_guard lock(q.mutex);

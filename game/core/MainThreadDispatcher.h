@@ -9,8 +9,9 @@
 // A run takes the whole queue as one pass and runs it in order, each action inside its
 // own guard (an exception is logged as "{message}\n{stack trace}" and the rest go on;
 // nothing is retried). Actions queued while a pass runs - by the running actions or by
-// worker threads - form a further pass of the same run, so a run ends only when the
-// queue is empty and a nested dispatch still runs in the same frame.
+// worker threads - form a further pass of the same run, so a nested dispatch still runs
+// in the same frame. A run makes at most kMaxPasses passes: an action that queues itself
+// again ("retry next frame") leaves the rest for the next run instead of holding the frame.
 //
 // The lock is held only to append or to take the queue, never while an action runs.
 #include <cstddef>
@@ -30,7 +31,11 @@ class MainThreadDispatcher : public engine::Component {
   // also not on the main thread. An empty action is ignored.
   static void DispatchAction(Action action);
 
-  // Main thread: runs the queue until it is empty (what each component does per frame).
+  // Passes of one run: the queue as it stood, then what the running actions queued.
+  static constexpr int kMaxPasses = 16;
+
+  // Main thread: runs the queue until it is empty or kMaxPasses passes have run (what
+  // each component does per frame).
   static void RunPending();
   // Actions waiting in the queue.
   static std::size_t PendingCount();

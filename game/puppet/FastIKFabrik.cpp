@@ -61,8 +61,9 @@ void FastIKFabrik::FromRootPosition(Transform& t, Vec3 p) const {
   t.SetPosition(hasChainRoot_ ? rootRotation_ * p + rootPosition_ : p);
 }
 
+// Without a root the world stands in for an identity root, in the same inverted form.
 Quat FastIKFabrik::ToRootRotation(const Transform& t) const {
-  if (!hasChainRoot_) return t.Rotation();
+  if (!hasChainRoot_) return glm::inverse(t.Rotation());
   return glm::inverse(t.Rotation()) * rootRotation_;
 }
 
@@ -83,6 +84,7 @@ void FastIKFabrik::InitChain() {
   restDirections_.assign(n + 1, Vec3(0.0f));
   restBoneRotations_.assign(n + 1, engine::math::kIdentity);
   boneLengths_.assign(n, 0.0f);
+  boneDirections_.assign(n, Vec3(0.0f));
 
   // The parent of the topmost bone is the chain's root.
   Transform* current = &GetTransform();
@@ -151,6 +153,19 @@ void FastIKFabrik::ResolveIK() {
   const Vec3 goal = ToRootPosition(*Target);
   const Quat goalRotation = ToRootRotation(*Target);
 
+  // Each bone's last known direction, for the passes to keep when two joints meet.
+  for (int i = 0; i < n; ++i) {
+    Vec3 d = Normalised(P[i + 1] - P[i]);
+    boneDirections_[i] = d != Vec3(0.0f) ? d : Normalised(restDirections_[i]);
+  }
+  // The unit vector from `from` to `to`, or bone i's last direction when they are too close.
+  auto direction = [&](int bone, Vec3 from, Vec3 to, float sign) {
+    Vec3 d = Normalised(to - from);
+    if (d == Vec3(0.0f)) return boneDirections_[bone] * sign;
+    boneDirections_[bone] = d * sign;
+    return d;
+  };
+
   if (SquaredDistance(P[0], goal) >= chainTotalLength_ * chainTotalLength_) {
     // Out of reach: the chain points straight at the goal from its first joint.
     Vec3 d = Normalised(goal - P[0]);
@@ -164,9 +179,9 @@ void FastIKFabrik::ResolveIK() {
         if (i == n)
           P[i] = goal;
         else
-          P[i] = P[i + 1] + Normalised(P[i] - P[i + 1]) * boneLengths_[i];
+          P[i] = P[i + 1] + direction(i, P[i + 1], P[i], -1.0f) * boneLengths_[i];
       }
-      for (int i = 1; i <= n; ++i) P[i] = P[i - 1] + Normalised(P[i] - P[i - 1]) * boneLengths_[i - 1];
+      for (int i = 1; i <= n; ++i) P[i] = P[i - 1] + direction(i - 1, P[i - 1], P[i], 1.0f) * boneLengths_[i - 1];
       if (SquaredDistance(P[n], goal) < Delta * Delta) break;
     }
   }
@@ -175,6 +190,7 @@ void FastIKFabrik::ResolveIK() {
     const Vec3 polePoint = ToRootPosition(*pole);
     for (int i = 1; i < n; ++i) {
       Vec3 m = Normalised(P[i + 1] - P[i - 1]);
+      if (m == Vec3(0.0f)) continue;  // the chain folded onto itself: no line to turn about
       Vec3 pp = OntoPlane(polePoint, P[i - 1], m);
       Vec3 bp = OntoPlane(P[i], P[i - 1], m);
       Vec3 u = bp - P[i - 1];

@@ -72,6 +72,8 @@ class FastIKFabrik : public engine::Component {
   std::optional<int> failedChainLength_;
   // Raw bones of the current solve, filled without allocating.
   std::vector<engine::Transform*> bones_;
+  // Unit direction of each bone (top to bottom) as last solved.
+  std::vector<engine::Vec3> boneDirections_;
   // Root pose cached for one solve.
   engine::Quat rootRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   engine::Vec3 rootPosition_{0.0f};

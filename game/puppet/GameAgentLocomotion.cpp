@@ -42,6 +42,9 @@ T& Need(const engine::Ref<T>& ref, const char* what) {
   return *p;
 }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quat q) { return std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z); }
+
 bool IsNotLeg(const BodyPart& part) { return part.Name.find("Leg") == std::string::npos; }
 
 void SetGamepadLightBar(Vec4 color) {
@@ -123,6 +126,7 @@ void GameAgentLocomotion::Awake() {
 
   initialBodyState.clear();
   for (auto& part : parts.BodyParts) initialBodyState.push_back(BodyPartState::Of(Need(part, "a body part")));
+  TakeTargetPoseSnapshot();
 
   feetControls = &Controls::InputControllers::GetController<Controls::FeetController>("FeetController");
   Controls::FeetActions feet = feetControls->FeetMap();
@@ -338,6 +342,34 @@ void GameAgentLocomotion::OnBodyPartCollision(const engine::Collision& c, BodyPa
 void GameAgentLocomotion::PausePhysics() { Systems::Clock::AutoSimulatePhysics = false; }
 void GameAgentLocomotion::ResumePhysics() { Systems::Clock::AutoSimulatePhysics = true; }
 
+void GameAgentLocomotion::TakeTargetPoseSnapshot() {
+  initialTargetPose_.clear();
+  Gameplay::Character* character = Character.Get();
+  Physics::PuppetPoseControl* pose = character ? character->PoseControl.Get() : nullptr;
+  engine::Transform* root = pose ? pose->TargetPoseRoot.Get() : nullptr;
+  if (!root) return;
+  initialTargetPose_.push_back({root, root->Position(), root->Rotation()});
+  // Breadth first, so that a parent is restored before its children.
+  for (size_t i = 0; i < initialTargetPose_.size(); ++i)
+    for (engine::Transform* child : initialTargetPose_[i].Bone->Children())
+      initialTargetPose_.push_back({child, child->LocalPosition(), child->LocalRotation()});
+}
+
+// The bones' world poses written from the body snapshot only hold under a root that stands
+// where it stood at load; the root follows the hips, so the whole skeleton goes back.
+void GameAgentLocomotion::RestoreTargetPose() {
+  for (size_t i = 0; i < initialTargetPose_.size(); ++i) {
+    engine::Transform* bone = initialTargetPose_[i].Bone.Get();
+    if (!bone) continue;
+    if (i == 0)
+      bone->SetPositionAndRotation(initialTargetPose_[i].Position, initialTargetPose_[i].Rotation);
+    else {
+      bone->SetLocalPosition(initialTargetPose_[i].Position);
+      bone->SetLocalRotation(initialTargetPose_[i].Rotation);
+    }
+  }
+}
+
 void GameAgentLocomotion::RestoreInitialState() {
   if (initialBodyState.empty()) return;
   for (const BodyPartState& s : initialBodyState) {
@@ -355,6 +387,7 @@ void GameAgentLocomotion::RestoreInitialState() {
       rb->GetTransform().SetPositionAndRotation(s.Position, s.Rotation);
     }
   }
+  RestoreTargetPose();
   if (engine::Transform* o = Orientation.Get()) {
     if (BodyPart* hips = Hips.Get()) {
       o->SetPosition(hips->TransformPosition());
@@ -365,6 +398,7 @@ void GameAgentLocomotion::RestoreInitialState() {
 
 void GameAgentLocomotion::ResetAgent() {
   RestoreInitialState();
+  lostLogged_ = false;
   PausePhysics();
   ArmStartTrigger();
   Failed = false;
@@ -478,7 +512,36 @@ void GameAgentLocomotion::TurnOrientation() {
   o.SetEulerAngles(Vec3(-90.0f, facingYaw_ + 90.0f, -90.0f));
 }
 
+void GameAgentLocomotion::EndAttempt() {
+  if (TaskManager* tm = TaskManager::Instance())
+    tm->Terminate();
+  else
+    Fail();
+}
+
+bool GameAgentLocomotion::EndAttemptIfLost() {
+  bool fellOff = false;
+  for (const BodyPartState& s : initialBodyState) {
+    BodyPart* part = s.Part.Get();
+    engine::Rigidbody* rb = part && !part->Severed ? part->Body.Get() : nullptr;
+    if (!rb) continue;
+    const Vec3 x = rb->Position();
+    if (!Finite(x) || !Finite(rb->Rotation()) || !Finite(rb->Velocity()) || !Finite(rb->AngularVelocity())) {
+      if (!lostLogged_)
+        engine::Log::Warning("The puppet's part " + part->Name + " left the numbers; the attempt ends");
+      lostLogged_ = true;
+      EndAttempt();
+      RestoreInitialState();
+      return true;
+    }
+    if (x.y < engine::Physics::KillHeight) fellOff = true;
+  }
+  if (fellOff) EndAttempt();  // once ended, a repeat changes nothing
+  return false;
+}
+
 void GameAgentLocomotion::PrePhysicsStep(float dt) {
+  if (EndAttemptIfLost()) return;
   BodyPart& hips = Need(Hips, "Hips");
   engine::Transform& orientation = Need(Orientation, "Orientation");
 

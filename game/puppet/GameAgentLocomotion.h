@@ -165,6 +165,10 @@ class GameAgentLocomotion : public engine::Component {
   // One use of the start trigger: resume, activate, drop one subscription per source.
   void UseStartTrigger();
   void DisarmStartTrigger();
+  // Ends the attempt of a puppet that fell below the kill height, or whose bodies are no
+  // longer finite (those are put back at once); true in the second case.
+  bool EndAttemptIfLost();
+  void EndAttempt();
   // Turns the facing frame with the hips' heading.
   void TurnOrientation();
   void Colorize(engine::Vec4 color);
@@ -174,12 +178,23 @@ class GameAgentLocomotion : public engine::Component {
   engine::Vec3 leftFootInput{0.0f};
   engine::Vec3 rightFootInput{0.0f};
   std::vector<BodyPartState> initialBodyState;
+  // The target-pose skeleton as loaded: its root's world pose and every bone's local pose
+  // beneath it, root first.
+  struct TargetBoneState {
+    engine::Ref<engine::Transform> Bone;
+    engine::Vec3 Position{0.0f};
+    engine::Quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  std::vector<TargetBoneState> initialTargetPose_;
+  void TakeTargetPoseSnapshot();
+  void RestoreTargetPose();
   bool rightFootGrounded = false;
   bool leftFootGrounded = false;
   bool stepLeftNext = false;
   Physics::IK rightHandIK, leftHandIK, rightFootIK, leftFootIK;
 
   int startTriggers_ = 0;
+  bool lostLogged_ = false;
   float facingYaw_ = 0.0f;
   bool bound_ = false;
   // The sources handlers were added to, kept so that they can be taken off again.

@@ -13,6 +13,8 @@ class Task : public engine::Component {
   STRIDEON_COMPONENT_TYPE("Task")
 
   std::string TaskCode;
+  // The name the task list and the save slots show.
+  std::string TaskFullName;
 
   void Visit(engine::FieldVisitor& v) override;
 };

@@ -3,6 +3,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/FieldVisitor.h"
+#include "game/core/Clock.h"
 #include "game/modes/TimeAttackManager.h"
 #include "game/puppet/AgentCamera.h"
 #include "game/puppet/Character.h"
@@ -44,6 +45,20 @@ void TaskManager::Awake() {
   if (Resources::Tasks::Task* task = CurrentTask.Get()) CurrentTaskCode = task->TaskCode;
 }
 
+void TaskManager::OnEnable() {
+  Systems::Clock::OnPostPhysics.Add(engine::HandlerKey::Tagged(this, &TotalPlaytime),
+                                    [this](float dt) { AdvanceTimers(dt); });
+}
+
+void TaskManager::OnDisable() {
+  Systems::Clock::OnPostPhysics.Remove(engine::HandlerKey::Tagged(this, &TotalPlaytime));
+}
+
+void TaskManager::AdvanceTimers(float dt) {
+  if (!active_) return;
+  TotalPlaytime += dt;
+}
+
 void TaskManager::OnDestroy() {
   if (instance_.Get() == this) instance_.Reset();
 }
@@ -71,6 +86,11 @@ void TaskManager::Pass() {
 }
 
 void TaskManager::Reset() {
+  // The first reset comes with the scene's load, before the player can turn the camera.
+  if (AgentCamera* cam = Camera.Get(); cam && !haveLoadedCameraYaw_) {
+    loadedCameraYaw_ = cam->GetTransform().EulerAngles().y;
+    haveLoadedCameraYaw_ = true;
+  }
   OnPreReset.RaiseUnguarded();
   if (GameAgentLocomotion* loco = LocomotionOf(Agent)) loco->ResetAgent();
   ++episode_;
@@ -81,7 +101,10 @@ void TaskManager::Reset() {
   OnReset.RaiseUnguarded();
 }
 
+// A reload starts the attempt as the first one started: a camera the player turned would
+// otherwise leave the walk pushing across the puppet's restored facing.
 void TaskManager::LoadTask() {
+  if (haveLoadedCameraYaw_) SetCameraOrientation(loadedCameraYaw_);
   Reset();
   Resources::Tasks::Task* task = CurrentTask.Get();
   if (task) CurrentTaskCode = task->TaskCode;

@@ -12,6 +12,7 @@
 // Its events are raised without a guard: an exception in a handler reaches the caller.
 // Main thread only.
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -62,6 +63,15 @@ class TaskManager : public engine::Component {
   engine::Event<> OnPass;
   engine::Event<> OnTerminate;
 
+  // Seconds of activity in the current save slot: advanced after every physics step while
+  // a run is under way; the slot's "playTime" is read into it and saved from it.
+  float TotalPlaytime = 0.0f;
+  // Tasks of the list completed in the current slot (the list arrives with the task flow).
+  int CompletedTasks() const { return 0; }
+  // Codes of the list's tasks.
+  std::vector<std::string> TaskCodes() const { return {}; }
+  void AdvanceTimers(float dt);
+
   // A run of the current attempt is under way.
   bool Active() const { return active_; }
   // Attempts of the current task so far (every reset counts one).
@@ -80,7 +90,8 @@ class TaskManager : public engine::Component {
   // OnPreReset, the puppet's reset, the counters, the state text cleared, the centre of
   // mass zeroed, the camera placed, OnReset.
   void Reset();
-  // Loads the current task again: Reset, then OnTaskLoaded.
+  // Loads the current task again: the camera back to its yaw at load (a task's own initial
+  // camera orientation is applied over it), Reset, then OnTaskLoaded.
   void LoadTask();
   // The camera's yaw (keeping its pitch and roll), then the camera placed.
   void SetCameraOrientation(float yaw);
@@ -88,6 +99,8 @@ class TaskManager : public engine::Component {
 
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -95,6 +108,8 @@ class TaskManager : public engine::Component {
   bool active_ = false;
   int episode_ = 0;
   std::string stateText_;
+  bool haveLoadedCameraYaw_ = false;
+  float loadedCameraYaw_ = 0.0f;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

@@ -5,7 +5,13 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "engine/core/Executable.h"
+#include "engine/serial/Assets.h"
+#include "tests/support/UserFolders.h"
 
 namespace {
 
@@ -14,9 +20,9 @@ struct Result {
   std::string out;
 };
 
-Result RunStrideon(const std::string& args) {
-  std::string cmd = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + STRIDEON_BUILD_DIR +
-                    "/strideon " + args + " 2>&1";
+// The game built beside this test executable, run without a display; `exe` runs another copy.
+Result RunStrideon(const std::string& args, const std::string& exe = (engine::ExecutableDir() / "strideon").string()) {
+  std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + exe + " " + args + " 2>&1";
   Result r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -32,7 +38,7 @@ Result RunStrideon(const std::string& args) {
 TEST(CommandLine, HelpListsTheFlags) {
   auto r = RunStrideon("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--input", "--report"})
+  for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--input", "--report", "STRIDEON_ASSETS"})
     EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
 }
 
@@ -57,6 +63,50 @@ TEST(CommandLine, BadScenesAndFlagsFailWithOneLine) {
     EXPECT_NE(r.code, 0) << c.args;
     EXPECT_NE(r.out.find(c.fragment), std::string::npos) << r.out;
   }
+}
+
+// Runs that would never end are refused before they start, as bad flags (exit code 2).
+TEST(CommandLine, EndlessHeadlessRunsAreRefused) {
+  for (const char* args : {"--headless --seconds inf", "--headless --seconds 1e300", "--headless --scene Game"}) {
+    auto r = RunStrideon(args);
+    EXPECT_EQ(r.code, 2) << args << ": " << r.out;
+    EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << "one line: " << r.out;
+  }
+}
+
+// A scene is a name in the assets' scenes folder; a path to any JSON on the machine is a bad flag.
+TEST(CommandLine, SceneNamesCannotLeaveTheScenesFolder) {
+  for (const char* scene : {"../../../../etc/passwd", "../scenes/Game", "/tmp/x", "'a\\b'", "."}) {
+    auto r = RunStrideon(std::string("--headless --frames 1 --scene ") + scene);
+    EXPECT_EQ(r.code, 2) << scene << ": " << r.out;
+    EXPECT_NE(r.out.find("--scene takes the name of a scene in the assets' scenes folder"), std::string::npos) << r.out;
+  }
+}
+
+// A copy of the executable finds the assets that travel with it, or says that there are none.
+TEST(CommandLine, ACopiedGameFindsOnlyAssetsBesideItOrNamedByStrideonAssets) {
+  namespace fs = std::filesystem;
+  const fs::path dir = engine::test::UserFoldersRoot() / "copied";
+  fs::create_directories(dir / "bin");
+  const fs::path copy = dir / "bin" / "strideon";
+  std::error_code ec;
+  fs::create_hard_link(engine::ExecutableDir() / "strideon", copy, ec);
+  if (ec) fs::copy_file(engine::ExecutableDir() / "strideon", copy);
+
+  auto alone = RunStrideon("--headless --scene Game --frames 1", copy.string());
+  EXPECT_EQ(alone.code, 1) << alone.out;
+  EXPECT_NE(alone.out.find("no assets folder beside " + (dir / "bin").string()), std::string::npos) << alone.out;
+  EXPECT_NE(alone.out.find("STRIDEON_ASSETS"), std::string::npos) << alone.out;
+
+  auto named = RunStrideon("--headless --scene Game --frames 1",
+                           "STRIDEON_ASSETS='" + engine::Assets::Root() + "' " + copy.string());
+  EXPECT_EQ(named.code, 0) << named.out;
+
+  auto wrong = RunStrideon("--headless --scene Game --frames 1", "STRIDEON_ASSETS='" + dir.string() + "' " + copy.string());
+  EXPECT_EQ(wrong.code, 1) << wrong.out;
+  EXPECT_NE(wrong.out.find("STRIDEON_ASSETS names"), std::string::npos) << wrong.out;
+
+  fs::remove_all(dir);
 }
 
 TEST(CommandLine, WithoutADisplayTheGameSaysSoAndPointsToHeadless) {

@@ -2,6 +2,8 @@
 // run report of a headless run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -9,10 +11,13 @@
 
 #include "app/CommandLine.h"
 #include "app/InputScript.h"
+#include "app/RunReport.h"
 #include "app/Runner.h"
 #include "engine/input/Input.h"
 #include "game/input/FeetController.h"
 #include "game/input/InputControllers.h"
+#include "game/puppet/GameAgentLocomotion.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace strideon::app {
@@ -79,8 +84,8 @@ TEST_F(InputScriptTest, TheCommittedWalkRhythm) {
 }
 
 struct BadScript {
-  const char* text;
-  const char* message;
+  std::string text;
+  std::string message;
 };
 
 class BadScripts : public InputScriptTest, public ::testing::WithParamInterface<BadScript> {};
@@ -90,8 +95,18 @@ TEST_P(BadScripts, NameTheLine) {
     InputScript::Parse(GetParam().text, "s.txt");
     FAIL() << "parsed";
   } catch (const engine::Error& e) {
-    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    const std::string what = e.what();
+    EXPECT_NE(what.find(GetParam().message), std::string::npos) << what;
+    EXPECT_EQ(what.find('\n'), std::string::npos) << what;
+    EXPECT_LT(what.size(), 200u) << what;
   }
+}
+
+// 200 events repeated a million times: 200 million events from a few kilobytes.
+std::string HugeRepeat() {
+  std::string text = "repeat 0.001 1000000\n";
+  for (int i = 0; i < 200; ++i) text += "0 <Keyboard>/w " + std::to_string(i % 2) + "\n";
+  return text + "end\n";
 }
 
 const BadScript kBad[] = {
@@ -108,6 +123,32 @@ const BadScript kBad[] = {
     {"repeat 1 2\nrepeat 1 2\nend\nend\n", "s.txt:2: a repeat inside a repeat"},
     {"bind SingleButtonStep -1 <Keyboard>/space\n", "bad binding index"},
     {"bind SingleButtonStep 0\n", "expected 'bind ACTION INDEX PATH'"},
+    // Expansion, sizes and bytes.
+    {HugeRepeat(), "s.txt:1: the repeat makes more than"},
+    {"repeat 1e307 1000000\n0 <Keyboard>/w 1\nend\n", "s.txt:1: the repeat runs past any time"},
+    {"# fine\n0 <Keyboard>/w " + std::string(5000, '1') + "\n", "s.txt:2: a line longer than"},
+    {"0 <Keyboard>/w " + std::string(5000, '1') + "\n", "characters: '0 <Keyboard>/w 1111111111111111111111111...'"},
+    {std::string(InputScript::kMaxBytes + 1, '\n'), "s.txt: larger than"},
+    {std::string("0 <Keyboard>/w 1\0 junk\n", 23), "s.txt:1: a NUL byte"},
+    {std::string("# a comment\0\n", 13), "s.txt:1: a NUL byte"},
+    // Numbers.
+    {"0 <Gamepad>/leftStick 1,\n", "s.txt:1: bad value '1,'"},
+    {"0 <Gamepad>/leftStick ,1\n", "bad value ',1'"},
+    {"0 <Gamepad>/leftStick 1,2,3\n", "bad value '1,2,3'"},
+    {"0 <Keyboard>/w 1e39\n", "s.txt:1: value '1e39' is too large"},
+    {"0 <Gamepad>/leftStick 0,-4e38\n", "value '0,-4e38' is too large"},
+    {"0 <Keyboard>/w 1e999\n", "bad value '1e999'"},
+    {"0 <Keyboard>/w nan\n", "bad value 'nan'"},
+    {"inf <Keyboard>/w 1\n", "bad time 'inf'"},
+    {"0 <Keyboard>/w \x01\n", "bad value '\\x01'"},
+    // Bindings.
+    {"bind SingleButtonStep 3000000000 <Keyboard>/space\n", "s.txt:1: bad binding index '3000000000'"},
+    {"bind SingleButtonStep 1.5 <Keyboard>/space\n", "bad binding index '1.5'"},
+    {"bind SingleButtonStep 0 <Keyboard>/nokey\n", "s.txt:1: unknown control path '<Keyboard>/nokey'"},
+    {"bind SingleButtonStep 0 <Touchscreen>/press\n", "unknown control path '<Touchscreen>/press'"},
+    {"bind SingleButtonStep 0 space\n", "unknown control path 'space'"},
+    {"0 <Keyboard>/nokey 1\n", "s.txt:1: unknown control path '<Keyboard>/nokey'"},
+    {"0 <Gamepad>/leftStick/up 1\n", "s.txt:1: no control '<Gamepad>/leftStick/up' to set"},
 };
 INSTANTIATE_TEST_SUITE_P(Faults, BadScripts, ::testing::ValuesIn(kBad));
 
@@ -143,18 +184,66 @@ TEST_F(InputScriptTest, PlaysIntoTheDevicesAndBindsTheWalkAction) {
   EXPECT_TRUE(s.Finished());
 }
 
-TEST_F(InputScriptTest, UnknownActionsAndControlsFailAtInstall) {
-  EXPECT_THROW(InputScript::Parse("bind NoSuchAction 0 <Keyboard>/space\n", "t").Install(), engine::Error);
-  EXPECT_THROW(InputScript::Parse("bind SingleButtonStep 7 <Keyboard>/space\n", "t").Install(), engine::Error);
-  EXPECT_THROW(InputScript::Parse("0 <Keyboard>/nokey 1\n", "t").Install(), engine::Error);
-  EXPECT_THROW(InputScript::Parse("0 <Gamepad>/leftStick/up 1\n", "t").Install(), engine::Error);  // derived
+TEST_F(InputScriptTest, UnknownActionsAndBindingsFailAtInstallNamingTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"\nbind NoSuchAction 0 <Keyboard>/space\n", "t.txt:2: no action 'NoSuchAction'"},
+      {"bind SingleButtonStep 7 <Keyboard>/space\n", "t.txt:1: no binding 7 on action 'SingleButtonStep' (it has "},
+      {"bind SingleButtonStep 9999 <Keyboard>/space\n", "t.txt:1: no binding 9999 on action"},
+  };
+  for (const auto& c : cases) {
+    try {
+      InputScript::Parse(c.text, "t.txt").Install();
+      ADD_FAILURE() << c.text << ": installed";
+    } catch (const engine::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST_F(InputScriptTest, AByteOrderMarkAndADerivedControlInABindingAreAccepted) {
+  InputScript s = InputScript::Parse("\xEF\xBB\xBF" "bind SingleButtonStep 0 <Gamepad>/leftStick/up\n0 <Keyboard>/w 1\r\n", "t");
+  ASSERT_EQ(s.Bindings().size(), 1u);
+  EXPECT_EQ(s.Bindings()[0].action, "SingleButtonStep");
+  ASSERT_EQ(s.Events().size(), 1u);
+  EXPECT_EQ(s.Events()[0].path, "<Keyboard>/w");
+}
+
+// Only a regular file is read: a folder, a pipe with no writer or an endless device
+// is refused at once rather than read as empty or forever.
+TEST_F(InputScriptTest, OnlyARegularFileIsRead) {
+  const std::string fifo = (TempDir() / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = (TempDir() / "big.txt").string();
+  std::ofstream(big) << std::string(InputScript::kMaxBytes + 10, '#');
+  struct Case {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"", "the input script's file name is empty"},
+      {TempDir().string(), "is a folder, not a regular file"},
+      {fifo, "is a pipe, not a regular file"},
+      {"/dev/zero", "'/dev/zero' is a device or other special file, not a regular file"},
+      {(TempDir() / "missing.txt").string(), "No such file or directory"},
+      {big, "big.txt: larger than 4 MiB"},
+  };
+  for (const auto& c : cases) {
+    try {
+      InputScript::Load(c.file);
+      ADD_FAILURE() << c.file << ": loaded";
+    } catch (const engine::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
 }
 
 // A headless run of a scene without a puppet reports zero travel and counts its steps.
 TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   std::filesystem::path file = TempDir() / "keys.txt";
   std::ofstream(file) << "0 <Keyboard>/w 1\n0.5 <Keyboard>/w 0\n";
-  auto j = Report("Game", 1, file.string());
+  auto j = Report("Intro", 1, file.string());
   EXPECT_EQ(j["distance"], 0.0);
   EXPECT_EQ(j["failed"], false);
   EXPECT_EQ(j["terminations"], 0);
@@ -162,13 +251,46 @@ TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   EXPECT_GT(j["steps"].get<int>(), 40);  // 50 a second once the clock runs
 }
 
-// The committed walking rhythm on the test scene, as `--report` prints it (frames of 1/60 s,
-// physics at 0.02 s): the puppet keeps its feet for the 20 s and advances along its facing.
+// The committed walking rhythm on the test scene and on "Game" (where a bare start leads),
+// as `--report` prints it (frames of 1/60 s, physics at 0.02 s): the puppet keeps its feet
+// for the 20 s and advances along its facing.
 TEST_F(InputScriptTest, TheWalkingRhythmWalksThePuppetOfTheTestScene) {
-  auto j = Report("PuppetTest", 20, engine::Assets::Path("input/walk-button.txt"));
-  EXPECT_EQ(j["terminations"], 0);
-  EXPECT_EQ(j["failed"], false);
-  EXPECT_GE(j["forward"].get<double>(), 8.0);
+  for (const char* scene : {"PuppetTest", "Game"}) {
+    SCOPED_TRACE(scene);
+    auto j = Report(scene, 20, engine::Assets::Path("input/walk-button.txt"));
+    EXPECT_EQ(j["terminations"], 0);
+    EXPECT_EQ(j["failed"], false);
+    EXPECT_GE(j["forward"].get<double>(), 8.0);
+  }
+}
+
+// Ctrl+Q ends a run from any scene, the intro's and the puppet's among them, and the run
+// still reports.
+TEST_F(InputScriptTest, CtrlQEndsTheRunInEveryScene) {
+  std::filesystem::path file = TempDir() / "quit.txt";
+  std::ofstream(file) << "0.5 <Keyboard>/leftCtrl 1\n0.5 <Keyboard>/q 1\n";
+  for (const char* scene : {"Start", "Intro", "PuppetTest", "Game"}) {
+    SCOPED_TRACE(scene);
+    auto j = Report(scene, 10, file.string());
+    EXPECT_NEAR(j["seconds"].get<double>(), 0.5, 0.05);
+    engine::InputSystem::Get().Reset();  // the keys stay held on the keyboard of the run
+    InputControllers::Reset();
+  }
+}
+
+// A report is numbers or nothing: once the puppet's place is not a number, the run has no
+// figures to print (the runner then exits non-zero).
+TEST_F(InputScriptTest, APuppetWhosePlaceIsNotANumberHasNoFigures) {
+  engine::SceneManager::LoadScene("PuppetTest");
+  Frames(3);
+  RunReport report;
+  Frames(1);
+  EXPECT_TRUE(report.Finite(0.1));
+  auto found = engine::FindObjectsOfType<Varnholt::Strideon::Gameplay::GameAgentLocomotion>(true);
+  ASSERT_FALSE(found.empty());
+  found.front()->Hips->Body->SetPosition({NAN, 1, 0});
+  EXPECT_FALSE(report.Finite(0.1));
+  EXPECT_FALSE(report.Finite(NAN));
 }
 
 TEST_F(InputScriptTest, AScriptThatCannotBeReadEndsTheRun) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/support/GraphicsContext.h"
 
 namespace engine::test {
 
@@ -16,7 +17,7 @@ void WindowFixture::OpenWindow(int width, int height) {
   ws.hidden = true;
   ws.vsync = false;
   std::string error;
-  if (!Graphics::OpenWindow(ws, &error)) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
+  if (!Graphics::OpenWindow(ws, &error)) STRIDEON_NO_GRAPHICS_CONTEXT() << "no OpenGL 3.3 context can be created here: " << error;
   RenderSystem::Install();
 }
 

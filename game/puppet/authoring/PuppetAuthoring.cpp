@@ -85,6 +85,12 @@ int CountObjects(const engine::Transform& t) {
 }
 }  // namespace
 
+std::string ReadableJson(const nlohmann::json& j) {
+  std::string out;
+  WriteReadable(j, 0, out);
+  return out;
+}
+
 std::vector<std::pair<std::string, std::string>> AuthorPartMeshes(const std::string& descriptionPath) {
   SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
   std::vector<std::pair<std::string, std::string>> out;
@@ -105,14 +111,23 @@ AuthoredTemplate AuthorTemplate(const std::string& descriptionPath) {
   return out;
 }
 
-std::string AuthorTestScene(const std::string& descriptionPath) {
+namespace {
+
+// The test scene's objects in a scratch scene, written as scene file text; with
+// `game`, first an inactive "Loading" object, the scene's loading indicator, and an
+// empty root object "Game" switched on with the rest.
+std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
-  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetTestAuthoring");
+  engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetRunAuthoring");
   auto held = [scratch](const std::string& name) {
     auto* go = engine::GameObject::Create(name, scratch);
     go->SetConstructing(true);
     return go;
   };
+
+  engine::GameObject* indicator = game ? held("Loading") : nullptr;
+  engine::GameObject* gameRoot = game ? held("Game") : nullptr;
+  if (indicator) indicator->SetActive(false);
 
   engine::GameObject* floor = held("Floor");
   floor->GetTransform().SetPosition({0, -0.5f, 0});
@@ -134,7 +149,9 @@ std::string AuthorTestScene(const std::string& descriptionPath) {
 
   // The player's locomotion, the camera rig that carries the camera, the task manager.
   Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *sun, *camera);
-  std::vector<engine::GameObject*> active = {floor, sun};
+  std::vector<engine::GameObject*> active;
+  if (gameRoot) active.push_back(gameRoot);
+  active.insert(active.end(), {floor, sun});
   for (auto* go : rig.BeforePuppet()) active.push_back(go);
   active.push_back(puppet);
   for (auto* go : rig.AfterPuppet()) active.push_back(go);
@@ -146,8 +163,11 @@ std::string AuthorTestScene(const std::string& descriptionPath) {
     go->SetActive(false);
     data->ActiveRootObjects.push_back(go);
   }
+  if (indicator) data->LoadingIndicator = engine::Ref<engine::GameObject>(indicator);
 
-  std::vector<engine::GameObject*> roots = active;
+  std::vector<engine::GameObject*> roots;
+  if (indicator) roots.push_back(indicator);
+  roots.insert(roots.end(), active.begin(), active.end());
   roots.push_back(setup);
   std::string text;
   WriteReadable(engine::SceneFile::Write(roots), 0, text);
@@ -155,5 +175,11 @@ std::string AuthorTestScene(const std::string& descriptionPath) {
   engine::SceneManager::UnloadScene(scratch);
   return text;
 }
+
+}  // namespace
+
+std::string AuthorTestScene(const std::string& descriptionPath) { return AuthorPuppetRun(descriptionPath, false); }
+
+std::string AuthorGameScene(const std::string& descriptionPath) { return AuthorPuppetRun(descriptionPath, true); }
 
 }  // namespace Varnholt::Strideon::Authoring

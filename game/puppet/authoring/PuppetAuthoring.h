@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace Varnholt::Strideon::Authoring {
 
 struct AuthoredTemplate {
@@ -20,8 +22,17 @@ std::vector<std::pair<std::string, std::string>> AuthorPartMeshes(const std::str
 // as template text and removes the scratch objects again.
 AuthoredTemplate AuthorTemplate(const std::string& descriptionPath);
 
+// JSON text as the authoring commands write it: one key per line, short lists of plain
+// values on one line, numbers as short as they read back.
+std::string ReadableJson(const nlohmann::json& j);
+
 // The scene "PuppetTest": the described puppet standing on a floor, a camera in front
 // of it, and the scene's start-up (which starts the game clock) - as scene file text.
 std::string AuthorTestScene(const std::string& descriptionPath);
+
+// The scene "Game" until the game screen exists: the test scene's content (a playable
+// run of the puppet) under its empty root object "Game", with an inactive "Loading"
+// object as its loading indicator.
+std::string AuthorGameScene(const std::string& descriptionPath);
 
 }  // namespace Varnholt::Strideon::Authoring

@@ -4,11 +4,12 @@
 
 #include <fstream>
 #include <string>
+#include "engine/serial/Assets.h"
 
 namespace engine {
 namespace {
 
-const std::string kAssets = STRIDEON_ASSETS_DIR;
+const std::string kAssets = engine::Assets::Root();
 
 struct FileCase {
   const char* path;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/serial/Assets.h"
 
 namespace engine::audio {
 namespace {
@@ -230,7 +231,7 @@ TEST_F(AudioSourceTest, NothingPlaysWithoutAPlayableClip) {
 }
 
 TEST_F(AudioSourceTest, ClipLoadedLaterPlaysAndChangingClipStopsIt) {
-  auto lazy = AudioClip::FromFile(std::string(STRIDEON_ASSETS_DIR) + "/audio/Select.wav", /*preload=*/false);
+  auto lazy = AudioClip::FromFile(engine::Assets::Root() + "/audio/Select.wav", /*preload=*/false);
   source.SetClip(lazy);
   lazy->LoadAudioData();  // loaded by someone else after it was set
   source.Play();

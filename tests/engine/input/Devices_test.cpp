@@ -1,4 +1,6 @@
 // Devices: stick dead zone, current devices, touch slots, the mouse and its cursor, rumble.
+#include <limits>
+
 #include "tests/engine/input/InputFixture.h"
 
 namespace engine::testing {
@@ -45,6 +47,35 @@ TEST_F(Devices, CurrentGamepadIsTheLastUsed) {
   Input().RemoveDevice(*pad);
   pad = nullptr;
   EXPECT_EQ(Input().CurrentGamepad(), nullptr);
+}
+
+TEST_F(Devices, WrittenValuesAreClampedToTheControlsRange) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* device;
+    const char* control;
+    Vec2 sent;
+    Vec2 read;
+  } cases[] = {
+      {"pad", "leftTrigger", {3e38f, 0}, {1, 0}},
+      {"pad", "rightTrigger", {-2, 0}, {0, 0}},
+      {"pad", "rightTrigger", {0.4f, 0}, {0.4f, 0}},
+      {"pad", "leftStick", {inf, -inf}, {1, -1}},
+      {"pad", "rightStick", {NAN, 0.5f}, {0, 0.5f}},
+      {"pad", "buttonSouth", {1e39f, 0}, {1, 0}},
+      {"keyboard", "space", {7, 0}, {1, 0}},
+      {"mouse", "position", {1920, 1080}, {1920, 1080}},
+      {"mouse", "delta", {inf, NAN}, {InputControl::kUnboundedRange, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.device) + "/" + k.control);
+    InputDevice& d = std::string(k.device) == "pad" ? static_cast<InputDevice&>(*pad)
+                     : std::string(k.device) == "keyboard" ? static_cast<InputDevice&>(*keyboard)
+                                                           : static_cast<InputDevice&>(*mouse);
+    Set(d, k.control, k.sent);
+    Update();
+    EXPECT_EQ(d[k.control].ReadVec2(), k.read);
+  }
 }
 
 TEST_F(Devices, ControlsByPathAndSynthetics) {

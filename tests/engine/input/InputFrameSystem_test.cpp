@@ -66,6 +66,33 @@ TEST_F(InputFrames, InputTimeIsFrameTime) {
   EXPECT_NEAR(InputSystem::Get().Time(), 0.6, 1e-6);
 }
 
+// Ctrl+Q quits whatever the input maps say; either key alone, or Ctrl with another key, does not.
+TEST_F(InputFrames, CtrlQQuits) {
+  InputFrameSystem::Ensure();
+  struct Case {
+    std::vector<std::pair<const char*, bool>> frames;  // one key change a frame
+    bool quits;
+  } cases[] = {
+      {{{"leftCtrl", true}, {"q", true}}, true},
+      {{{"rightCtrl", true}, {"q", true}}, true},
+      {{{"q", true}}, false},
+      {{{"leftCtrl", true}}, false},
+      {{{"leftCtrl", true}, {"w", true}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames.back().first);
+    for (auto& [key, down] : c.frames) {
+      Key(key, down);
+      Frames(1);
+    }
+    EXPECT_EQ(Engine::Get().QuitRequested(), c.quits);
+    for (auto& [key, down] : c.frames) Key(key, false);
+    Frames(1);
+    Engine::Get().Reset();
+    InputFrameSystem::Ensure();
+  }
+}
+
 TEST_F(InputFrames, EngineResetRemovesTheSystem) {
   InputFrameSystem::Ensure();
   Engine::Get().Reset();

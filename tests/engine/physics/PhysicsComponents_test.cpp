@@ -351,3 +351,61 @@ TEST_F(PhysicsComponents, MassOfZeroIsRefused) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A 0.3 m cube thrown at 30 m/s (0.6 m per step) at a chest-sized capsule (0.3 m thick):
+// swept, it strikes the capsule every time; without the sweep some throws pass through it.
+class FastCube : public test::EngineFixture {
+ protected:
+  // Returns whether the capsule was knocked away.
+  bool Throw(bool continuous, float startX, float startZ) {
+    GameObject* chest = GameObject::Create("Chest");
+    chest->GetTransform().SetPosition(Vec3(0, 2, 0));
+    auto* capsule = chest->AddComponent<CapsuleCollider>();
+    capsule->SetRadius(0.15f);
+    capsule->SetHeight(0.6f);
+    capsule->SetDirection(0);
+    auto* chestBody = chest->AddComponent<Rigidbody>();
+    chestBody->SetUseGravity(false);
+
+    GameObject* cube = GameObject::Create("Cube");
+    cube->GetTransform().SetPosition(Vec3(startX, 2, startZ));
+    cube->AddComponent<BoxCollider>()->SetSize(Vec3(0.3f));
+    auto* cubeBody = cube->AddComponent<Rigidbody>();
+    cubeBody->SetUseGravity(false);
+    cubeBody->SetContinuousCollision(continuous);
+    cubeBody->SetVelocity(Vec3(0, 0, 30));
+    for (int i = 0; i < 25; ++i) PhysicsHost::Simulate(0.02f);
+    bool hit = chestBody->Velocity().z > 5.0f;
+    DestroyImmediate(cube);
+    DestroyImmediate(chest);
+    return hit;
+  }
+};
+
+TEST_F(FastCube, ContinuousCollisionHitsAThinCapsuleThatDiscreteStepsMiss) {
+  // Start points shifted by fractions of one step, so the discrete steps land everywhere.
+  int sweptHits = 0, discreteHits = 0;
+  const int throws = 12;
+  for (int i = 0; i < throws; ++i) {
+    float x = (i % 3 - 1) * 0.1f;
+    float z = -3.0f - 0.05f * i;
+    sweptHits += Throw(true, x, z) ? 1 : 0;
+    discreteHits += Throw(false, x, z) ? 1 : 0;
+  }
+  EXPECT_EQ(sweptHits, throws);
+  EXPECT_LT(discreteHits, throws);
+}
+
+TEST_F(FastCube, TheFieldIsStoredWithTheBody) {
+  GameObject* go = GameObject::Create("Cube");
+  go->AddComponent<BoxCollider>();
+  go->AddComponent<Rigidbody>()->SetContinuousCollision(true);
+  GameObject* copy = Templates::Instantiate(SceneFile::Write({go}), "cube", nullptr);
+  EXPECT_TRUE(copy->GetComponent<Rigidbody>()->ContinuousCollision());
+}
+
+}  // namespace
+}  // namespace engine

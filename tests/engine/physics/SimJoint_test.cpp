@@ -268,6 +268,47 @@ TEST(PhysicsSimJoint, DrivenChainStaysTightAndStill) {
   }
 }
 
+// Many separate islands, some without joints, solved one by one or gathered into
+// batches: every island's joints hold its links.
+TEST(PhysicsSimJoint, EveryIslandKeepsItsJoints) {
+  for (int batch : {1, 128}) {
+    SimWorld world;
+    world.Native().getSolverInfo().m_minimumSolverBatchSize = batch;
+    std::vector<SimJoint*> joints;
+    std::vector<SimBody*> loose;
+    for (int i = 0; i < 40; ++i) {
+      glm::vec3 at(1.5f * (i % 8), 4.0f, 1.5f * (i / 8));
+      if (i % 5 == 2) {  // a falling body of its own
+        loose.push_back(DynamicBody(world, at));
+        world.CreateCollider(Sphere(0.1f), loose.back());
+        continue;
+      }
+      BodyDesc top;
+      top.kinematic = true;
+      top.pose.position = at;
+      SimBody* prev = world.CreateBody(top);
+      world.CreateCollider(Box(glm::vec3(0.1f)), prev);
+      for (int k = 0; k < 2; ++k) {
+        SimBody* link = DynamicBody(world, at - glm::vec3(0, 0.5f * k, 0));
+        world.CreateCollider(Capsule(0.06f, 0.5f, 1, glm::vec3(0, -0.25f, 0)), link);
+        JointSettings s = Limited(80, 80);
+        s.slerpDrive = JointDrive{5000, 100, kInfinity};
+        joints.push_back(world.CreateJoint(link, prev, s));
+        prev = link;
+      }
+    }
+    for (int i = 0; i < 50; ++i) world.Step(0.02f);
+    for (SimJoint* j : joints) {
+      Pose a = j->Body()->GetPose(), b = j->ConnectedBody()->GetPose();
+      glm::vec3 pa = a.position + a.rotation * j->Settings().anchor;
+      glm::vec3 pb = b.position + b.rotation * j->Settings().connectedAnchor;
+      EXPECT_LT(glm::length(pa - pb), 0.004f) << "batch " << batch;
+      EXPECT_GT(a.position.y, 3.4f) << "batch " << batch;
+    }
+    for (SimBody* b : loose) EXPECT_LT(b->Position().y, 0.0f);  // no floor: they fall freely
+  }
+}
+
 TEST(PhysicsSimJoint, MaximumForceCapsTheDrive) {
   JointSettings s = Limited(85, 85);
   s.slerpDrive = JointDrive{5000, 50, 0.5f};  // far too weak to lift the limb

@@ -7,6 +7,7 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
+#include "tests/support/GraphicsContext.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(ScreenTest, OpenWindowIsTheScreen) {
   ws.hidden = true;
   ws.vsync = false;
   std::string error;
-  if (!engine::Graphics::OpenWindow(ws, &error)) GTEST_SKIP() << "no window here: " << error;
+  if (!engine::Graphics::OpenWindow(ws, &error)) STRIDEON_NO_GRAPHICS_CONTEXT() << "no window here: " << error;
   EXPECT_EQ(Screen::Height(), 1080);
   EXPECT_FALSE(Screen::FullScreen());
   Screen::SetResolution(426, 720, false);

@@ -13,8 +13,10 @@
 #include "engine/render/LineBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/ShaderFile.h"
 #include "engine/render/Texture.h"
+#include "tests/support/GraphicsContext.h"
 
 namespace engine {
 namespace {
@@ -57,7 +59,7 @@ class GlRendererTest : public ::testing::Test {
   }
 
   void SetUp() override {
-    if (!renderer_) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error_;
+    if (!renderer_) STRIDEON_NO_GRAPHICS_CONTEXT() << "no OpenGL 3.3 context can be created here: " << error_;
     renderer_->settings = RenderSettings{};
     renderer_->resolution = RenderResolution{};
 
@@ -297,15 +299,75 @@ TEST_F(GlRendererTest, LinesDrawThroughGeometryWithTheirMaterial) {
   camera.lines.push_back({&lines, mat.get(), glm::mat4(1)});
   Image img = Draw({&camera});
   glm::vec3 s = camera.WorldToScreenPoint({0, 0.5f, 0}, {img.Width(), img.Height()});
-  // A line is one pixel wide: look for green in a small row around the point.
+  // A line is one pixel wide, spread over two by multisampling: look for green in a small
+  // row around the point.
   bool found = false;
   int y = img.Height() - 1 - int(s.y);
   for (int x = int(s.x) - 3; x <= int(s.x) + 3; ++x) {
     const auto& p = img.At(x, y);
-    found |= p.g > 200 && p.r < 60 && p.b < 60;
+    found |= p.g > 150 && p.g > p.r + 80 && p.g > p.b + 80;
   }
   EXPECT_TRUE(found);
   EXPECT_EQ(renderer_->Stats().lineSegments, 1);
+}
+
+// A white square turned 30 degrees on black: with multisampling its edges hold
+// pixels between the two; without, every pixel is one or the other.
+TEST_F(GlRendererTest, EdgesAreSmoothedUnlessAntiAliasingIsOff) {
+  renderer_->settings.shadows = false;
+  auto white = Material::Create("Unlit/Color");
+  scene.items = {{box.get(), white.get(), Trs({0, 0, 0}, glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1))), 0}};
+  CameraView front;
+  front.position = {0, 0, -5};
+  front.orthographic = true;
+  front.orthographicSize = 1.5f;
+  front.clear = ClearMode::SolidColor;
+  front.background = {0, 0, 0, 1};
+  auto between = [](const Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) n += img.At(x, y).g > 10 && img.At(x, y).g < 245;
+    return n;
+  };
+  Image smooth = Draw({&front});
+  ASSERT_TRUE(smooth.SavePng(ArtifactPath("edges_antialiased.png")));
+  renderer_->settings.antiAliasing = 0;
+  Image hard = Draw({&front});
+  ASSERT_TRUE(hard.SavePng(ArtifactPath("edges_aliased.png")));
+  // The square's outline is about 4 x 120 pixels long; most of its pixels are partly covered.
+  EXPECT_GT(between(smooth), 200);
+  EXPECT_EQ(between(hard), 0);
+  // Inside and outside stay as they were.
+  EXPECT_EQ(smooth.At(320, 180).g, 255);
+  EXPECT_EQ(smooth.At(5, 5).g, 0);
+}
+
+// The floor grid from the assets: lines on every whole metre, moved by _GridOffset, lit by the sun.
+TEST_F(GlRendererTest, GridShaderDrawsMetreLinesShiftedByItsOffset) {
+  renderer_->settings.shadows = false;
+  auto grid = std::make_shared<Material>(RenderAssets::GetShader("shaders/Grid.shader"));
+  scene.items = {{plane.get(), grid.get(), Trs({0, 0, 0}), 0}};
+  camera.position = {0, 10, 0};
+  camera.rotation = Look({0, -1, 0}, {0, 0, 1});
+  camera.orthographic = true;
+  camera.orthographicSize = 2;  // 90 pixels a metre
+  const glm::vec3 onLines[] = {{1, 0, 0.5f}, {-1, 0, -0.3f}, {0.3f, 0, 1}, {0, 0, 0}};
+  const glm::vec3 offLines[] = {{0.5f, 0, 0.5f}, {-1.5f, 0, 0.4f}, {0.3f, 0, 1.5f}, {1.4f, 0, -0.6f}};
+  Image img = Draw({&camera});
+  ASSERT_TRUE(img.SavePng(ArtifactPath("grid_shader.png")));
+  const float ground = LumaAt(img, offLines[0]);
+  for (const glm::vec3& p : onLines) EXPECT_LT(LumaAt(img, p), ground - 25) << p.x << ", " << p.z;
+  for (const glm::vec3& p : offLines) EXPECT_NEAR(LumaAt(img, p), ground, 3) << p.x << ", " << p.z;
+
+  // Half a metre along x: the lines across x move onto the points between them.
+  grid->SetVector("_GridOffset", {0.5f, 0, 0, 0});
+  Image moved = Draw({&camera});
+  EXPECT_LT(LumaAt(moved, {0.5f, 0, 0.5f}), ground - 25);
+  EXPECT_NEAR(LumaAt(moved, {1, 0, 0.5f}), ground, 3);
+  EXPECT_LT(LumaAt(moved, {0.3f, 0, 1}), ground - 25);  // lines across z stay
+
+  scene.sun.reset();
+  EXPECT_LT(LumaAt(Draw({&camera}), offLines[0]), ground - 40);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "tests/support/GraphicsContext.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,7 @@ TEST(Window, BorderlessFullScreenCoversTheDesktopAndBack) {
   ws.vsync = false;
   std::string error;
   auto w = Window::Create(ws, &error);
-  if (!w) GTEST_SKIP() << "no OpenGL 3.3 context can be created here: " << error;
+  if (!w) STRIDEON_NO_GRAPHICS_CONTEXT() << "no OpenGL 3.3 context can be created here: " << error;
   EXPECT_EQ(Window::VideoDriver(), "offscreen");
   EXPECT_EQ(w->DrawableSize(), glm::ivec2(320, 200));
   GlRenderer r(*w);

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "engine/serial/Assets.h"
 
 namespace engine::video {
 namespace {
 
-const std::string kIntro = std::string(STRIDEON_ASSETS_DIR) + "/video/intro.webm";
+const std::string kIntro = engine::Assets::Root() + "/video/intro.webm";
 
 TEST(VideoDecoder, ProbeReadsTheIntroContainer) {
   VideoInfo info;

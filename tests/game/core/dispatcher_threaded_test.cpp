@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -69,6 +70,27 @@ TEST_F(DispatcherTest, AnActionQueuedByARunningActionRunsInTheSameFrameAfterTheP
   Frames(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"a", "b", "c", "d"}));
   EXPECT_EQ(MainThreadDispatcher::PendingCount(), 0u);
+}
+
+// "Retry next frame": an action that queues itself again holds no frame; the rest of the
+// queue still runs and the retry goes on in later frames.
+TEST_F(DispatcherTest, AnActionThatQueuesItselfAgainLeavesTheFrame) {
+  constexpr int kGiveUp = 100000;  // far more runs than a frame may take
+  int runs = 0, other = 0;
+  std::function<void()> retry = [&] {
+    if (++runs < kGiveUp) MainThreadDispatcher::DispatchAction(retry);
+  };
+  MainThreadDispatcher::DispatchAction(retry);
+  MainThreadDispatcher::DispatchAction([&] { ++other; });
+  Frames(1);
+  const int firstFrame = runs;
+  EXPECT_GE(firstFrame, 2);  // a nested dispatch still runs in the frame it was queued
+  EXPECT_LT(firstFrame, 1000);
+  EXPECT_EQ(other, 1);
+  EXPECT_EQ(MainThreadDispatcher::PendingCount(), 1u);
+  Frames(1);
+  EXPECT_GT(runs, firstFrame);
+  MainThreadDispatcher::ClearForTests();
 }
 
 TEST_F(DispatcherTest, AWorkersActionQueuedDuringARunStillRunsInThatRun) {

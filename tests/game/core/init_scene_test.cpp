@@ -9,6 +9,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
+#include "game/puppet/BodyPart.h"
+#include "game/puppet/Character.h"
+#include "game/puppet/PuppetBodyParts.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "game/core/AudioManager.h"
@@ -160,6 +163,11 @@ TEST_F(InitSceneTest, LaterStartsGoStraightToGame) {
   ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "Game"; }, 600));
   EXPECT_EQ(CountNamed("Clock"), 1);
   EXPECT_EQ(CountNamed("AudioManager"), 1);
+  // Game holds a run of the puppet, standing on its floor.
+  Frames(100, 0.02f);
+  auto* character = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::Character>();
+  ASSERT_NE(character, nullptr);
+  EXPECT_GT(character->BodyParts->GetBodyPart("Hips")->BodyPosition().y, 1.4f);
 }
 
 }  // namespace

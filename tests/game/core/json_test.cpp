@@ -92,6 +92,39 @@ TEST(JsonUtil, CompactAndPrettyTextsHoldTheSameDataAndRoundTrip) {
   EXPECT_EQ(JsonUtil::Serialize(back, false), compact);
 }
 
+// The text itself, not only its data: members as the Visit lists them, floats as the
+// shortest decimal that reads back to the same float.
+TEST(JsonUtil, WritesMembersInDeclarationOrderAndFloatsShortestExact) {
+  struct Slot {
+    std::string Zeta = "z";
+    float Alpha = 0.4f;
+    engine::Quat Turn{1.0f, 0.0f, 0.0f, 0.0f};
+    std::vector<float> Floats{0.1f, 1.0f, 1e-45f, 3.4028235e38f, -0.0f, 16777216.0f};
+    double Wide = 0.1;
+    SerializableDictionary<std::string, std::string> Map;
+    void Visit(engine::FieldVisitor& v) {
+      v.Field("Zeta", Zeta);
+      v.Field("Alpha", Alpha);
+      v.Field("Turn", Turn);
+      v.Field("Floats", Floats);
+      v.Field("Wide", Wide);
+      v.Field("Map", Map);
+    }
+  };
+  Slot s;
+  s.Map.Add("k", "v");
+  EXPECT_EQ(JsonUtil::Serialize(s, false),
+            R"({"Zeta":"z","Alpha":0.4,"Turn":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
+            R"("Floats":[0.1,1.0,1e-45,3.4028235e+38,-0.0,16777216.0],"Wide":0.1,"Map":{"keys":["k"],"values":["v"]}})");
+  EXPECT_EQ(JsonUtil::Serialize(s, true).rfind("{\n  \"Zeta\": \"z\",\n  \"Alpha\": 0.4,\n  \"Turn\": {\n    \"x\"", 0), 0u);
+  Slot back = JsonUtil::Deserialize<Slot>(JsonUtil::Serialize(s, false));
+  for (std::size_t i = 0; i < s.Floats.size(); ++i) {
+    EXPECT_EQ(std::signbit(back.Floats[i]), std::signbit(s.Floats[i]));
+    EXPECT_EQ(back.Floats[i], s.Floats[i]);
+  }
+  EXPECT_EQ(back.Alpha, 0.4f);
+}
+
 TEST(JsonUtil, MissingMembersKeepTheirDefaultsAndUnknownOnesAreIgnored) {
   Record r = JsonUtil::Deserialize<Record>(R"({"Scale": 2, "Origin": {"y": 4}, "Added later": true})");
   EXPECT_EQ(r.Version, 1);

@@ -2,6 +2,9 @@
 // software rasteriser): the camera sees the puppet standing on the floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "engine/render/Graphics.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
@@ -38,4 +41,29 @@ TEST_F(PuppetSceneWindowTest, TheCameraSeesThePuppet) {
   // The puppet covers a fair share of the view, not a speck and not everything.
   EXPECT_GT(changed, with.Width() * with.Height() / 50);
   EXPECT_LT(changed, with.Width() * with.Height() / 2);
+}
+
+// Where a bare start leads and the test scene: the floor under the puppet shows its metre
+// grid, so that the puppet's travel can be seen.
+TEST_F(PuppetSceneWindowTest, TheFloorShowsItsGrid) {
+  for (const char* scene : {"PuppetTest", "Game"}) {
+    SCOPED_TRACE(scene);
+    engine::SceneManager::LoadScene(scene);
+    engine::Image img = Shot((std::string(scene) + "_floor.png").c_str());
+    // Along a row of floor near the bottom of the view the brightness dips where lines
+    // cross it: several dark runs, each a few pixels wide, on a plain ground.
+    const int y = img.Height() - 20;
+    float ground = 0;
+    for (int x = 0; x < img.Width(); ++x) ground = std::max(ground, img.At(x, y).Luma());
+    int runs = 0, dark = 0;
+    bool in = false;
+    for (int x = 0; x < img.Width(); ++x) {
+      bool d = img.At(x, y).Luma() < ground - 30;
+      dark += d;
+      runs += d && !in;
+      in = d;
+    }
+    EXPECT_GE(runs, 3);
+    EXPECT_LT(dark, img.Width() / 4);
+  }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -50,12 +51,12 @@ class FastIKFabrikTest : public test::EngineFixture {
     return t;
   }
 
-  // `knee` is B's offset from A; C sits one unit above B.
-  void Build(Settings s = {}, Vec3 knee = {0, 1, 0}, bool withGoal = true) {
+  // `knee` is B's offset from A; `end` is C's offset from B.
+  void Build(Settings s = {}, Vec3 knee = {0, 1, 0}, bool withGoal = true, Vec3 end = {0, 1, 0}) {
     root = Make("Root", nullptr, {0, 0, 0});
     a = Make("A", root, {0, 0, 0});
     b = Make("B", a, knee);
-    c = Make("C", b, {0, 1, 0});
+    c = Make("C", b, end);
     if (withGoal) goal = Make("Goal", nullptr, c->Position());
     // Awake builds the chain, so the settings go in while the object is off.
     c->GetGameObject().SetActive(false);
@@ -321,6 +322,50 @@ TEST_F(FastIKFabrikTest, DegenerateGoalsGiveNoNaN) {
       Quat q = t->Rotation();
       EXPECT_TRUE(std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
     }
+  }
+}
+
+TEST_F(FastIKFabrikTest, AGoalOnTheLastInnerJointKeepsBothBoneLengths) {
+  // A at the origin, B above it, C to B's side; the goal sits on B, or within 1e-5 of it.
+  for (Vec3 at : {Vec3(0, 1, 0), Vec3(5e-6f, 1, 0), Vec3(0, 1, -8e-6f)}) {
+    SCOPED_TRACE(testing::Message() << at.x << "," << at.y << "," << at.z);
+    Engine::Get().Reset();
+    Build({}, {0, 1, 0}, true, {1, 0, 0});
+    goal->SetPosition(at);
+    ik->ResolveIK();
+    EXPECT_NEAR(glm::distance(a->Position(), b->Position()), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(b->Position(), c->Position()), 1.0f, 1e-4f);
+    EXPECT_LT(glm::distance(c->Position(), goal->Position()), 0.01f);
+    ExpectVec(a->Position(), {0, 0, 0});
+  }
+}
+
+TEST_F(FastIKFabrikTest, AChainWithoutARootTurnsItsBonesAsUnderAnIdentityRoot) {
+  // The same turned chain twice: once with no object above its top bone, once under an
+  // object at the origin with no rotation. Both solves must give the same bones.
+  auto solve = [&](bool underIdentityRoot) {
+    Engine::Get().Reset();
+    Transform* world = underIdentityRoot ? Make("World", nullptr, {0, 0, 0}) : nullptr;
+    Transform* top = Make("Top", world, {0, 0, 0});
+    top->SetLocalRotation(math::FromEuler(20, 140, 60));
+    Transform* mid = Make("Mid", top, {0.6f, 0.8f, 0});
+    mid->SetLocalRotation(math::FromEuler(0, 0, 35));
+    Transform* end = Make("End", mid, {0, 1, 0});
+    Transform* target = Make("Goal", nullptr, {0.4f, 0.9f, 0.5f});
+    end->GetGameObject().SetActive(false);
+    auto* solver = end->GetGameObject().AddComponent<FastIKFabrik>();
+    solver->Target = target;
+    end->GetGameObject().SetActive(true);
+    EXPECT_EQ(solver->ChainRoot(), world);
+    solver->ResolveIK();
+    EXPECT_LT(glm::distance(end->Position(), target->Position()), 1e-3f);
+    return std::array<Quat, 3>{top->Rotation(), mid->Rotation(), end->Rotation()};
+  };
+  auto bare = solve(false);
+  auto rooted = solve(true);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_LT(math::Angle(bare[i], rooted[i]), 0.05f);
   }
 }
 

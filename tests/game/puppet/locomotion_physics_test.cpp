@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/physics/Physics.h"
 #include "game/puppet/PlayerRigAuthoring.h"
 #include "tests/game/puppet/LocomotionRig.h"
 
@@ -167,6 +168,159 @@ const PushCase kPushes[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Chest, Pushes, ::testing::ValuesIn(kPushes),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The camera turned by 135 degrees before the first input: the walk button then pushes the
+// feet across the puppet's facing, and the attempt may fall; the reload puts the camera back
+// beside the puppet, and the walk rhythm walks again.
+TEST_F(LocomotionPhysics, AfterTurningTheCameraTheReloadStartsBesideThePuppet) {
+  Key("rightAlt", true);
+  InputUpdate();
+  Run(1.5f);
+  Key("rightAlt", false);
+  InputUpdate();
+  for (int cycle = 0; cycle < 40; ++cycle) {
+    Walk(true);
+    Run(0.3f);
+    Walk(false);
+    Run(0.2f);
+  }
+  std::printf("walking after a 135 degree camera turn: %.2f m along the facing, %d terminations\n", Forward(),
+              terminations);
+  EXPECT_LE(terminations, 1);
+  EXPECT_GE(Forward(), 5.0f);
+}
+
+// Turning the camera by 45 degrees while walking turns the walk with it: the walk follows
+// the camera's right, where the walk button pushes.
+TEST_F(LocomotionPhysics, TurningTheCameraWhileWalkingSteersTheWalk) {
+  auto cycle = [&] {
+    Walk(true);
+    Run(0.3f);
+    Walk(false);
+    Run(0.2f);
+  };
+  for (int i = 0; i < 4; ++i) cycle();
+  Key("rightAlt", true);
+  cycle();
+  Key("rightAlt", false);
+  InputUpdate();
+  for (int i = 0; i < 11; ++i) cycle();
+  const Vec3 from = CentreOfMass();
+  for (int i = 0; i < 24; ++i) cycle();
+  Vec3 walked = CentreOfMass() - from;
+  walked.y = 0;
+  Vec3 right = cameraOrientation->TransformDirection({1, 0, 0});
+  right.y = 0;
+  const float offCamera = math::Angle(walked, right), offStart = math::Angle(walked, facing);
+  std::printf("steering: %.2f m in the last 12 s, %.0f degrees off the camera's right, %.0f off the start facing, "
+              "%d terminations\n", glm::length(walked), offCamera, offStart, terminations);
+  EXPECT_EQ(terminations, 0);
+  EXPECT_GE(glm::length(walked), 5.0f);
+  EXPECT_LT(offCamera, offStart);
+  EXPECT_GT(offStart, 20.0f);
+}
+
+// Knocks the standing puppet over and waits for the task's reload: the next attempt waits
+// for its first input in the start pose.
+class AfterAFall : public LocomotionPhysics {
+ protected:
+  void FallAndReload() {
+    const int before = terminations;
+    if (!Clock::AutoSimulatePhysics) FirstInput();
+    Run(1.0f);
+    Part("Chest")->Body->AddForce({0, 0, 100}, engine::ForceMode::Impulse);
+    for (int i = 0; i < StepsOf(10) && terminations == before; ++i) Frames(1, kDt);
+    ASSERT_EQ(terminations, before + 1) << "the push did not end the attempt";
+    Run(0.5f);  // the reload comes 0.2 s after the termination
+    ASSERT_FALSE(Clock::AutoSimulatePhysics);
+    ASSERT_FALSE(loco->Failed);
+  }
+  // The target skeleton stands where it stood at load, bone for bone.
+  void ExpectLoadedTargetPose() {
+    for (size_t i = 0; i < loaded.size(); ++i) {
+      SCOPED_TRACE(loaded[i].first->GetGameObject().Name());
+      EXPECT_LT(glm::distance(loaded[i].first->Position(), loaded[i].second.first), 1e-4f);
+      EXPECT_LT(math::Angle(loaded[i].first->Rotation(), loaded[i].second.second), 0.05f);
+    }
+  }
+  void SetUp() override {
+    LocomotionPhysics::SetUp();
+    std::vector<engine::Transform*> open{character->PoseControl->TargetPoseRoot.Get()};
+    while (!open.empty()) {
+      engine::Transform* t = open.back();
+      open.pop_back();
+      loaded.push_back({t, {t->Position(), t->Rotation()}});
+      for (engine::Transform* c : t->Children()) open.push_back(c);
+    }
+  }
+  std::vector<std::pair<engine::Transform*, std::pair<Vec3, engine::Quat>>> loaded;
+};
+
+TEST_F(AfterAFall, TheReloadPutsTheWholeTargetSkeletonBackAndThePuppetStands) {
+  FallAndReload();
+  ExpectLoadedTargetPose();
+  FirstInput();
+  Run(10.0f);
+  EXPECT_EQ(terminations, 1);
+  EXPECT_GE(HipsHeight(), 0.9f * rest);
+}
+
+TEST_F(AfterAFall, TheWalkRhythmWalksAgain) {
+  FallAndReload();
+  start = CentreOfMass();
+  for (int cycle = 0; cycle < 40; ++cycle) {
+    Walk(true);
+    Run(0.3f);
+    Walk(false);
+    Run(0.2f);
+  }
+  std::printf("walking 20 s after a fall: %.2f m along the facing, %d terminations\n", Forward(), terminations - 1);
+  EXPECT_EQ(terminations, 1);
+  EXPECT_GE(Forward(), kWalkFloor);
+}
+
+TEST_F(AfterAFall, FiveFallsInARowEachStandAgain) {
+  for (int fall = 1; fall <= 5; ++fall) {
+    SCOPED_TRACE(testing::Message() << "fall " << fall);
+    FallAndReload();
+    ExpectLoadedTargetPose();
+    FirstInput();
+    Run(4.0f);
+    ASSERT_EQ(terminations, fall);
+    EXPECT_GE(HipsHeight(), 0.9f * rest);
+  }
+}
+
+// Should a body's state turn non-finite all the same, the attempt ends, the puppet is put
+// back, and the log says so once.
+TEST_F(LocomotionPhysics, ABodyThatLeavesTheNumbersEndsTheAttemptOnce) {
+  FirstInput();
+  Run(1.0f);
+  engine::LogCapture log;
+  Part("LowerLeg_L")->Body->SetVelocity({NAN, 0, 0});
+  Run(1.0f);
+  EXPECT_EQ(terminations, 1);
+  EXPECT_TRUE(Finite());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+  EXPECT_TRUE(log.Contains("LowerLeg_L"));
+  FirstInput();
+  Run(5.0f);
+  EXPECT_EQ(terminations, 1);
+  EXPECT_GE(HipsHeight(), 0.9f * rest);
+}
+
+// With no floor under it the puppet falls: below the kill height the attempt ends, and the
+// reload puts it back in its start pose.
+TEST_F(LocomotionPhysics, FallingOffTheWorldEndsTheAttempt) {
+  FirstInput();
+  engine::DestroyImmediate(ground);
+  for (int i = 0; i < StepsOf(10) && terminations == 0; ++i) Frames(1, kDt);
+  ASSERT_EQ(terminations, 1);
+  EXPECT_LT(Part("Hips")->BodyPosition().y, engine::Physics::KillHeight + 1.0f);
+  Run(0.5f);
+  EXPECT_NEAR(HipsHeight(), rest, 0.01f);
+  EXPECT_FALSE(Clock::AutoSimulatePhysics);
+}
 
 // Random sticks, triggers and walk presses, changed every 0.1 to 0.5 s, for 30 s per seed:
 // whatever the puppet does (falls and restarts included), its bodies stay finite and slower

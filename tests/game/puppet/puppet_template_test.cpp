@@ -36,6 +36,9 @@ TEST_F(PuppetTemplateTest, MeshesTemplateAndTestSceneAreUpToDateWithTheDescripti
   EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorTestScene(description) + "\n",
             Assets::ReadText(Assets::ScenePath("PuppetTest")))
       << "run build/author_puppet and commit its output";
+  EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorGameScene(description) + "\n",
+            Assets::ReadText(Assets::ScenePath("Game")))
+      << "run build/author_game and commit its output";
 }
 
 TEST_F(PuppetTemplateTest, TheTestSceneStartsTheClockAndThePuppetStands) {

@@ -1,0 +1,11 @@
+#pragma once
+// Heap allocations made by this process since it started: every operator new of
+// the benchmark binary and every allocation Bullet makes through its allocator
+// hooks (its own arrays, pools and shapes bypass operator new).
+#include <cstdint>
+
+namespace bench {
+
+uint64_t Allocations();
+
+}  // namespace bench

@@ -1,0 +1,299 @@
+// The puppet as the PuppetTest scene runs it, against the same bodies on Bullet's
+// stock joints, and the scripted headless run.
+//
+// PuppetGameStep: the PuppetTest scene walking to the committed walk-button rhythm,
+// one frame of 0.02 s per iteration, which is one physics step with everything
+// around it (input, locomotion, pose control with its IK solves, the world step,
+// contact events, the frame's updates and the null renderer). The counter
+// allocations_per_step counts heap allocations (operator new and Bullet's
+// allocator) per step once the walk is under way.
+//
+// PuppetBareStockStep: the same 16 bodies (shapes, masses, inertia, friction) and
+// floor, taken from that scene mid-walk, joined at the same anchors by Bullet's
+// stock 6-DoF spring joints holding the pose they were built in, in a bare Bullet
+// world at its default 10 iterations. No game code runs.
+//
+// HeadlessRun: the headless run of PuppetTest with the walk-button rhythm for 60 s
+// of simulated time, as `strideon --headless --scene PuppetTest --seconds 60
+// --input ...` runs it (scene load included); realtime_factor is simulated seconds
+// per wall-clock second.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "app/CommandLine.h"
+#include "app/InputScript.h"
+#include "app/Runner.h"
+#include "engine/core/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFrameSystem.h"
+#include "engine/physics/DriveConstraint.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/serial/Assets.h"
+#include "game/input/InputControllers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Varnholt::Strideon::Gameplay::Controls::InputControllers;
+
+constexpr float kStep = 0.02f;
+
+// A folder of its own for the run's log, preferences and data, so a benchmark
+// never writes into the player's folders.
+class BenchHome {
+ public:
+  BenchHome() : dir_(fs::temp_directory_path() / ("strideon-bench-" + std::to_string(::getpid()))) {
+    fs::create_directories(dir_);
+    for (const char* var : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) setenv(var, dir_.c_str(), 1);
+    engine::Preferences::SetPath((dir_ / "preferences.json").string());
+  }
+  ~BenchHome() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const fs::path& Dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+};
+
+// The committed walk-button script with its rhythm repeated for `seconds`.
+std::string WalkRhythm(double seconds) {
+  std::ifstream in(engine::Assets::Path("input/walk-button.txt"));
+  std::stringstream text;
+  text << in.rdbuf();
+  std::smatch m;
+  std::string s = text.str();
+  static const std::regex repeat(R"(repeat ([0-9.]+) [0-9]+)");
+  if (!std::regex_search(s, m, repeat)) return "";
+  int times = static_cast<int>(seconds / std::stod(m[1].str())) + 1;
+  return std::regex_replace(s, repeat, "repeat $1 " + std::to_string(times), std::regex_constants::format_first_only);
+}
+
+void ResetEngine() {
+  engine::Engine::Get().Reset();
+  engine::InputSystem::Get().Reset();
+  InputControllers::Reset();
+}
+
+// The PuppetTest scene loaded headless with the rhythm installed, stepped in frames of 0.02 s.
+struct WalkingScene {
+  std::unique_ptr<strideon::app::InputScript> script;
+  double time = 0;
+
+  bool Load(double seconds) {
+    ResetEngine();
+    auto& eng = engine::Engine::Get();
+    eng.SetHeadless(true);
+    engine::RenderSystem::Install();
+    engine::InputFrameSystem::Ensure();
+    engine::SceneManager::LoadScene("PuppetTest");
+    std::string text = WalkRhythm(seconds);
+    if (text.empty()) return false;
+    script = std::make_unique<strideon::app::InputScript>(strideon::app::InputScript::Parse(text, "walk-button"));
+    script->Install();
+    return true;
+  }
+  void Frame() {
+    script->QueueDue(time);
+    engine::Engine::Get().RunFrame(kStep);
+    time += kStep;
+  }
+};
+
+void PuppetGameStep(benchmark::State& state) {
+  BenchHome home;
+  WalkingScene scene;
+  if (!scene.Load(3600)) {
+    state.SkipWithError("walk-button.txt has no repeat line");
+    return;
+  }
+  for (int i = 0; i < 250; ++i) scene.Frame();  // 5 s: the walk under way, pools grown
+  uint64_t before = bench::Allocations();
+  for (auto _ : state) scene.Frame();
+  state.counters["allocations_per_step"] =
+      static_cast<double>(bench::Allocations() - before) / static_cast<double>(state.iterations());
+  ResetEngine();
+}
+BENCHMARK(PuppetGameStep)->Unit(benchmark::kMicrosecond);
+
+// A copy of a convex shape the puppet uses; null for any other.
+btCollisionShape* CopyShape(const btCollisionShape* s) {
+  switch (s->getShapeType()) {
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      auto* c = static_cast<const btCapsuleShape*>(s);
+      switch (c->getUpAxis()) {
+        case 0: return new btCapsuleShapeX(c->getRadius(), 2 * c->getHalfHeight());
+        case 2: return new btCapsuleShapeZ(c->getRadius(), 2 * c->getHalfHeight());
+        default: return new btCapsuleShape(c->getRadius(), 2 * c->getHalfHeight());
+      }
+    }
+    case BOX_SHAPE_PROXYTYPE: {
+      auto* b = static_cast<const btBoxShape*>(s);
+      auto* copy = new btBoxShape(b->getHalfExtentsWithMargin());
+      return copy;
+    }
+    case SPHERE_SHAPE_PROXYTYPE: return new btSphereShape(static_cast<const btSphereShape*>(s)->getRadius());
+    default: return nullptr;
+  }
+}
+
+// A bare Bullet world holding copies of the scene's floor and puppet.
+struct StockPuppet {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  std::vector<std::unique_ptr<btTypedConstraint>> joints;
+
+  ~StockPuppet() {
+    for (auto& j : joints) world.removeConstraint(j.get());
+    for (auto& o : objects) world.removeCollisionObject(o.get());
+  }
+
+  // A copy of `from`'s shape: compounds child by child. False when a shape is of another kind.
+  btCollisionShape* Copy(const btCollisionShape* from) {
+    if (from->isCompound()) {
+      auto* c = static_cast<const btCompoundShape*>(from);
+      auto compound = std::make_unique<btCompoundShape>();
+      for (int i = 0; i < c->getNumChildShapes(); ++i) {
+        btCollisionShape* child = Copy(c->getChildShape(i));
+        if (!child) return nullptr;
+        compound->addChildShape(c->getChildTransform(i), child);
+      }
+      shapes.push_back(std::move(compound));
+      return shapes.back().get();
+    }
+    btCollisionShape* s = CopyShape(from);
+    if (!s) return nullptr;
+    s->setMargin(from->getMargin());
+    s->setLocalScaling(from->getLocalScaling());
+    shapes.emplace_back(s);
+    return s;
+  }
+
+  // Copies the dynamic bodies and static colliders of `scene` and joins the bodies
+  // where its drive joints join them.
+  bool Build(btDiscreteDynamicsWorld& scene) {
+    constexpr int kFloorGroup = 1, kPuppetGroup = 2;
+    std::map<const btRigidBody*, btRigidBody*> copies;
+    for (int i = 0; i < scene.getNumCollisionObjects(); ++i) {
+      btCollisionObject* o = scene.getCollisionObjectArray()[i];
+      if (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue;  // triggers
+      btCollisionShape* shape = Copy(o->getCollisionShape());
+      if (!shape) return false;
+      btRigidBody* rb = btRigidBody::upcast(o);
+      if (rb && rb->getInvMass() > 0) {
+        btRigidBody::btRigidBodyConstructionInfo info(1 / rb->getInvMass(), nullptr, shape, rb->getLocalInertia());
+        info.m_startWorldTransform = rb->getCenterOfMassTransform();
+        info.m_friction = rb->getFriction();
+        auto body = std::make_unique<btRigidBody>(info);
+        body->setActivationState(DISABLE_DEACTIVATION);
+        body->setLinearVelocity(rb->getLinearVelocity());
+        body->setAngularVelocity(rb->getAngularVelocity());
+        world.addRigidBody(body.get(), kPuppetGroup, kFloorGroup);
+        copies[rb] = body.get();
+        objects.push_back(std::move(body));
+      } else if (!rb || rb->isStaticObject()) {
+        auto still = std::make_unique<btCollisionObject>();
+        still->setCollisionShape(shape);
+        still->setWorldTransform(o->getWorldTransform());
+        still->setFriction(o->getFriction());
+        world.addCollisionObject(still.get(), kFloorGroup, kPuppetGroup);
+        objects.push_back(std::move(still));
+      }
+    }
+    for (int i = 0; i < scene.getNumConstraints(); ++i) {
+      btTypedConstraint* c = scene.getConstraint(i);
+      if (c->getUserConstraintType() != engine::physics::DriveConstraint::kUserType) continue;
+      auto a = copies.find(&c->getRigidBodyA()), b = copies.find(&c->getRigidBodyB());
+      if (a == copies.end() || b == copies.end()) continue;
+      btVector3 anchor = c->getRigidBodyA().getCenterOfMassPosition() +
+                         static_cast<engine::physics::DriveConstraint*>(c)->LeverA();
+      btTransform pivot(btQuaternion::getIdentity(), anchor);
+      auto joint = std::make_unique<btGeneric6DofSpring2Constraint>(
+          *a->second, *b->second, a->second->getCenterOfMassTransform().inverse() * pivot,
+          b->second->getCenterOfMassTransform().inverse() * pivot, RO_XYZ);
+      joint->setLinearLowerLimit(btVector3(0, 0, 0));
+      joint->setLinearUpperLimit(btVector3(0, 0, 0));
+      joint->setAngularLowerLimit(btVector3(-1.0f, -0.78f, -0.78f));
+      joint->setAngularUpperLimit(btVector3(1.0f, 0.78f, 0.78f));
+      for (int k = 3; k < 6; ++k) {
+        joint->enableSpring(k, true);
+        joint->setStiffness(k, 2000.0f);
+        joint->setDamping(k, 40.0f);
+      }
+      world.addConstraint(joint.get(), true);
+      joints.push_back(std::move(joint));
+    }
+    world.setGravity(scene.getGravity());
+    return !joints.empty();
+  }
+};
+
+void PuppetBareStockStep(benchmark::State& state) {
+  BenchHome home;
+  WalkingScene scene;
+  if (!scene.Load(10)) {
+    state.SkipWithError("walk-button.txt has no repeat line");
+    return;
+  }
+  for (int i = 0; i < 250; ++i) scene.Frame();
+  auto stock = std::make_unique<StockPuppet>();
+  bool built = stock->Build(engine::PhysicsWorld::Get().Sim().Native());
+  ResetEngine();
+  if (!built) {
+    state.SkipWithError("the puppet has a shape the copy does not know");
+    return;
+  }
+  for (int i = 0; i < 25; ++i) stock->world.stepSimulation(kStep, 0, kStep);
+  for (auto _ : state) stock->world.stepSimulation(kStep, 0, kStep);
+  state.counters["bodies"] = static_cast<double>(stock->world.getNumCollisionObjects() - 1);
+  state.counters["joints"] = static_cast<double>(stock->joints.size());
+}
+BENCHMARK(PuppetBareStockStep)->Unit(benchmark::kMicrosecond);
+
+void HeadlessRun(benchmark::State& state) {
+  BenchHome home;
+  fs::path script = home.Dir() / "walk-60s.txt";
+  std::ofstream(script) << WalkRhythm(60);
+  strideon::app::Options o;
+  o.headless = true;
+  o.scene = "PuppetTest";
+  o.seconds = 60;
+  o.input = script.string();
+  double wall = 0;
+  for (auto _ : state) {
+    ResetEngine();
+    auto start = std::chrono::steady_clock::now();
+    int rc = strideon::app::Run(o);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (rc != 0) {
+      state.SkipWithError("the run failed");
+      break;
+    }
+  }
+  ResetEngine();
+  state.counters["realtime_factor"] = 60.0 * static_cast<double>(state.iterations()) / wall;
+}
+BENCHMARK(HeadlessRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

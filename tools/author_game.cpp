@@ -1,0 +1,55 @@
+// Authoring command: writes the scene "Game".
+//
+//   build/author_game [--description FILE] [--out FILE]
+//
+// Until the game screen exists the scene holds a playable run of the puppet described
+// by FILE (default assets/puppet/Puppet.skeleton.json): the test scene's content with a
+// loading indicator. Default output: assets/scenes/Game.json.
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/serial/Assets.h"
+#include "game/core/AuthoredFile.h"
+#include "game/puppet/authoring/PuppetAuthoring.h"
+
+namespace {
+
+void Usage() {
+  std::printf(
+      "usage: author_game [--description FILE] [--out FILE]\n"
+      "  Writes the scene \"Game\" (default assets/scenes/Game.json): a playable run of the\n"
+      "  puppet described by FILE (default assets/puppet/Puppet.skeleton.json).\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string description = engine::Assets::Path("puppet/Puppet.skeleton.json");
+  std::string out = engine::Assets::Path(engine::Assets::ScenePath("Game"));
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if ((a == "--description" || a == "--out") && i + 1 < argc) {
+      (a == "--description" ? description : out) = argv[++i];
+    } else if (a == "--help" || a == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::fprintf(stderr, "author_game: unknown argument '%s'\n", a.c_str());
+      Usage();
+      return 2;
+    }
+  }
+  try {
+    engine::Engine::Get().SetHeadless(true);
+    Varnholt::Strideon::Authoring::WriteAuthoredFile(out,
+                                                     Varnholt::Strideon::Authoring::AuthorGameScene(description));
+    std::printf("author_game: wrote %s\n", out.c_str());
+    engine::Engine::Get().Reset();
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "author_game: %s\n", e.what());
+    return 1;
+  }
+}

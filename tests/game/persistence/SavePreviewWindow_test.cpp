@@ -4,6 +4,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/core/MainThreadDispatcher.h"
@@ -32,7 +34,12 @@ class SavePreviewWindowTest : public test::WindowFixture {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;
     cam->BackgroundColor = {0.1f, 0.2f, 0.6f, 1};
-    auto* text = GameObject::Create("Label")->AddComponent<Text>();
+    auto& canvas = ui::RectTransform::Create("Canvas");
+    canvas.GetGameObject().AddComponent<ui::Canvas>();
+    auto& label = ui::RectTransform::Create("Label", &canvas);
+    label.SetSizeDelta({160, 40});
+    auto* text = label.GetGameObject().AddComponent<ui::Text>();
+    text->SetAlignment(ui::TextAnchor::MiddleCenter);
     text->SetText("Saved");
     text->SetFontSize(24);
   }

@@ -34,11 +34,12 @@ class SavePreviewWindowTest : public test::WindowFixture {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;
     cam->BackgroundColor = {0.1f, 0.2f, 0.6f, 1};
-    ui::RectTransform& canvas = ui::RectTransform::Create("Canvas");
+    auto& canvas = ui::RectTransform::Create("Canvas");
     canvas.GetGameObject().AddComponent<ui::Canvas>();
-    ui::RectTransform& label = ui::RectTransform::Create("Label", &canvas);
-    label.SetSizeDelta({120, 40});
+    auto& label = ui::RectTransform::Create("Label", &canvas);
+    label.SetSizeDelta({160, 40});
     auto* text = label.GetGameObject().AddComponent<ui::Text>();
+    text->SetAlignment(ui::TextAnchor::MiddleCenter);
     text->SetText("Saved");
     text->SetFontSize(24);
   }

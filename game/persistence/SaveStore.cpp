@@ -292,7 +292,11 @@ void SaveStore::Fetch() {
 void SaveStore::CloudCommit(std::vector<uint8_t> data, double localTotal) {
   auto service = GamesService::Current();
   SavedGameClient* client = service ? service->SavedGame() : nullptr;
-  if (!client) return;
+  if (!client) {
+    // A whole save file is freed on the worker, not in this frame.
+    SaveSystem::Worker().Post([dropped = std::move(data)] {});
+    return;
+  }
   engine::Log::Info("calling open saved game from Commit()");
   auto shared = std::make_shared<std::vector<uint8_t>>(std::move(data));
   client->OpenWithManualConflictResolution(

@@ -96,6 +96,9 @@ TEST_F(SaveKill, AKilledCommitLeavesTheLastOrTheNextStore) {
         << "kill " << k << ": reported " << reported << ", found " << found;
     killedMidWrite += found == reported + 1 || std::filesystem::exists(SaveFile() + ".tmp");
     last = found;
+    if ((k + 1) % 1000 == 0 && kills > 1000)
+      std::printf("... %d kills, last number %ld, killed inside a commit %d, %.0f s\n", k + 1, last, killedMidWrite,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf("kills %d, store of %d previews, last number %ld, killed inside a commit %d, %.1f s\n", kills, slots,

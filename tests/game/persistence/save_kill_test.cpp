@@ -78,7 +78,7 @@ TEST_F(SaveKill, AKilledCommitLeavesTheLastOrTheNextStore) {
     }
     ::close(pipeFds[1]);
     // A moment anywhere in the first few commits.
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % (slots ? 120000 : 18000)));
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (slots ? 400000 : 18000)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

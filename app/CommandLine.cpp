@@ -50,7 +50,8 @@ bool ParseSeconds(const std::string& v, double& out) {
   char* end = nullptr;
   errno = 0;
   double s = std::strtod(v.c_str(), &end);
-  if (errno || *end || !std::isfinite(s) || !(s >= 0) || s > kMaxSeconds) return false;
+  if (*end || !std::isfinite(s) || !(s >= 0) || s > kMaxSeconds) return false;
+  if (errno == ERANGE && s >= 1) return false;  // an underflow reads as the tiny number it is
   out = s;
   return true;
 }

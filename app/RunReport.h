@@ -7,6 +7,8 @@
 //   "failed"        whether the puppet failed at any time
 //   "terminations"  how many times the task was terminated
 //   "passed"        how many times the task was passed
+//   "falls"         how many times the puppet fell (any walker: the player's, the menu's, the bench)
+//   "finite"        every body part's position and velocity were finite after every step
 //   "steps"         physics steps taken
 //   "frames", "seconds"  frames run and simulated seconds
 // and with a save slot (--slot):
@@ -21,13 +23,17 @@
 
 namespace Varnholt::Strideon::Gameplay {
 class GameAgentLocomotion;
+class MenuAgentLocomotion;
+}
+namespace Varnholt::Strideon::Physics {
+class PuppetBodyParts;
 }
 
 namespace strideon::app {
 
 class RunReport {
  public:
-  // Finds the player's puppet and task manager in the loaded scene and starts counting.
+  // Finds the player's puppet (or, without one, the menu walker) and task manager in the loaded scene and starts counting.
   RunReport();
   ~RunReport();
   RunReport(const RunReport&) = delete;
@@ -47,8 +53,14 @@ class RunReport {
  private:
   bool CentreOfMass(engine::Vec3& out) const;
   void Attach();
+  Varnholt::Strideon::Physics::PuppetBodyParts* Parts() const;
+  void CheckFinite();
 
   engine::Ref<Varnholt::Strideon::Gameplay::GameAgentLocomotion> loco_;
+  engine::Ref<Varnholt::Strideon::Gameplay::MenuAgentLocomotion> menu_;
+  engine::Ref<Varnholt::Strideon::Physics::PuppetBodyParts> parts_;
+  int falls_ = 0;
+  bool finite_ = true;
   bool attached_ = false;
   bool haveStart_ = false;
   engine::Vec3 start_{0.0f};

@@ -72,6 +72,7 @@ CameraView Camera::View() const {
   v.depth = Depth;
   v.viewport = Rect;
   v.target = TargetTexture.get();
+  v.cameraId = InstanceId();
   return v;
 }
 

@@ -57,6 +57,7 @@ struct CameraView {
   float depth = 0;                     // lower draws first
   glm::vec4 viewport{0, 0, 1, 1};      // x, y, width, height as fractions of the target
   RenderTexture* target = nullptr;     // null: the screen
+  uint64_t cameraId = 0;               // the camera component's instance id
   std::vector<LineDraw> lines;
 
   // Pixel size of the viewport on a target of the given size.

@@ -1,15 +1,26 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
-#include "engine/render/ScreenOverlay.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
+
+static std::vector<RenderSystem::Contributor>& Contributors() {
+  static std::vector<RenderSystem::Contributor> list;
+  return list;
+}
+
+void RenderSystem::AddContributor(Contributor fn) {
+  auto& l = Contributors();
+  if (std::find(l.begin(), l.end(), fn) == l.end()) l.push_back(fn);
+}
 
 RenderScene RenderSystem::BuildScene() {
   RenderScene scene;
@@ -27,11 +38,7 @@ RenderScene RenderSystem::BuildScene() {
     for (const auto& m : materials)
       if (m) scene.items.push_back({r->GetMesh().get(), m.get(), model, layer, r->CastShadows, r->ReceiveShadows});
   }
-  const glm::ivec2 screen = Graphics::Renderer().ScreenSize();
-  for (ScreenOverlay* o : ScreenOverlay::All()) {
-    OverlayItem item;
-    if (o->GetOverlay(screen, item.material, item.rect) && item.material) scene.overlays.push_back(item);
-  }
+  for (Contributor fn : Contributors()) fn(scene);
   if (Light* sun = Light::Sun()) {
     SunLight s;
     s.direction = sun->GetTransform().Forward();

@@ -21,6 +21,11 @@ class RenderSystem : public ISystem {
   // Draws one camera now, whatever its enabled state.
   static void RenderCamera(Camera& camera);
 
+  // Something that adds to every frame's draw list (the UI canvases); added
+  // once per process, called in the order added.
+  using Contributor = void (*)(RenderScene&);
+  static void AddContributor(Contributor fn);
+
   // Adds the process's render system to the engine once (again after Engine::Reset).
   static void Install();
   static RenderSystem& Instance();

@@ -41,7 +41,7 @@ class Canvas : public Component {
   // Screen-space canvases only (world canvases keep their transform's scale).
   void SetScaleFactor(float f);
 
-  RectTransform& Rect() const;
+  RectTransform& GetRectTransform() const;
   bool IsRootCanvas() const;
   Canvas* RootCanvas();
   // The canvas whose draw list this one joins (itself when root or overriding).

@@ -45,7 +45,7 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
 
  protected:
   void VisitBase(FieldVisitor& v);
-  RectTransform& Rect() const;
+  RectTransform& GetRectTransform() const;
   const std::vector<RectTransform*>& Children() const { return children_; }
   void SetInput(float min, float preferred, float flexible, int axis);
   float AlignmentOnAxis(int axis) const;

@@ -86,6 +86,11 @@ void TaskManager::Pass() {
 }
 
 void TaskManager::Reset() {
+  // The first reset comes with the scene's load, before the player can turn the camera.
+  if (AgentCamera* cam = Camera.Get(); cam && !haveLoadedCameraYaw_) {
+    loadedCameraYaw_ = cam->GetTransform().EulerAngles().y;
+    haveLoadedCameraYaw_ = true;
+  }
   OnPreReset.RaiseUnguarded();
   if (GameAgentLocomotion* loco = LocomotionOf(Agent)) loco->ResetAgent();
   ++episode_;
@@ -96,7 +101,10 @@ void TaskManager::Reset() {
   OnReset.RaiseUnguarded();
 }
 
+// A reload starts the attempt as the first one started: a camera the player turned would
+// otherwise leave the walk pushing across the puppet's restored facing.
 void TaskManager::LoadTask() {
+  if (haveLoadedCameraYaw_) SetCameraOrientation(loadedCameraYaw_);
   Reset();
   Resources::Tasks::Task* task = CurrentTask.Get();
   if (task) CurrentTaskCode = task->TaskCode;

@@ -90,7 +90,8 @@ class TaskManager : public engine::Component {
   // OnPreReset, the puppet's reset, the counters, the state text cleared, the centre of
   // mass zeroed, the camera placed, OnReset.
   void Reset();
-  // Loads the current task again: Reset, then OnTaskLoaded.
+  // Loads the current task again: the camera back to its yaw at load (a task's own initial
+  // camera orientation is applied over it), Reset, then OnTaskLoaded.
   void LoadTask();
   // The camera's yaw (keeping its pitch and roll), then the camera placed.
   void SetCameraOrientation(float yaw);
@@ -107,6 +108,8 @@ class TaskManager : public engine::Component {
   bool active_ = false;
   int episode_ = 0;
   std::string stateText_;
+  bool haveLoadedCameraYaw_ = false;
+  float loadedCameraYaw_ = 0.0f;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

@@ -85,6 +85,12 @@ int CountObjects(const engine::Transform& t) {
 }
 }  // namespace
 
+std::string ReadableJson(const nlohmann::json& j) {
+  std::string out;
+  WriteReadable(j, 0, out);
+  return out;
+}
+
 std::vector<std::pair<std::string, std::string>> AuthorPartMeshes(const std::string& descriptionPath) {
   SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
   std::vector<std::pair<std::string, std::string>> out;

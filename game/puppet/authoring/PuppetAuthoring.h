@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace Varnholt::Strideon::Authoring {
 
 struct AuthoredTemplate {
@@ -19,6 +21,10 @@ std::vector<std::pair<std::string, std::string>> AuthorPartMeshes(const std::str
 // Builds the puppet of the description in a scratch scene, runs its set-up, writes it
 // as template text and removes the scratch objects again.
 AuthoredTemplate AuthorTemplate(const std::string& descriptionPath);
+
+// JSON text as the authoring commands write it: one key per line, short lists of plain
+// values on one line, numbers as short as they read back.
+std::string ReadableJson(const nlohmann::json& j);
 
 // The scene "PuppetTest": the described puppet standing on a floor, a camera in front
 // of it, and the scene's start-up (which starts the game clock) - as scene file text.

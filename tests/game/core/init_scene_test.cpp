@@ -108,7 +108,7 @@ TEST_F(InitSceneTest, ProgressTextIsAWholePercentage) {
 // The text follows the load only while the clock runs, and only once the load exists.
 TEST_F(InitSceneTest, ProgressShowsWhileTheClockRuns) {
   auto* go = engine::GameObject::Create("Start");
-  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::ui::Text>();
   label->SetText("untouched");
   auto* init = go->AddComponent<InitScene>();
   init->LoadingText = label;

@@ -169,6 +169,57 @@ const PushCase kPushes[] = {
 INSTANTIATE_TEST_SUITE_P(Chest, Pushes, ::testing::ValuesIn(kPushes),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The camera turned by 135 degrees before the first input: the walk button then pushes the
+// feet across the puppet's facing, and the attempt may fall; the reload puts the camera back
+// beside the puppet, and the walk rhythm walks again.
+TEST_F(LocomotionPhysics, AfterTurningTheCameraTheReloadStartsBesideThePuppet) {
+  Key("rightAlt", true);
+  InputUpdate();
+  Run(1.5f);
+  Key("rightAlt", false);
+  InputUpdate();
+  for (int cycle = 0; cycle < 40; ++cycle) {
+    Walk(true);
+    Run(0.3f);
+    Walk(false);
+    Run(0.2f);
+  }
+  std::printf("walking after a 135 degree camera turn: %.2f m along the facing, %d terminations\n", Forward(),
+              terminations);
+  EXPECT_LE(terminations, 1);
+  EXPECT_GE(Forward(), 5.0f);
+}
+
+// Turning the camera by 45 degrees while walking turns the walk with it: the walk follows
+// the camera's right, where the walk button pushes.
+TEST_F(LocomotionPhysics, TurningTheCameraWhileWalkingSteersTheWalk) {
+  auto cycle = [&] {
+    Walk(true);
+    Run(0.3f);
+    Walk(false);
+    Run(0.2f);
+  };
+  for (int i = 0; i < 4; ++i) cycle();
+  Key("rightAlt", true);
+  cycle();
+  Key("rightAlt", false);
+  InputUpdate();
+  for (int i = 0; i < 11; ++i) cycle();
+  const Vec3 from = CentreOfMass();
+  for (int i = 0; i < 24; ++i) cycle();
+  Vec3 walked = CentreOfMass() - from;
+  walked.y = 0;
+  Vec3 right = cameraOrientation->TransformDirection({1, 0, 0});
+  right.y = 0;
+  const float offCamera = math::Angle(walked, right), offStart = math::Angle(walked, facing);
+  std::printf("steering: %.2f m in the last 12 s, %.0f degrees off the camera's right, %.0f off the start facing, "
+              "%d terminations\n", glm::length(walked), offCamera, offStart, terminations);
+  EXPECT_EQ(terminations, 0);
+  EXPECT_GE(glm::length(walked), 5.0f);
+  EXPECT_LT(offCamera, offStart);
+  EXPECT_GT(offStart, 20.0f);
+}
+
 // Knocks the standing puppet over and waits for the task's reload: the next attempt waits
 // for its first input in the start pose.
 class AfterAFall : public LocomotionPhysics {

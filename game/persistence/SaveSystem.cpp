@@ -384,6 +384,11 @@ std::optional<SaveSystem::Save> SaveSystem::DecodeSave(const std::vector<uint8_t
     engine::Log::Warning("slot " + Printable(slotKey) + " is no valid text; no record");
     return std::nullopt;
   }
+  // Malformed text is turned down before the reader, whose errors carry a stack trace.
+  if (!nlohmann::json::accept(json)) {
+    engine::Log::Warning("slot " + Printable(slotKey) + " is no JSON; no record");
+    return std::nullopt;
+  }
   try {
     return JsonUtil::Deserialize<Save>(json);
   } catch (const std::exception& e) {
@@ -408,6 +413,10 @@ std::optional<SaveSystem::MetadataMap> SaveSystem::DecodeMetadata(const std::vec
     return std::nullopt;
   }
   MetadataMap read;
+  if (!nlohmann::json::accept(json)) {
+    engine::Log::Warning("the metadata map is no JSON; it counts as empty");
+    return std::nullopt;
+  }
   try {
     read = JsonUtil::Deserialize<MetadataMap>(json);
   } catch (const std::exception& e) {

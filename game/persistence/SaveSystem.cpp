@@ -251,7 +251,13 @@ std::string SaveSystem::DefaultDataPath() { return engine::io::AppDataDir(); }
 
 std::string SaveSystem::OwnerKey() {
   static const std::string key = [] {
-    std::string path = engine::Assets::Path("config/saves.json");
+    std::string path;
+    try {
+      path = engine::Assets::Path("config/saves.json");
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("saves: ") + e.what() + "; saves are off");
+      return std::string();
+    }
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();

@@ -91,5 +91,7 @@ class Selectable : public Component {
   bool haveNormalSprite_ = false;
   bool lastInteractable_ = true;
 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(Selectable::TransitionMode) { return {0, 2}; }
+constexpr std::pair<int64_t, int64_t> EnumLimits(Selectable::NavigationMode) { return {0, 2}; }
 
 }  // namespace engine::ui

@@ -13,6 +13,7 @@
 namespace engine::ui {
 
 enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(SliderDirection) { return {0, 3}; }
 
 class Slider : public Selectable {
  public:

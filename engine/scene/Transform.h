@@ -81,6 +81,7 @@ class Transform : public Component {
  private:
   friend class GameObject;
   void Touch();
+  void Stamp(uint64_t stamp);
   void DetachFromParent();
 
   Vec3 localPosition_{0.0f};

@@ -9,6 +9,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEvent.h"
 
 STRIDEON_COMPONENT(engine::ui::Text, "Text");
 
@@ -207,5 +208,13 @@ int Text::LinkAt(Vec2 screen, const Camera* camera) {
       return q.style.link;
   return -1;
 }
+
+static struct TextMethods {
+  TextMethods() {
+    UiMethods::Register("Text", "SetText", [](Component& c, const EventArg& a) {
+      if (auto* s = std::get_if<std::string>(&a)) static_cast<Text&>(c).SetText(*s);
+    });
+  }
+} gTextMethods;
 
 }  // namespace engine::ui

@@ -132,7 +132,9 @@ bool Font::RenderGlyph(uint32_t glyph, int pixelSize, std::vector<uint8_t>& alph
                        int& top) const {
   std::lock_guard<std::mutex> lock(mutex_);
   FT_Face face = face_->face;
-  if (pixelSize <= 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+  if (pixelSize <= 0) return false;
+  if (face->size->metrics.x_ppem != pixelSize || face->size->metrics.y_ppem != pixelSize)
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
   if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) return false;
   const FT_Bitmap& b = face->glyph->bitmap;
   width = static_cast<int>(b.width);

@@ -51,6 +51,7 @@ void Text::Visit(FieldVisitor& v) {
 }
 
 void Text::Changed() {
+  ++version_;
   parsedValid_ = false;
   SetVerticesDirty();
   SetLayoutDirty();
@@ -148,6 +149,8 @@ TextSettings Text::Settings(Vec2 size) const {
 const Texture* Text::MainTexture() const { return ranges_.empty() ? nullptr : ranges_.front().texture; }
 
 void Text::CalculateLayoutInputHorizontal() {
+  if (widthVersion_ == version_) return;
+  widthVersion_ = version_;
   try {
     TextSettings s = Settings({0, 0});
     s.wrap = false;
@@ -160,8 +163,12 @@ void Text::CalculateLayoutInputHorizontal() {
 }
 
 void Text::CalculateLayoutInputVertical() {
+  const float width = GetRectTransform().GetRect().width;
+  if (heightVersion_ == version_ && heightForWidth_ == width) return;
+  heightVersion_ = version_;
+  heightForWidth_ = width;
   try {
-    TextSettings s = Settings({GetRectTransform().GetRect().width, 0});
+    TextSettings s = Settings({width, 0});
     s.truncate = false;
     s.bestFit = false;
     preferred_.y = LayoutText(Parsed(), Faces(), s).height;

@@ -14,6 +14,17 @@ namespace {
 
 class ImageTest : public engine::test::EngineFixture {
  protected:
+  // Sprite files are assets: these tests' own assets folder is the temporary one.
+  void SetUp() override {
+    EngineFixture::SetUp();
+    assetsRoot_ = Assets::Root();
+    Assets::SetRoot(TempDir().string());
+  }
+  void TearDown() override {
+    Assets::SetRoot(assetsRoot_);
+    EngineFixture::TearDown();
+  }
+  std::string assetsRoot_;
   // A 64 x 32 picture and an atlas with a 32 x 32 frame (8 px borders) and a 16 x 16 dot.
   // Relative to the test's own assets folder.
   std::string Atlas() {

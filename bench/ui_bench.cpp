@@ -153,7 +153,7 @@ void GlyphAtlasBuild(benchmark::State& state) {
     state.ResumeTiming();
     glyphs = 0;
     for (int px : {14, 28}) {
-      ui::GlyphAtlas& atlas = font->Atlas(px);
+      ui::GlyphAtlas& atlas = *font->Atlas(px);
       for (const auto& g : font->Shape(latin1, px)) {
         benchmark::DoNotOptimize(atlas.Get(g.glyph).page);
         ++glyphs;

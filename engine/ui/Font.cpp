@@ -121,11 +121,22 @@ std::vector<Font::ShapedGlyph> Font::Shape(const std::string& utf8, int pixelSiz
   return out;
 }
 
-ui::GlyphAtlas& Font::Atlas(int pixelSize) const {
+std::shared_ptr<ui::GlyphAtlas> Font::Atlas(int pixelSize) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto& a = atlases_[pixelSize];
-  if (!a) a = std::make_unique<ui::GlyphAtlas>(*this, pixelSize);
-  return *a;
+  auto& e = atlases_[pixelSize];
+  e.lastUse = ++atlasUses_;
+  if (!e.atlas) {
+    e.atlas = std::make_shared<ui::GlyphAtlas>(*this, pixelSize);
+    // Text in ever new sizes must not gather atlases without end: the least
+    // recently used size goes (labels that drew from it keep their pages).
+    while (static_cast<int>(atlases_.size()) > kMaxAtlases) {
+      auto oldest = atlases_.begin();
+      for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      atlases_.erase(oldest);
+    }
+  }
+  return e.atlas;
 }
 
 bool Font::RenderGlyph(uint32_t glyph, int pixelSize, std::vector<uint8_t>& alpha, int& width, int& height, int& left,

@@ -57,6 +57,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -89,17 +90,27 @@ class BenchHome {
  public:
   BenchHome() : dir_(fs::temp_directory_path() / ("strideon-bench-" + std::to_string(::getpid()))) {
     fs::create_directories(dir_);
-    for (const char* var : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) setenv(var, dir_.c_str(), 1);
+    for (int i = 0; i < 3; ++i) {
+      const char* old = std::getenv(kVars[i]);
+      saved_[i] = old ? std::optional<std::string>(old) : std::nullopt;
+      setenv(kVars[i], dir_.c_str(), 1);
+    }
     engine::Preferences::SetPath((dir_ / "preferences.json").string());
   }
   ~BenchHome() {
+    for (int i = 0; i < 3; ++i) {
+      if (saved_[i]) setenv(kVars[i], saved_[i]->c_str(), 1);
+      else unsetenv(kVars[i]);
+    }
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
   const fs::path& Dir() const { return dir_; }
 
  private:
+  static constexpr const char* kVars[3] = {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
   fs::path dir_;
+  std::optional<std::string> saved_[3];
 };
 
 // The committed walk-button script with its rhythm repeated for `seconds`.

@@ -28,7 +28,6 @@ class ImageTest : public engine::test::EngineFixture {
   // A 64 x 32 picture and an atlas with a 32 x 32 frame (8 px borders) and a 16 x 16 dot.
   // Relative to the test's own assets folder.
   std::string Atlas() {
-    Assets::SetRoot(TempDir().string());
     engine::Image png(64, 32, {255, 255, 255, 255});
     png.SavePng((TempDir() / "atlas.png").string());
     std::ofstream(TempDir() / "atlas.json") << R"({"texture": "atlas.png", "sprites": {

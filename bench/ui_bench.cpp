@@ -107,7 +107,7 @@ void CanvasRaycast(benchmark::State& state) {
   Engine::Get().Reset();
 }
 
-void CanvasDraw(benchmark::State& state) {
+void DrawFrames(benchmark::State& state, bool withCanvas) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Engine::Get().Reset();
@@ -124,7 +124,7 @@ void CanvasDraw(benchmark::State& state) {
   {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;
-    Build();
+    if (withCanvas) Build();
     auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
     for (int warm = 0; warm < 3; ++warm) RenderSystem::Instance().Render();
     if (gl) gl->Finish();
@@ -137,6 +137,10 @@ void CanvasDraw(benchmark::State& state) {
   Engine::Get().Reset();
   Graphics::Reset();
 }
+
+void CanvasDraw(benchmark::State& state) { DrawFrames(state, true); }
+// The same frame without the canvas: what the camera's clear and the present cost alone.
+void CanvasDrawNoCanvas(benchmark::State& state) { DrawFrames(state, false); }
 
 void GlyphAtlasBuild(benchmark::State& state) {
   std::string latin1;
@@ -169,6 +173,7 @@ void GlyphAtlasBuild(benchmark::State& state) {
 BENCHMARK(CanvasRebuildOneWidget)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CanvasRaycast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CanvasDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CanvasDrawNoCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(GlyphAtlasBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,13 +10,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/render/Image.h"
 #include "engine/serial/Assets.h"
 
@@ -67,14 +67,8 @@ void Extrude(engine::Image& img, const Entry& e) {
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::path tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary);
-    if (!f) throw engine::Error(path + ": cannot be written");
-    f << text;
-    if (!f) throw engine::Error(path + ": cannot be written");
-  }
-  std::filesystem::rename(tmp, path);
+  const engine::io::FileResult r = engine::io::WriteFileAtomic(path, text, {false, 0644});
+  if (!r.ok) throw engine::Error(path + ": cannot be written: " + r.Describe());
 }
 
 }  // namespace

@@ -7,12 +7,11 @@
 //   build/author_uitest        (writes assets/scenes/UITest.json)
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -253,14 +252,8 @@ std::string Author() {
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::path tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp);
-    if (!f) throw Error(path + ": cannot be written");
-    f << text;
-    if (!f) throw Error(path + ": cannot be written");
-  }
-  std::filesystem::rename(tmp, path);
+  const engine::io::FileResult r = engine::io::WriteFileAtomic(path, text, {false, 0644});
+  if (!r.ok) throw engine::Error(path + ": cannot be written: " + r.Describe());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "game/persistence/SaveRules.h"
 #include "app/Quote.h"
 #include "engine/serial/Assets.h"
 
@@ -20,6 +21,7 @@ std::string HelpText() {
          "                     a headless run needs one of the two\n"
          "  --input FILE       play a script of timed device inputs\n"
          "  --report           print one JSON line of run figures at exit\n"
+         "  --slot KEY         play on save slot KEY (8 capitals or digits): loaded at the start, saved at the end\n"
          "\n"
          "The game's data is read from the folder STRIDEON_ASSETS names, else from the\n"
          "assets/ folder beside the executable or one level above it.\n";
@@ -48,7 +50,8 @@ bool ParseSeconds(const std::string& v, double& out) {
   char* end = nullptr;
   errno = 0;
   double s = std::strtod(v.c_str(), &end);
-  if (errno || *end || !std::isfinite(s) || !(s >= 0) || s > kMaxSeconds) return false;
+  if (*end || !std::isfinite(s) || !(s >= 0) || s > kMaxSeconds) return false;
+  if (errno == ERANGE && s >= 1) return false;  // an underflow reads as the tiny number it is
   out = s;
   return true;
 }
@@ -78,6 +81,12 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       if (!engine::Assets::IsPlainName(o.scene)) {
         error = "--scene takes the name of a scene in the assets' scenes folder (no folders or '..'), got " +
                 Quote(o.scene);
+        return false;
+      }
+    } else if (a == "--slot") {
+      if (!value(o.slot)) return false;
+      if (!Varnholt::Strideon::IO::IsValidSlotKey(o.slot)) {
+        error = "--slot needs a key of 8 capitals or digits, got " + Quote(o.slot);
         return false;
       }
     } else if (a == "--input") {

@@ -11,6 +11,7 @@ struct Options {
   double seconds = -1;  // headless: simulated seconds to run
   std::string input;    // a script of timed device inputs
   bool report = false;  // print a JSON line of run figures at exit
+  std::string slot;     // a save slot to load at the start and save at the end
 };
 
 // Parses argv; false with `error` set for an unknown flag or a bad value.

@@ -3,17 +3,23 @@
 #include <cmath>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Clock.h"
 #include "game/puppet/Character.h"
+#include "game/puppet/Balance.h"
 #include "game/puppet/GameAgentLocomotion.h"
+#include "game/puppet/MenuAgentLocomotion.h"
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/tasks/TaskManager.h"
 
 namespace strideon::app {
 
 using Varnholt::Strideon::Gameplay::GameAgentLocomotion;
+using Varnholt::Strideon::Gameplay::MenuAgentLocomotion;
+using Varnholt::Strideon::Physics::PuppetBodyParts;
 using Varnholt::Strideon::Gameplay::Managers::TaskManager;
 using Varnholt::Strideon::Systems::Clock;
 
@@ -29,7 +35,10 @@ std::string Number(float v) {
 }  // namespace
 
 RunReport::RunReport() {
-  Clock::OnPostPhysics.Add(engine::HandlerKey::Tagged(this, &steps_), [this](float) { ++steps_; });
+  Clock::OnPostPhysics.Add(engine::HandlerKey::Tagged(this, &steps_), [this](float) {
+    ++steps_;
+    CheckFinite();
+  });
   Attach();
 }
 
@@ -40,22 +49,44 @@ RunReport::~RunReport() {
     tm->OnPass.Remove(engine::HandlerKey::Tagged(this, &passes_));
   }
   if (GameAgentLocomotion* loco = loco_.Get()) loco->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
+  if (MenuAgentLocomotion* menu = menu_.Get()) menu->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
 }
 
 // The scene's objects are switched on by its set-up over the first frames, so the puppet
 // and the task manager are looked for until they are there.
 void RunReport::Attach() {
   if (attached_) return;
+  engine::Transform* orientation = nullptr;
   auto found = engine::FindObjectsOfType<GameAgentLocomotion>(true);
-  if (found.empty()) return;
-  loco_ = found.front();
-  loco_->OnFell.Add(engine::HandlerKey::Tagged(this, &failed_), [this](GameAgentLocomotion&) { failed_ = true; });
+  if (!found.empty()) {
+    loco_ = found.front();
+    loco_->OnFell.Add(engine::HandlerKey::Tagged(this, &failed_), [this](GameAgentLocomotion&) {
+      failed_ = true;
+      ++falls_;
+    });
+    if (auto* c = loco_->Character.Get()) parts_ = c->BodyParts;
+    orientation = loco_->Orientation.Get();
+  } else if (auto menus = engine::FindObjectsOfType<MenuAgentLocomotion>(true); !menus.empty()) {
+    menu_ = menus.front();
+    menu_->OnFell.Add(engine::HandlerKey::Tagged(this, &failed_), [this](MenuAgentLocomotion&) {
+      failed_ = true;
+      ++falls_;
+    });
+    if (auto* c = menu_->Character.Get()) parts_ = c->BodyParts;
+    orientation = menu_->Orientation.Get();
+  } else if (auto benches = engine::FindObjectsOfType<Varnholt::Testing::Balance>(true); !benches.empty()) {
+    bench_ = benches.front();
+    parts_ = bench_->BodyParts;
+    orientation = bench_->Orientation.Get();
+  } else {
+    return;
+  }
   if (TaskManager* tm = TaskManager::Instance()) {
     tm->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations_), [this] { ++terminations_; });
     tm->OnPass.Add(engine::HandlerKey::Tagged(this, &passes_), [this] { ++passes_; });
   }
   if (CentreOfMass(start_)) haveStart_ = true;
-  if (engine::Transform* o = loco_->Orientation.Get()) {
+  if (engine::Transform* o = orientation) {
     engine::Vec3 f = o->TransformDirection({0, -1, 0});
     f.y = 0;
     if (glm::length(f) > 1e-4f) facing_ = glm::normalize(f);
@@ -63,10 +94,24 @@ void RunReport::Attach() {
   attached_ = true;
 }
 
+PuppetBodyParts* RunReport::Parts() const { return parts_.Get(); }
+
+// Every attached part's position and velocity, after every step.
+void RunReport::CheckFinite() {
+  PuppetBodyParts* parts = Parts();
+  if (!parts || !finite_) return;
+  for (auto& ref : parts->BodyParts) {
+    auto* part = ref.Get();
+    engine::Rigidbody* rb = part ? part->Body.Get() : nullptr;
+    if (!rb) continue;
+    engine::Vec3 p = rb->Position(), v = rb->Velocity();
+    for (float x : {p.x, p.y, p.z, v.x, v.y, v.z})
+      if (!std::isfinite(x)) finite_ = false;
+  }
+}
+
 bool RunReport::CentreOfMass(engine::Vec3& out) const {
-  GameAgentLocomotion* loco = loco_.Get();
-  auto* character = loco ? loco->Character.Get() : nullptr;
-  auto* parts = character ? character->BodyParts.Get() : nullptr;
+  PuppetBodyParts* parts = Parts();
   if (!parts) return false;
   engine::Vec3 sum(0.0f);
   float mass = 0;
@@ -84,6 +129,14 @@ bool RunReport::CentreOfMass(engine::Vec3& out) const {
 
 void RunReport::AfterFrame(double) {
   Attach();
+  // The bench has no fall event: it goes limp once.
+  if (auto* bench = bench_.Get()) {
+    if (bench->Failed && !benchFailed_) {
+      ++falls_;
+      failed_ = true;
+    }
+    benchFailed_ = bench->Failed;
+  }
   engine::Vec3 c;
   if (haveStart_ && CentreOfMass(c) && std::isfinite(c.x) && std::isfinite(c.z))
     maxDistance_ = std::max(maxDistance_, Horizontal(c - start_));
@@ -106,8 +159,14 @@ std::string RunReport::Json(long frames, double seconds) const {
   return "{\"distance\": " + Number(distance) + ", \"maxDistance\": " + Number(maxDistance_) +
          ", \"forward\": " + Number(forward) + ", \"failed\": " + (failed_ ? "true" : "false") +
          ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + std::to_string(passes_) +
+         ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + slotFields_ + "}";
+}
+
+void RunReport::SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status) {
+  slotFields_ = ", \"slot\": " + nlohmann::json(key).dump() + ", \"slotLoaded\": " + (loaded ? "true" : "false") +
+                ", \"playTime\": " + Number(playTime) + ", \"saveStatus\": " + nlohmann::json(status).dump();
 }
 
 }  // namespace strideon::app

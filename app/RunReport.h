@@ -7,8 +7,15 @@
 //   "failed"        whether the puppet failed at any time
 //   "terminations"  how many times the task was terminated
 //   "passed"        how many times the task was passed
+//   "falls"         how many times the puppet fell (any walker: the player's, the menu's, the bench)
+//   "finite"        every body part's position and velocity were finite after every step
 //   "steps"         physics steps taken
 //   "frames", "seconds"  frames run and simulated seconds
+// and with a save slot (--slot):
+//   "slot"          its key
+//   "slotLoaded"    whether a stored record of it was loaded at the start
+//   "playTime"      the slot's play time as saved at the end, in seconds
+//   "saveStatus"    "ok", or what failed in writing the save file
 #include <string>
 
 #include "engine/core/Object.h"
@@ -16,13 +23,20 @@
 
 namespace Varnholt::Strideon::Gameplay {
 class GameAgentLocomotion;
+class MenuAgentLocomotion;
+}
+namespace Varnholt::Strideon::Physics {
+class PuppetBodyParts;
+}
+namespace Varnholt::Testing {
+class Balance;
 }
 
 namespace strideon::app {
 
 class RunReport {
  public:
-  // Finds the player's puppet and task manager in the loaded scene and starts counting.
+  // Finds the player's puppet (or, without one, the menu walker or the bench) and task manager in the loaded scene and starts counting.
   RunReport();
   ~RunReport();
   RunReport(const RunReport&) = delete;
@@ -31,6 +45,7 @@ class RunReport {
   // Once per frame, after it ran.
   void AfterFrame(double seconds);
   std::string Json(long frames, double seconds) const;
+  void SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status);
   // Whether every figure is a number; a run whose figures are not prints no report and fails.
   bool Finite(double seconds) const;
 
@@ -41,8 +56,16 @@ class RunReport {
  private:
   bool CentreOfMass(engine::Vec3& out) const;
   void Attach();
+  Varnholt::Strideon::Physics::PuppetBodyParts* Parts() const;
+  void CheckFinite();
 
   engine::Ref<Varnholt::Strideon::Gameplay::GameAgentLocomotion> loco_;
+  engine::Ref<Varnholt::Strideon::Gameplay::MenuAgentLocomotion> menu_;
+  engine::Ref<Varnholt::Testing::Balance> bench_;
+  bool benchFailed_ = false;
+  engine::Ref<Varnholt::Strideon::Physics::PuppetBodyParts> parts_;
+  int falls_ = 0;
+  bool finite_ = true;
   bool attached_ = false;
   bool haveStart_ = false;
   engine::Vec3 start_{0.0f};
@@ -52,6 +75,7 @@ class RunReport {
   int terminations_ = 0;
   int passes_ = 0;
   bool failed_ = false;
+  std::string slotFields_;
 };
 
 }  // namespace strideon::app

@@ -1,5 +1,6 @@
 #include "app/Runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,11 +18,14 @@
 #include "engine/serial/Assets.h"
 #include "app/InputScript.h"
 #include "app/RunReport.h"
+#include "app/SlotRun.h"
+#include "game/persistence/SaveSystem.h"
 
 namespace strideon::app {
 
 int Run(const Options& options) {
   engine::Log::OpenFile();
+  Varnholt::Strideon::IO::SaveSystem::SetDataPath(Varnholt::Strideon::IO::SaveSystem::DefaultDataPath());
   try {
     engine::Assets::Root();
   } catch (const std::exception& e) {
@@ -96,6 +100,18 @@ int Run(const Options& options) {
   }
   std::unique_ptr<RunReport> report;
   if (options.report) report = std::make_unique<RunReport>();
+  std::unique_ptr<SlotRun> slot;
+  if (!options.slot.empty()) {
+    slot = std::make_unique<SlotRun>(options.slot);
+    if (!slot->Begin()) {
+      std::fprintf(stderr, "strideon: save slot %s could not be loaded\n", options.slot.c_str());
+      report.reset();
+      Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
+      eng.Reset();
+      engine::Graphics::CloseWindow();
+      return 1;
+    }
+  }
 
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
@@ -112,8 +128,17 @@ int Run(const Options& options) {
       eng.RunFrame();
       seconds = engine::Time::UnscaledTime();
     }
+    if (slot) slot->AfterFrame();
     if (report) report->AfterFrame(seconds);
   }
+
+  if (slot) {
+    slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });
+    if (report) report->SetSlot(slot->Key(), slot->Loaded(), slot->PlayTime(), slot->Status());
+  }
+  // Queued saves and their hand-backs finish before anything is torn down.
+  if (!Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10)))
+    engine::Log::Error("quitting before every save was written");
 
   engine::Preferences::Save();
   int rc = 0;

@@ -1,5 +1,6 @@
 // Frame time of the forward renderer on Mesa's software rasteriser: 200 lit
-// boxes on a plane under the sun, at 1280x720.
+// boxes on a plane under the sun, at 1280x720, multisampled as by default
+// unless a name says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ namespace {
 
 using namespace engine;
 
-void LitBoxes(benchmark::State& state, bool shadows) {
+void LitBoxes(benchmark::State& state, bool shadows, int antiAliasing = RenderSettings{}.antiAliasing) {
   // Software rendering everywhere, so numbers compare across machines.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -35,6 +36,7 @@ void LitBoxes(benchmark::State& state, bool shadows) {
   {
     GlRenderer renderer(*window);
     renderer.settings.shadows = shadows;
+    renderer.settings.antiAliasing = antiAliasing;
     auto box = primitives::Box();
     auto plane = primitives::Plane(60);
     auto ground = Material::Create("Standard");
@@ -74,8 +76,10 @@ void LitBoxes(benchmark::State& state, bool shadows) {
 
 void RenderLitBoxes200(benchmark::State& state) { LitBoxes(state, true); }
 void RenderLitBoxes200NoShadows(benchmark::State& state) { LitBoxes(state, false); }
+void RenderLitBoxes200NoAntiAliasing(benchmark::State& state) { LitBoxes(state, true, 0); }
 
 BENCHMARK(RenderLitBoxes200)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RenderLitBoxes200NoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RenderLitBoxes200NoAntiAliasing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The tests' own user folders: nothing a test runs reaches the player's log or preferences.
+// The tests' own user folders: nothing a test runs reaches the player's log, preferences or saves.
 #include <gtest/gtest.h>
 
 #include <pwd.h>
@@ -11,6 +11,7 @@
 
 #include "engine/core/Executable.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataPaths.h"
 #include "engine/prefs/Preferences.h"
 #include "tests/support/UserFolders.h"
 
@@ -47,7 +48,8 @@ bool operator==(const Stamp& a, const Stamp& b) {
 TEST(UserFolders, TheLogAndThePreferencesOfATestAreInItsOwnTemporaryFolder) {
   const fs::path root = engine::test::UserFoldersRoot();
   ASSERT_FALSE(root.empty());
-  for (const std::string& file : {engine::Log::DefaultFilePath(), engine::Preferences::DefaultPath()}) {
+  for (const std::string& file : {engine::Log::DefaultFilePath(), engine::Preferences::DefaultPath(),
+                                   engine::io::AppDataDir(), engine::io::AppConfigDir(), engine::io::AppStateDir()}) {
     EXPECT_TRUE(Inside(file, root)) << file << " is not under " << root;
     EXPECT_FALSE(Inside(file, RealHome())) << file;
   }

@@ -11,8 +11,19 @@ float Clamp01(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f)
 
 }  // namespace
 
-Mixer::Mixer(int outputRate) : outputRate_(outputRate) {
+Mixer::Mixer(int outputRate)
+    : outputRate_(outputRate),
+      fadeFrames_(std::max(1, static_cast<int>(std::lround(outputRate * static_cast<double>(kStopFadeSeconds))))) {
   if (outputRate <= 0) throw std::invalid_argument("Mixer: output rate must be positive");
+}
+
+void Mixer::FadeOut(Channel& c, bool withMain) {
+  auto let = [&](Voice& v, float gain) {
+    if (!v.active || v.paused || !v.pcm) return;
+    fading_.push_back(Fade{v, gain, c.pitch, withMain && &v == &c.main && c.loop, fadeFrames_});
+  };
+  if (withMain) let(c.main, c.volume);
+  for (Voice& v : c.oneShots) let(v, c.volume * v.gain);
 }
 
 Mixer::ChannelId Mixer::CreateChannel() {
@@ -24,6 +35,7 @@ Mixer::ChannelId Mixer::CreateChannel() {
 
 void Mixer::DestroyChannel(ChannelId id) {
   std::lock_guard lock(mutex_);
+  if (Channel* c = Find(id)) FadeOut(*c, true);
   channels_.erase(id);
 }
 
@@ -45,6 +57,11 @@ const Mixer::Channel* Mixer::Find(ChannelId id) const {
 void Mixer::SetClip(ChannelId id, PcmPtr clip) {
   std::lock_guard lock(mutex_);
   if (Channel* c = Find(id)) {
+    if (c->main.active && !c->main.paused) {
+      Voice main = c->main;
+      c->main = Voice{};
+      fading_.push_back(Fade{main, c->volume, c->pitch, c->loop, fadeFrames_});
+    }
     c->clip = std::move(clip);
     c->main = Voice{};
   }
@@ -82,6 +99,7 @@ void Mixer::Play(ChannelId id) {
 void Mixer::Stop(ChannelId id) {
   std::lock_guard lock(mutex_);
   if (Channel* c = Find(id)) {
+    FadeOut(*c, true);
     c->main.active = false;
     c->main.paused = false;
     c->main.position = 0.0;
@@ -160,7 +178,8 @@ uint64_t Mixer::FramesMixed() const {
   return framesMixed_;
 }
 
-bool Mixer::MixVoice(Voice& voice, float gain, float pitch, bool loop, float* out, std::size_t frames) const {
+bool Mixer::MixVoice(Voice& voice, float gain, float pitch, bool loop, float* out, std::size_t frames,
+                     int* fade) const {
   const PcmData& pcm = *voice.pcm;
   const std::size_t length = pcm.Frames();
   if (length == 0) return false;
@@ -168,19 +187,25 @@ bool Mixer::MixVoice(Voice& voice, float gain, float pitch, bool loop, float* ou
   const double end = static_cast<double>(length);
   const float* s = pcm.samples.data();
   const bool silent = gain <= 0.0f;
+  float g = gain;
   for (std::size_t i = 0; i < frames; ++i) {
+    if (fade) {
+      if (*fade <= 0) return false;
+      g = gain * static_cast<float>(*fade) / static_cast<float>(fadeFrames_);
+      --*fade;
+    }
     if (!silent) {
       const std::size_t i0 = static_cast<std::size_t>(voice.position);
       const float frac = static_cast<float>(voice.position - static_cast<double>(i0));
       std::size_t i1 = i0 + 1;
       if (i1 >= length) i1 = loop ? 0 : i0;
       if (pcm.channels == 1) {
-        const float v = gain * (s[i0] + (s[i1] - s[i0]) * frac);
+        const float v = g * (s[i0] + (s[i1] - s[i0]) * frac);
         out[2 * i] += v;
         out[2 * i + 1] += v;
       } else {
-        out[2 * i] += gain * (s[2 * i0] + (s[2 * i1] - s[2 * i0]) * frac);
-        out[2 * i + 1] += gain * (s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * frac);
+        out[2 * i] += g * (s[2 * i0] + (s[2 * i1] - s[2 * i0]) * frac);
+        out[2 * i + 1] += g * (s[2 * i0 + 1] + (s[2 * i1 + 1] - s[2 * i0 + 1]) * frac);
       }
     }
     voice.position += step;
@@ -207,6 +232,9 @@ void Mixer::Mix(float* out, std::size_t frames) {
     }
     std::erase_if(c.oneShots, [](const Voice& v) { return !v.active; });
   }
+  for (Fade& f : fading_)
+    if (!MixVoice(f.voice, f.gain, f.pitch, f.loop, out, frames, &f.remaining)) f.remaining = 0;
+  std::erase_if(fading_, [](const Fade& f) { return f.remaining <= 0; });
   for (std::size_t i = 0; i < frames * kOutputChannels; ++i) out[i] = std::clamp(out[i] * master_, -1.0f, 1.0f);
   framesMixed_ += frames;
 }

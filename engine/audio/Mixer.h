@@ -21,12 +21,18 @@ namespace engine::audio {
 // with Mix(): the device's callback thread does for real output, the null
 // backend does from the frame loop, so voices advance and end the same way
 // with or without a sound card. All members are thread-safe.
+//
+// Voices that were sounding when their channel stops, changes its clip or is
+// destroyed are not cut mid-wave (a click): they play on for kStopFadeSeconds
+// while their gain falls linearly to zero. They are the channel's no longer:
+// it reports itself stopped at once.
 class Mixer {
  public:
   using ChannelId = uint32_t;
   static constexpr int kOutputChannels = 2;
   static constexpr int kDefaultRate = 48000;
   static constexpr float kMaxPitch = 3.0f;
+  static constexpr float kStopFadeSeconds = 0.005f;
 
   explicit Mixer(int outputRate = kDefaultRate);
   Mixer(const Mixer&) = delete;
@@ -93,13 +99,28 @@ class Mixer {
     std::vector<Voice> oneShots;
   };
 
+  // A voice let go by its channel, fading out under the channel's last settings.
+  struct Fade {
+    Voice voice;
+    float gain = 1.0f;
+    float pitch = 1.0f;
+    bool loop = false;
+    int remaining = 0;  // output frames until silence
+  };
+
   Channel* Find(ChannelId id);
   const Channel* Find(ChannelId id) const;
-  // Mixes one voice into out; returns false once it has ended.
-  bool MixVoice(Voice& voice, float gain, float pitch, bool loop, float* out, std::size_t frames) const;
+  // Moves the channel's sounding voices (main and one-shots) to the fading ones.
+  void FadeOut(Channel& c, bool withMain);
+  // Mixes one voice into out; returns false once it has ended. With `fade`, the
+  // gain falls to zero over fade->remaining frames out of fadeFrames_.
+  bool MixVoice(Voice& voice, float gain, float pitch, bool loop, float* out, std::size_t frames,
+                int* fade = nullptr) const;
 
   const int outputRate_;
+  const int fadeFrames_;
   mutable std::mutex mutex_;
+  std::vector<Fade> fading_;
   std::unordered_map<ChannelId, Channel> channels_;
   ChannelId nextId_ = 1;
   float master_ = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -76,6 +77,12 @@ const char* MouseButtonName(int button) {
 
 float AxisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
 
+std::string Trimmed(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+}
+
 }  // namespace
 
 std::optional<GamepadOpener::Opened> SdlGamepadOpener::Open(int deviceIndex) {
@@ -93,6 +100,19 @@ std::optional<GamepadOpener::Opened> SdlGamepadOpener::Open(int deviceIndex) {
   o.backend = std::make_unique<SdlGamepadBackend>(c);
   return o;
 }
+
+std::optional<GamepadOpener::Reading> SdlGamepadOpener::Read(int instanceId) {
+  SDL_GameController* c = SDL_GameControllerFromInstanceID(instanceId);
+  if (!c) return std::nullopt;
+  Reading r;
+  for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a)
+    r.axes[a] = AxisValue(SDL_GameControllerGetAxis(c, static_cast<SDL_GameControllerAxis>(a)));
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    r.buttons[b] = SDL_GameControllerGetButton(c, static_cast<SDL_GameControllerButton>(b)) != 0;
+  return r;
+}
+
+int SdlGamepadOpener::DeviceCount() const { return SDL_NumJoysticks(); }
 
 SdlInputPump::SdlInputPump(std::unique_ptr<GamepadOpener> opener) : opener_(std::move(opener)) {
   InputSystem& sys = InputSystem::Get();
@@ -128,20 +148,45 @@ int SdlInputPump::AddMappings(const std::string& text) {
   return added;
 }
 
+std::vector<int> SdlInputPump::LinesWithoutPlatform(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<int> out;
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    line = Trimmed(line);
+    if (line.empty() || line[0] == '#') continue;
+    if (line.find(",platform:") == std::string::npos) out.push_back(n);
+  }
+  return out;
+}
+
 bool SdlInputPump::InitSdl(const std::string& mappingFile) {
   // A finger must not also be a mouse click.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  std::error_code ec;
+  const bool haveFile = !mappingFile.empty() && std::filesystem::is_regular_file(mappingFile, ec);
+  if (haveFile) {
+    // SDL announces the pads it maps as its subsystem starts: the file must be known by then.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLERCONFIG_FILE, mappingFile.c_str());
+    std::ifstream f(mappingFile);
+    std::stringstream text;
+    text << f.rdbuf();
+    for (int n : LinesWithoutPlatform(text.str()))
+      Log::Warning(mappingFile + ":" + std::to_string(n) +
+                   ": controller mapping without a 'platform:' field; SDL skips it (add platform:Linux)");
+  }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
     Log::Warning(std::string("game controllers unavailable: ") + SDL_GetError());
     return false;
   }
   sdlStarted_ = true;
   if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG")) AddMappings(env);
-  std::error_code ec;
-  if (!mappingFile.empty() && std::filesystem::exists(mappingFile, ec))
-    SDL_GameControllerAddMappingsFromFile(mappingFile.c_str());
+  // Already running, SDL's joysticks did not see the hint: add the file now.
+  if (haveFile) SDL_GameControllerAddMappingsFromFile(mappingFile.c_str());
   if (SDL_GetNumTouchDevices() > 0 && !touchscreen_)
     touchscreen_ = &InputSystem::Get().AddDevice<Touchscreen>();
+  // Pads plugged in before and mapped only now are never announced: open every mapped one.
+  for (int i = 0; i < opener_->DeviceCount(); ++i) OnControllerAdded(i);
   return true;
 }
 
@@ -225,6 +270,9 @@ bool SdlInputPump::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERDEVICEREMOVED:
       OnControllerRemoved(e.cdevice.which);
       return true;
+    case SDL_CONTROLLERDEVICEREMAPPED:
+      ReadCurrentState(e.cdevice.which);
+      return true;
     case SDL_CONTROLLERAXISMOTION:
       OnAxis(e.caxis);
       return true;
@@ -255,6 +303,24 @@ void SdlInputPump::OnControllerAdded(int deviceIndex) {
   if (!o || pads_.count(o->instanceId)) return;  // not a controller, or already open
   Gamepad& pad = InputSystem::Get().AddDevice<Gamepad>(o->name, o->kind, std::move(o->backend));
   pads_[o->instanceId] = &pad;
+  // A button held or a stick pushed since before the opening counts from now.
+  ReadCurrentState(o->instanceId);
+}
+
+void SdlInputPump::ReadCurrentState(int instanceId) {
+  Gamepad* pad = GamepadByInstance(instanceId);
+  if (!pad) return;
+  std::optional<GamepadOpener::Reading> r = opener_->Read(instanceId);
+  if (!r) return;
+  DeviceState s = pad->CopyState();
+  const auto& a = r->axes;
+  pad->WriteRawStick(s, true, Vec2(a[SDL_CONTROLLER_AXIS_LEFTX], -a[SDL_CONTROLLER_AXIS_LEFTY]));
+  pad->WriteRawStick(s, false, Vec2(a[SDL_CONTROLLER_AXIS_RIGHTX], -a[SDL_CONTROLLER_AXIS_RIGHTY]));
+  s[pad->LeftTrigger().Slot()] = Vec2(std::max(0.0f, a[SDL_CONTROLLER_AXIS_TRIGGERLEFT]), 0.0f);
+  s[pad->RightTrigger().Slot()] = Vec2(std::max(0.0f, a[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]), 0.0f);
+  for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+    if (const char* name = ButtonName(b)) s[(*pad)[name].Slot()] = Vec2(r->buttons[b] ? 1.0f : 0.0f, 0.0f);
+  InputSystem::Get().QueueStateEvent(*pad, std::move(s));
 }
 
 void SdlInputPump::OnControllerRemoved(int instanceId) {

@@ -2,16 +2,20 @@
 // Feeds the input system from SDL2's event queue: the keyboard by scancode, the
 // mouse (touch-emulated mouse events are switched off and ignored), game
 // controllers opened when SDL reports them (the added event carries a device
-// index, every later event the joystick instance id), touch fingers as touch
-// slots, and the window's focus. Each SDL event becomes one full-state event of
-// its device; InputSystem::Update then processes them.
+// index, every later event the joystick instance id) and with the state they
+// have at that moment (a button held since before), read again when SDL
+// remaps them, touch fingers as touch slots, and the window's focus. Each SDL
+// event becomes one full-state event of its device; InputSystem::Update then
+// processes them.
 #include <SDL.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputSystem.h"
 
@@ -27,13 +31,25 @@ class GamepadOpener {
     GamepadKind kind = GamepadKind::Generic;
     std::unique_ptr<GamepadBackend> backend;  // closes the controller when destroyed
   };
+  // An open pad's controls as SDL maps them, indexed by SDL_GameControllerAxis
+  // (-1..1, triggers 0..1, y down as SDL gives it) and SDL_GameControllerButton.
+  struct Reading {
+    std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+  };
   virtual ~GamepadOpener() = default;
   virtual std::optional<Opened> Open(int deviceIndex) = 0;
+  // The current state of an opened pad by instance id; none when unknown.
+  virtual std::optional<Reading> Read(int instanceId) = 0;
+  // How many devices SDL lists, and whether one is a game controller it maps.
+  virtual int DeviceCount() const { return 0; }
 };
 
 class SdlGamepadOpener : public GamepadOpener {
  public:
   std::optional<Opened> Open(int deviceIndex) override;
+  std::optional<Reading> Read(int instanceId) override;
+  int DeviceCount() const override;
 };
 
 class SdlInputPump {
@@ -46,10 +62,16 @@ class SdlInputPump {
   // Turns SDL's touch-to-mouse emulation off, starts its game-controller
   // subsystem and adds controller mappings: SDL's own database, the
   // SDL_GAMECONTROLLERCONFIG variable (one mapping per line) and, when it
-  // exists, `mappingFile`. Returns false (and logs) when SDL cannot start it.
+  // exists, `mappingFile` (given to SDL before the subsystem starts, so that the
+  // pads it maps are announced; lines without "platform:", which SDL skips, are
+  // warned about). Then opens every pad SDL maps, also those plugged in before
+  // the start. Returns false (and logs) when SDL cannot start it.
   bool InitSdl(const std::string& mappingFile = "");
   // Adds mapping lines; returns how many SDL accepted.
   static int AddMappings(const std::string& text);
+  // Numbers (from 1) of the mapping lines of a mapping file's text that lack a
+  // "platform:" field; comments and blank lines are no mappings.
+  static std::vector<int> LinesWithoutPlatform(const std::string& text);
 
   // The window whose coordinates the mouse and touches use, and the SDL cursor
   // platform for it (null: whichever window has the focus).
@@ -74,6 +96,8 @@ class SdlInputPump {
  private:
   void OnControllerAdded(int deviceIndex);
   void OnControllerRemoved(int instanceId);
+  // Queues the pad's whole current state, as its opener reads it.
+  void ReadCurrentState(int instanceId);
   void OnAxis(const SDL_ControllerAxisEvent& e);
   void OnButton(const SDL_ControllerButtonEvent& e);
   void OnFinger(const SDL_TouchFingerEvent& e);

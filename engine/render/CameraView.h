@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,7 @@ enum class ClearMode {
   DepthOnly = 3,
   Nothing = 4
 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(ClearMode) { return {1, 4}; }
 
 // Lines drawn by a camera after its scene, through their own material, each
 // batch under its own matrix.
@@ -57,6 +59,7 @@ struct CameraView {
   float depth = 0;                     // lower draws first
   glm::vec4 viewport{0, 0, 1, 1};      // x, y, width, height as fractions of the target
   RenderTexture* target = nullptr;     // null: the screen
+  uint64_t cameraId = 0;               // the camera component's instance id
   std::vector<LineDraw> lines;
 
   // Pixel size of the viewport on a target of the given size.

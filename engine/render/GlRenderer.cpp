@@ -61,9 +61,157 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_Position;
+layout(location = 1) in vec4 a_Color;
+layout(location = 2) in vec2 a_Uv;
+uniform mat4 u_Mvp;
+out vec4 v_Color;
+out vec2 v_Uv;
+void main() {
+  v_Color = a_Color;
+  v_Uv = a_Uv;
+  gl_Position = u_Mvp * vec4(a_Position, 1.0);
+}
+)";
+const char* kUiFragment = R"(#version 330 core
+in vec4 v_Color;
+in vec2 v_Uv;
+uniform sampler2D u_Texture;
+uniform int u_MaskShape;
+out vec4 o_Color;
+void main() {
+  vec4 c = texture(u_Texture, v_Uv) * v_Color;
+  // A mask's shape is its visible pixels.
+  if (u_MaskShape == 1 && c.a < 0.01) discard;
+  o_Color = c;
+}
+)";
+
+GLuint CompileUiProgram() {
+  auto stage = [](GLenum type, const char* src) {
+    GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &src, nullptr);
+    glCompileShader(sh);
+    return sh;
+  };
+  GLuint vs = stage(GL_VERTEX_SHADER, kUiVertex), fs = stage(GL_FRAGMENT_SHADER, kUiFragment);
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vs);
+  glAttachShader(p, fs);
+  glLinkProgram(p);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(p);
+    return 0;
+  }
+  return p;
+}
+
 }  // namespace
 
 struct GlRenderer::Impl {
+  // Canvas drawing: one program and streamed buffers.
+  GLuint uiProgram = 0, uiVao = 0, uiVbo = 0, uiEbo = 0;
+  GLint uiMvp = -1, uiTexture = -1, uiMaskShape = -1;
+
+  void EnsureUi() {
+    if (uiVao) return;
+    uiProgram = CompileUiProgram();
+    uiMvp = glGetUniformLocation(uiProgram, "u_Mvp");
+    uiTexture = glGetUniformLocation(uiProgram, "u_Texture");
+    uiMaskShape = glGetUniformLocation(uiProgram, "u_MaskShape");
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiEbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glBindVertexArray(0);
+  }
+
+  // Draws one canvas; returns the draw calls made.
+  int DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, bool depthTest) {
+    if (list.batches.empty() || list.indices.empty()) return 0;
+    EnsureUi();
+    if (!uiProgram) return 0;
+    UseProgram(uiProgram);
+    lastMaterial = nullptr;
+    const glm::mat4 mvp = viewProjection * list.model;
+    glUniformMatrix4fv(uiMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+    glUniform1i(uiTexture, 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blendOn = 1;
+    srcBlend = dstBlend = -1;
+    if (depthTest) {
+      glEnable(GL_DEPTH_TEST);
+      glDepthFunc(GL_LEQUAL);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(GL_FALSE);
+    zTest = zWrite = -1;
+    glDisable(GL_CULL_FACE);
+    cull = -1;
+    bool stencil = false;
+    for (const UiBatch& b : list.batches)
+      if (b.stencilRef > 0) stencil = true;
+    if (stencil) {
+      glEnable(GL_STENCIL_TEST);
+      glStencilMask(0xFF);
+      glClearStencil(0);
+      glClear(GL_STENCIL_BUFFER_BIT);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    int calls = 0;
+    for (const UiBatch& b : list.batches) {
+      cache.Bind(b.texture ? *b.texture : *Texture2D::White(), 0);
+      if (stencil) {
+        switch (b.stencil) {
+          case UiStencil::Test:
+            glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            break;
+          case UiStencil::Push:
+            glStencilFunc(GL_EQUAL, b.stencilRef - 1, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+            break;
+          case UiStencil::Pop:
+            glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+            glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+            break;
+        }
+      }
+      glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
+      const GLboolean cw = b.colorWrite ? GL_TRUE : GL_FALSE;
+      glColorMask(cw, cw, cw, cw);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+      ++calls;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (stencil) glDisable(GL_STENCIL_TEST);
+    glBindVertexArray(0);
+    return calls;
+  }
+
   gl::ResourceCache cache;
   gl::Target screen;
   // The multisampled buffer screen cameras draw into, resolved into `screen`
@@ -101,6 +249,12 @@ struct GlRenderer::Impl {
   }
 
   ~Impl() {
+    if (uiVao) {
+      glDeleteBuffers(1, &uiVbo);
+      glDeleteBuffers(1, &uiEbo);
+      glDeleteVertexArrays(1, &uiVao);
+    }
+    if (uiProgram) glDeleteProgram(uiProgram);
     gl::ResourceCache::Free(screen);
     FreeMultisampled();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
@@ -418,35 +572,6 @@ std::string GlRenderer::DeviceDescription() const {
   return str(GL_VERSION) + " | " + str(GL_RENDERER);
 }
 
-void GlRenderer::DrawOverlays(const RenderScene& scene, glm::ivec2 screenSize, unsigned fbo) {
-  Impl& I = *impl_;
-  static const std::shared_ptr<Mesh> kQuad = primitives::Quad(1.0f);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glViewport(0, 0, screenSize.x, screenSize.y);
-  glDisable(GL_SCISSOR_TEST);
-  // Pixels of the screen, looking along +z like every camera (z mirrored).
-  Impl::CameraUniforms c;
-  c.view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1));
-  c.projection = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -1.0f, 1.0f);
-  c.viewProjection = c.projection * c.view;
-  c.position = glm::vec3(0);
-  c.shadowsOn = false;
-  c.worldToShadow = glm::mat4(1);
-  c.normalBias = 0;
-  ++I.cameraStamp;
-  I.lastMaterial = nullptr;
-  for (const OverlayItem& o : scene.overlays) {
-    if (!o.material || o.rect.z <= 0 || o.rect.w <= 0) continue;
-    DrawItem item;
-    item.mesh = kQuad.get();
-    item.material = o.material;
-    item.model = glm::scale(glm::translate(glm::mat4(1), glm::vec3(o.rect.x + o.rect.z * 0.5f, o.rect.y + o.rect.w * 0.5f, 0)),
-                            glm::vec3(o.rect.z, o.rect.w, 1));
-    item.castShadows = item.receiveShadows = false;
-    stats_.drawCalls += I.Draw(item, c, scene);
-  }
-}
-
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
@@ -531,10 +656,23 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     for (const DrawItem* item : lists.opaque) stats_.drawCalls += I.Draw(*item, c, scene);
     for (const DrawItem* item : lists.transparent) stats_.drawCalls += I.Draw(*item, c, scene);
     stats_.lineSegments += I.DrawLines(*cam, c, scene);
+    for (const UiDrawList& ui : scene.ui)
+      if (ui.space == UiSpace::World || (ui.space == UiSpace::Camera && ui.cameraId == cam->cameraId))
+        stats_.drawCalls += I.DrawUi(ui, c.viewProjection, true);
     glDisable(GL_SCISSOR_TEST);
     ++stats_.cameras;
   }
-  if (!scene.overlays.empty()) DrawOverlays(scene, screenSize, screenFbo);
+  bool overlayUi = false;
+  for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || ui.space == UiSpace::Overlay;
+  if (overlayUi) {
+    // Screen pixels, origin bottom-left, after every camera.
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+    glViewport(0, 0, screenSize.x, screenSize.y);
+    glDisable(GL_SCISSOR_TEST);
+    const glm::mat4 vp = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -10000.0f, 10000.0f);
+    for (const UiDrawList& ui : scene.ui)
+      if (ui.space == UiSpace::Overlay) stats_.drawCalls += I.DrawUi(ui, vp, false);
+  }
   glBindVertexArray(0);
   I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -26,11 +26,6 @@ class GlRenderer final : public IRenderer {
   void GenerateMips(RenderTexture& texture) override;
   void Present() override;
 
- private:
-  void DrawOverlays(const RenderScene& scene, glm::ivec2 screenSize, unsigned fbo);
-
- public:
-
   // Waits until the GPU has finished every queued command (for timing).
   void Finish();
   // The OpenGL version and renderer strings of the context.

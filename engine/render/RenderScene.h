@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/render/Color.h"
+#include "engine/render/UiDrawList.h"
 
 namespace engine {
 
@@ -32,17 +33,12 @@ struct SunLight {
   float shadowStrength = 1.0f;
 };
 
-// A picture over the finished screen: `rect` is x, y of its bottom-left
-// corner, width and height, in pixels of the screen buffer.
-struct OverlayItem {
-  const Material* material = nullptr;
-  glm::vec4 rect{0};
-};
-
 // What a frame draws, plain data built by the scene layer or by hand.
 struct RenderScene {
   std::vector<DrawItem> items;
-  std::vector<OverlayItem> overlays;  // drawn in order, after every camera
+  // Canvases by sorting order: overlays after every camera, camera-space ones
+  // with their camera, world ones with every camera.
+  std::vector<UiDrawList> ui;
   std::optional<SunLight> sun;
   Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
 };

@@ -18,8 +18,15 @@ class RenderSystem : public ISystem {
 
   // The draw list of the current objects (what a frame would draw).
   static RenderScene BuildScene();
+  // The same into `scene`, whose storage is kept.
+  static void BuildScene(RenderScene& scene);
   // Draws one camera now, whatever its enabled state.
   static void RenderCamera(Camera& camera);
+
+  // Something that adds to every frame's draw list (the UI canvases); added
+  // once per process, called in the order added.
+  using Contributor = void (*)(RenderScene&);
+  static void AddContributor(Contributor fn);
 
   // Adds the process's render system to the engine once (again after Engine::Reset).
   static void Install();

@@ -9,6 +9,7 @@
 
 #include "engine/core/Executable.h"
 #include "engine/core/Log.h"
+#include "engine/io/DataPaths.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -65,8 +66,7 @@ void Assets::SetRoot(const std::string& dir) { RootOverride() = dir; }
 std::string Assets::Path(const std::string& rel) {
   const fs::path root = fs::path(Root()).lexically_normal();
   const fs::path full = (root / rel).lexically_normal();
-  const fs::path inside = full.lexically_relative(root);
-  if (rel.find('\0') != std::string::npos || inside.empty() || *inside.begin() == "..")
+  if (rel.find('\0') != std::string::npos || !io::IsUnder(root.string(), full.string()))
     throw Error("asset path " + Shown(rel) + " leaves the assets folder " + root.string());
   return full.string();
 }

@@ -5,7 +5,8 @@
 // of the executable reads the assets that travel with it, or says that there are none.
 //
 // Every asset path stays inside that folder: a relative path is taken from the root, an
-// absolute one must lie under it, and ".." may not climb out (engine::Error otherwise).
+// absolute one must lie under it, and neither ".." nor a symbolic link may lead out
+// (engine::Error otherwise).
 #include <filesystem>
 #include <string>
 #include <vector>

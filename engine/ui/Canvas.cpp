@@ -45,7 +45,7 @@ void Canvas::OnDisable() {
 
 const std::vector<Canvas*>& Canvas::All() { return List(); }
 
-RectTransform& Canvas::Rect() const { return RectTransform::Ensure(GetGameObject()); }
+RectTransform& Canvas::GetRectTransform() const { return RectTransform::Ensure(GetGameObject()); }
 
 void Canvas::SetScaleFactor(float f) {
   if (!std::isfinite(f) || f <= 0) return;
@@ -98,7 +98,7 @@ void Canvas::UpdateRoot(glm::ivec2 screen) {
   if (!IsRootCanvas()) return;
   const RenderMode mode = EffectiveMode();
   if (mode == RenderMode::WorldSpace) return;
-  RectTransform& rt = Rect();
+  RectTransform& rt = GetRectTransform();
   if (screen.x <= 0 || screen.y <= 0) return;
   const Vec2 size = Vec2(screen) / scaleFactor_;
   if (rt.AnchorMin() != Vec2(0.5f) || rt.AnchorMax() != Vec2(0.5f)) rt.SetAnchors(Vec2(0.5f), Vec2(0.5f), false);

@@ -7,9 +7,12 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ot.h>
+#include <hb.h>
 
 #include "engine/core/Log.h"
 #include "engine/serial/Assets.h"
+#include "engine/ui/GlyphAtlas.h"
 
 namespace engine {
 
@@ -45,6 +48,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
   if (FT_New_Face(font->face_->library, full.c_str(), 0, &font->face_->face) != 0)
     throw Error("font " + full + ": cannot be read as a font file");
   FT_Select_Charmap(font->face_->face, FT_ENCODING_UNICODE);
+  font->shaper_ = std::make_unique<Shaper>(full);
   return font;
 }
 
@@ -58,7 +62,101 @@ std::shared_ptr<Font> Font::Shared(const std::string& path) {
   return f;
 }
 
+// HarfBuzz's view of the same file, one scaled font per pixel size.
+struct Font::Shaper {
+  hb_blob_t* blob = nullptr;
+  hb_face_t* face = nullptr;
+  std::map<int, hb_font_t*> fonts;
+  explicit Shaper(const std::string& path) {
+    blob = hb_blob_create_from_file(path.c_str());
+    face = hb_face_create(blob, 0);
+  }
+  ~Shaper() {
+    for (auto& [px, f] : fonts) hb_font_destroy(f);
+    hb_face_destroy(face);
+    hb_blob_destroy(blob);
+  }
+  hb_font_t* At(int px) {
+    auto& f = fonts[px];
+    if (!f) {
+      f = hb_font_create(face);
+      hb_ot_font_set_funcs(f);
+      hb_font_set_scale(f, px * 64, px * 64);  // positions in 1/64 pixel
+    }
+    return f;
+  }
+};
+
 Font::~Font() = default;
+
+Font::Metrics Font::LineMetrics(int pixelSize) const {
+  Metrics m;
+  if (pixelSize <= 0) return m;
+  FT_Face face = face_->face;
+  const float scale = float(pixelSize) / float(face->units_per_EM);
+  m.ascent = face->ascender * scale;
+  m.descent = -face->descender * scale;
+  m.lineHeight = face->height * scale;
+  return m;
+}
+
+std::vector<Font::ShapedGlyph> Font::Shape(const std::string& utf8, int pixelSize) const {
+  std::vector<ShapedGlyph> out;
+  if (pixelSize <= 0 || utf8.empty()) return out;
+  std::lock_guard<std::mutex> lock(mutex_);
+  hb_font_t* font = shaper_->At(pixelSize);
+  hb_buffer_t* buf = hb_buffer_create();
+  hb_buffer_add_utf8(buf, utf8.data(), static_cast<int>(utf8.size()), 0, static_cast<int>(utf8.size()));
+  hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+  hb_buffer_guess_segment_properties(buf);
+  hb_shape(font, buf, nullptr, 0);
+  unsigned n = 0;
+  hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &n);
+  hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &n);
+  out.reserve(n);
+  for (unsigned i = 0; i < n; ++i)
+    out.push_back({info[i].codepoint, info[i].cluster, pos[i].x_advance / 64.0f,
+                   {pos[i].x_offset / 64.0f, pos[i].y_offset / 64.0f}});
+  hb_buffer_destroy(buf);
+  return out;
+}
+
+std::shared_ptr<ui::GlyphAtlas> Font::Atlas(int pixelSize) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto& e = atlases_[pixelSize];
+  e.lastUse = ++atlasUses_;
+  if (!e.atlas) {
+    e.atlas = std::make_shared<ui::GlyphAtlas>(*this, pixelSize);
+    // Text in ever new sizes must not gather atlases without end: the least
+    // recently used size goes (labels that drew from it keep their pages).
+    while (static_cast<int>(atlases_.size()) > kMaxAtlases) {
+      auto oldest = atlases_.begin();
+      for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      atlases_.erase(oldest);
+    }
+  }
+  return e.atlas;
+}
+
+bool Font::RenderGlyph(uint32_t glyph, int pixelSize, std::vector<uint8_t>& alpha, int& width, int& height, int& left,
+                       int& top) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  FT_Face face = face_->face;
+  if (pixelSize <= 0) return false;
+  if (face->size->metrics.x_ppem != pixelSize || face->size->metrics.y_ppem != pixelSize)
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) return false;
+  const FT_Bitmap& b = face->glyph->bitmap;
+  width = static_cast<int>(b.width);
+  height = static_cast<int>(b.rows);
+  left = face->glyph->bitmap_left;
+  top = face->glyph->bitmap_top;
+  alpha.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) alpha[static_cast<size_t>(y) * width + x] = b.buffer[y * b.pitch + x];
+  return true;
+}
 
 std::string Font::FamilyName() const {
   return face_->face->family_name ? face_->face->family_name : "";

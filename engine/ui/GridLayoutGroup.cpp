@@ -56,7 +56,7 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
   } else if (ConstraintMode == Constraint::FixedRowCount) {
     minRows = count;
   } else {
-    const float width = Rect().GetRect().width;
+    const float width = GetRectTransform().GetRect().width;
     const int columns = std::max(1, static_cast<int>(std::floor((width - Pad.Horizontal() + Spacing.x + 0.001f) /
                                                                 std::max(CellSize.x + Spacing.x, 1e-3f))));
     minRows = CeilDiv(n, columns);
@@ -75,7 +75,7 @@ void GridLayoutGroup::SetCellsAlongAxis(int axis) {
     }
     return;
   }
-  const Vec2 size = Rect().GetRect().Size();
+  const Vec2 size = GetRectTransform().GetRect().Size();
   int cellsX = 1, cellsY = 1;
   const int count = std::max(1, ConstraintCount);
   if (ConstraintMode == Constraint::FixedColumnCount) {

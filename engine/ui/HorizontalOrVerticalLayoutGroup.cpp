@@ -61,7 +61,7 @@ void HorizontalOrVerticalLayoutGroup::CalcAlongAxis(int axis, bool vertical) {
 }
 
 void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis, bool vertical) {
-  const float size = Rect().GetRect().Size()[axis];
+  const float size = GetRectTransform().GetRect().Size()[axis];
   const bool control = axis == 0 ? ChildControlWidth : ChildControlHeight;
   const bool expand = axis == 0 ? ChildForceExpandWidth : ChildForceExpandHeight;
   const float alignment = AlignmentOnAxis(axis);

@@ -21,7 +21,7 @@ void LayoutGroup::VisitBase(FieldVisitor& v) {
     throw Error(v.Where() + ": child alignment must be 0..8");
 }
 
-RectTransform& LayoutGroup::Rect() const { return RectTransform::Ensure(GetGameObject()); }
+RectTransform& LayoutGroup::GetRectTransform() const { return RectTransform::Ensure(GetGameObject()); }
 
 void LayoutGroup::SetDirty() {
   if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) LayoutRebuilder::MarkLayoutForRebuild(*rt);
@@ -47,7 +47,7 @@ float LayoutGroup::AlignmentOnAxis(int axis) const {
 
 float LayoutGroup::StartOffset(int axis, float required) const {
   const float requiredSpace = required + (axis == 0 ? Pad.Horizontal() : Pad.Vertical());
-  const float available = Rect().GetRect().Size()[axis];
+  const float available = GetRectTransform().GetRect().Size()[axis];
   const float surplus = available - requiredSpace;
   return (axis == 0 ? Pad.left : Pad.top) + surplus * AlignmentOnAxis(axis);
 }

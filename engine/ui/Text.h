@@ -1,79 +1,106 @@
 #pragma once
-// A line of text on the screen: the string, font, size in pixels, colour, and
-// where it sits (an anchor point given as a fraction of the screen, origin at
-// the bottom left, an offset in pixels from it, and the pivot of the text's
-// box that goes there). The text is rasterized on demand into a coverage image
-// that a renderer shows as a screen-space quad.
+// A text label: the string (rich-text markup unless switched off, as for
+// untrusted strings: see RichText.h), its font (a regular face; <b> and <i> use
+// the bold, oblique and bold oblique faces beside it), size, colour, nine-way
+// alignment, wrapping or overflowing sideways, truncating or overflowing
+// downwards, line spacing and best fit. It reports its preferred size to
+// layouts and lists its links; LinkAt names the one under a screen point.
 // Serialized fields: "Text", "Font" (path under the assets folder), "FontSize",
-// "Color" ([r, g, b, a]), "Anchor", "Position", "Pivot".
-#include <cstdint>
+// "FontStyle" (0 normal, 1 bold, 2 italic, 3 bold italic), "Alignment" (0..8),
+// "HorizontalOverflow" (0 wrap, 1 overflow), "VerticalOverflow" (0 truncate,
+// 1 overflow), "LineSpacing", "BestFit", "MinSize", "MaxSize", "RichText",
+// "Color", "RaycastTarget".
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "engine/math/Math.h"
-#include "engine/render/ScreenOverlay.h"
-#include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
-#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextGenerator.h"
 
-namespace engine {
+namespace engine::ui {
 
-class Text : public Component, public ScreenOverlay {
+class Text : public Graphic, public ILayoutElement {
  public:
   STRIDEON_COMPONENT_TYPE("Text")
-
   static constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
-
   void Visit(FieldVisitor& v) override;
 
   const std::string& GetText() const { return text_; }
   void SetText(const std::string& text);
   int FontSize() const { return fontSize_; }
   void SetFontSize(int pixels);
-  const Vec4& Color() const { return color_; }
-  void SetColor(const Vec4& color);
   const std::string& FontPath() const { return fontPath_; }
+  // Loads the faces; throws engine::Error naming the file when it cannot be read.
   void SetFontPath(const std::string& path);
-  Vec2 Anchor() const { return anchor_; }
-  void SetAnchor(Vec2 anchor) { anchor_ = anchor; }
-  Vec2 Position() const { return position_; }
-  void SetPosition(Vec2 pixels) { position_ = pixels; }
-  Vec2 Pivot() const { return pivot_; }
-  void SetPivot(Vec2 pivot) { pivot_ = pivot; }
+  bool Bold() const { return bold_; }
+  bool Italic() const { return italic_; }
+  void SetFontStyle(bool bold, bool italic);
+  TextAnchor Alignment() const { return alignment_; }
+  void SetAlignment(TextAnchor a);
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool wrap);
+  bool Truncate() const { return truncate_; }
+  void SetTruncate(bool truncate);
+  float LineSpacing() const { return lineSpacing_; }
+  void SetLineSpacing(float s);
+  bool BestFit() const { return bestFit_; }
+  void SetBestFit(bool on, int minSize, int maxSize);
+  bool RichTextEnabled() const { return rich_; }
+  void SetRichText(bool on);
 
-  // The font (loaded on first use); throws engine::Error when it cannot be read.
-  std::shared_ptr<Font> GetFont();
-  // The text rasterized with the current font and size; remade only after a change.
-  const TextBitmap& Bitmap();
-  // Grows whenever the string, font, size or colour changes, so a renderer
-  // knows when to upload the image again.
-  uint64_t Version() const { return version_; }
+  // The links of the text (id, text, index).
+  const std::vector<TextLink>& Links();
+  // The index of the link under a screen point (`camera`: the canvas's, none for
+  // an overlay), -1 for none.
+  int LinkAt(Vec2 screen, const Camera* camera);
+  // The text with the markup taken out.
+  std::string PlainText();
+  // The last layout (after the mesh was made): lines, size, best-fit scale.
+  const TextLayoutResult& LastLayout() const { return layout_; }
 
-  // The text's box on a screen of `screenSize` pixels: bottom-left corner and size, in pixels.
-  Vec4 ScreenRect(glm::ivec2 screenSize);
+  const Texture* MainTexture() const override;
+  const std::vector<TextureRange>* TextureRanges() const override { return &ranges_; }
 
-  void OnEnable() override { JoinOverlays(); }
-  void OnDisable() override { LeaveOverlays(); }
-  bool GetOverlay(glm::ivec2 screen, const Material*& material, glm::vec4& rect) override;
+  void CalculateLayoutInputHorizontal() override;
+  void CalculateLayoutInputVertical() override;
+  float PreferredWidth() const override { return preferred_.x; }
+  float PreferredHeight() const override { return preferred_.y; }
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
   void Changed();
+  const ParsedText& Parsed();
+  const FontFaces& Faces();
+  TextSettings Settings(Vec2 size) const;
 
   std::string text_;
   std::string fontPath_ = kDefaultFont;
   int fontSize_ = 14;
-  Vec4 color_{1.0f, 1.0f, 1.0f, 1.0f};
-  Vec2 anchor_{0.5f, 0.5f};
-  Vec2 position_{0.0f, 0.0f};
-  Vec2 pivot_{0.5f, 0.5f};
+  bool bold_ = false, italic_ = false;
+  TextAnchor alignment_ = TextAnchor::UpperLeft;
+  bool wrap_ = true, truncate_ = true;
+  float lineSpacing_ = 1;
+  bool bestFit_ = false;
+  int minSize_ = 10, maxSize_ = 40;
+  bool rich_ = true;
 
-  std::shared_ptr<Font> font_;
-  std::string loadedFontPath_;
-  TextBitmap bitmap_;
-  uint64_t bitmapVersion_ = 0;
-  uint64_t version_ = 1;
-  OverlayPicture picture_;
-  uint64_t pictureVersion_ = 0;
+  FontFaces faces_;
+  std::string facesPath_;
+  ParsedText parsed_;
+  bool parsedValid_ = false;
+  TextLayoutResult layout_;
+  std::vector<TextureRange> ranges_;
+  Vec2 preferred_{0};
+  // The preferred sizes are measured again only after a change (the height also
+  // after a change of width).
+  uint64_t version_ = 1, widthVersion_ = 0, heightVersion_ = 0;
+  float heightForWidth_ = -1;
 };
 
-}  // namespace engine
+}  // namespace engine::ui

@@ -19,7 +19,7 @@ class InitScene : public engine::Component, public SceneManagement::IOnStart {
   STRIDEON_COMPONENT_TYPE("InitScene")
 
   // Shows the load progress.
-  engine::Ref<engine::Text> LoadingText;
+  engine::Ref<engine::ui::Text> LoadingText;
   // The scene loaded after this one.
   std::string SceneToLoad;
 

@@ -262,7 +262,7 @@ void SaveStore::Fetch() {
             return Settle();
           }
           auto copy = std::make_shared<std::vector<uint8_t>>(data);
-          SaveSystem::Worker().Post([copy] {
+          SaveSystem::Submit([copy] {
             Entries fetched;
             if (!DecodeFile(*copy, fetched)) {
               engine::Log::Warning("the cloud copy does not decode; the local store is kept");
@@ -283,7 +283,7 @@ void SaveStore::Fetch() {
             }
             engine::Log::Info("the cloud copy replaced the local store");
             SaveSystem::LoadSave(SaveSystem::CurrentKey(), nullptr);
-            SaveSystem::Worker().Post([] { Settle(); });
+            SaveSystem::Submit([] { Settle(); });
           });
         });
       });
@@ -292,7 +292,11 @@ void SaveStore::Fetch() {
 void SaveStore::CloudCommit(std::vector<uint8_t> data, double localTotal) {
   auto service = GamesService::Current();
   SavedGameClient* client = service ? service->SavedGame() : nullptr;
-  if (!client) return;
+  if (!client) {
+    // A whole save file is freed on the worker, not in this frame.
+    SaveSystem::Worker().Post([dropped = std::move(data)] {});
+    return;
+  }
   engine::Log::Info("calling open saved game from Commit()");
   auto shared = std::make_shared<std::vector<uint8_t>>(std::move(data));
   client->OpenWithManualConflictResolution(

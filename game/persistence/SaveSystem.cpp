@@ -4,6 +4,9 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <deque>
+#include <memory>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +66,65 @@ void Hand(SaveSystem::Callback callback) {
   if (callback) MainThreadDispatcher::DispatchAction(std::move(callback));
 }
 
+// Requests reach the worker in the order they were made. A save takes its place in that
+// order when it is asked for, but its write job exists only after the end-of-frame
+// capture: until then it is a reserved place, and requests made after it wait here.
+struct PendingSave {
+  bool capturePreview = false;
+  SaveSystem::Save slot;
+  SaveSystem::Callback callback;
+  uint64_t ticket = 0;
+  bool finished = false;
+};
+
+struct Orderer {
+  std::mutex mutex;
+  std::deque<std::pair<uint64_t, engine::jobs::SerialWorker::Job>> held;  // ticket 0: a ready job
+  uint64_t nextTicket = 1;
+  std::vector<std::shared_ptr<PendingSave>> waiting;  // saves waiting for their frame's end
+};
+
+Orderer& O() {
+  static Orderer o;
+  return o;
+}
+
+void FlushLocked(Orderer& o) {
+  while (!o.held.empty() && o.held.front().first == 0) {
+    SaveSystem::Worker().Post(std::move(o.held.front().second));
+    o.held.pop_front();
+  }
+}
+
+void SubmitInOrder(engine::jobs::SerialWorker::Job job) {
+  Orderer& o = O();
+  std::lock_guard lock(o.mutex);
+  if (o.held.empty())
+    SaveSystem::Worker().Post(std::move(job));
+  else
+    o.held.emplace_back(0, std::move(job));
+}
+
+uint64_t Reserve() {
+  Orderer& o = O();
+  std::lock_guard lock(o.mutex);
+  uint64_t ticket = o.nextTicket++;
+  o.held.emplace_back(ticket, nullptr);
+  return ticket;
+}
+
+void Resolve(uint64_t ticket, engine::jobs::SerialWorker::Job job) {
+  Orderer& o = O();
+  std::lock_guard lock(o.mutex);
+  for (auto& [t, j] : o.held)
+    if (t == ticket) {
+      t = 0;
+      j = std::move(job);
+      break;
+    }
+  FlushLocked(o);
+}
+
 // The current slot, made when there is none. Under the data lock.
 SaveSystem::Save& CurrentLocked() {
   State& s = S();
@@ -116,7 +178,17 @@ void WriteSaveJob(SaveSystem::Save slot, SaveSystem::SaveMetadata meta, bool cap
 }
 
 // The end-of-frame part of a save, on the main thread.
-void FinishSave(bool capturePreview, SaveSystem::Save slot, SaveSystem::Callback callback) {
+void FinishSave(const std::shared_ptr<PendingSave>& pending) {
+  if (pending->finished) return;
+  pending->finished = true;
+  {
+    Orderer& o = O();
+    std::lock_guard lock(o.mutex);
+    std::erase(o.waiting, pending);
+  }
+  const bool capturePreview = pending->capturePreview;
+  SaveSystem::Save slot = std::move(pending->slot);
+  SaveSystem::Callback callback = std::move(pending->callback);
   std::vector<uint8_t> preview;
   SaveSystem::SaveMetadata meta;
   if (capturePreview) {
@@ -138,15 +210,15 @@ void FinishSave(bool capturePreview, SaveSystem::Save slot, SaveSystem::Callback
   meta.Timestamp = LocalTimestamp();
   meta.Key = slot.Key;
   auto shared = std::make_shared<std::vector<uint8_t>>(std::move(preview));
-  SaveSystem::Worker().Post([slot = std::move(slot), meta = std::move(meta), capturePreview, shared,
-                             callback = std::move(callback)]() mutable {
+  Resolve(pending->ticket, [slot = std::move(slot), meta = std::move(meta), capturePreview, shared,
+                            callback = std::move(callback)]() mutable {
     WriteSaveJob(std::move(slot), std::move(meta), capturePreview, std::move(*shared), std::move(callback));
   });
 }
 
-engine::Routine SaveRoutine(bool capturePreview, SaveSystem::Save slot, SaveSystem::Callback callback) {
+engine::Routine SaveRoutine(std::shared_ptr<PendingSave> pending) {
   co_await engine::WaitEndOfFrame{};
-  FinishSave(capturePreview, std::move(slot), std::move(callback));
+  FinishSave(pending);
 }
 
 }  // namespace
@@ -157,6 +229,8 @@ std::recursive_mutex& SaveSystem::DataLock() {
   static std::recursive_mutex m;
   return m;
 }
+
+void SaveSystem::Submit(std::function<void()> job) { SubmitInOrder(std::move(job)); }
 
 engine::jobs::SerialWorker& SaveSystem::Worker() {
   static engine::jobs::SerialWorker worker;
@@ -177,7 +251,13 @@ std::string SaveSystem::DefaultDataPath() { return engine::io::AppDataDir(); }
 
 std::string SaveSystem::OwnerKey() {
   static const std::string key = [] {
-    std::string path = engine::Assets::Path("config/saves.json");
+    std::string path;
+    try {
+      path = engine::Assets::Path("config/saves.json");
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("saves: ") + e.what() + "; saves are off");
+      return std::string();
+    }
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -310,6 +390,11 @@ std::optional<SaveSystem::Save> SaveSystem::DecodeSave(const std::vector<uint8_t
     engine::Log::Warning("slot " + Printable(slotKey) + " is no valid text; no record");
     return std::nullopt;
   }
+  // Malformed text is turned down before the reader, whose errors carry a stack trace.
+  if (!nlohmann::json::accept(json)) {
+    engine::Log::Warning("slot " + Printable(slotKey) + " is no JSON; no record");
+    return std::nullopt;
+  }
   try {
     return JsonUtil::Deserialize<Save>(json);
   } catch (const std::exception& e) {
@@ -334,6 +419,10 @@ std::optional<SaveSystem::MetadataMap> SaveSystem::DecodeMetadata(const std::vec
     return std::nullopt;
   }
   MetadataMap read;
+  if (!nlohmann::json::accept(json)) {
+    engine::Log::Warning("the metadata map is no JSON; it counts as empty");
+    return std::nullopt;
+  }
   try {
     read = JsonUtil::Deserialize<MetadataMap>(json);
   } catch (const std::exception& e) {
@@ -371,13 +460,24 @@ void SaveSystem::SaveGame(bool capturePreview, Callback callback) {
   TaskManager* tm = TaskManager::Instance();
   SetFloat("playTime", tm ? tm->TotalPlaytime : 0.0f);
   // The slot as it is now: a later LoadSave or NewSave cannot redirect this write.
-  Save slot = CurrentSave();
-  LoadMetadata([capturePreview, slot = std::move(slot), callback = std::move(callback)]() mutable {
-    if (Systems::Clock::Instance())
-      Systems::Clock::StartCoroutineWrap(SaveRoutine(capturePreview, std::move(slot), std::move(callback)));
-    else
-      FinishSave(capturePreview, std::move(slot), std::move(callback));  // no clock to wait with
+  auto pending = std::make_shared<PendingSave>();
+  pending->capturePreview = capturePreview;
+  pending->slot = CurrentSave();
+  pending->callback = std::move(callback);
+  LoadMetadata([pending] {
+    if (Systems::Clock::Instance()) {
+      {
+        Orderer& o = O();
+        std::lock_guard lock(o.mutex);
+        o.waiting.push_back(pending);
+      }
+      Systems::Clock::StartCoroutineWrap(SaveRoutine(pending));
+    } else {
+      FinishSave(pending);  // no clock to wait with
+    }
   });
+  // The write's place: right after this save's metadata load.
+  pending->ticket = Reserve();
 }
 
 void SaveSystem::LoadSave(const std::string& key, Callback callback) {
@@ -386,7 +486,7 @@ void SaveSystem::LoadSave(const std::string& key, Callback callback) {
     Hand(std::move(callback));
     return;
   }
-  Worker().Post([key, callback = std::move(callback)]() mutable {
+  Submit([key, callback = std::move(callback)]() mutable {
     std::optional<Save> record;
     if (auto bytes = SaveStore::Read("/" + key)) record = DecodeSave(*bytes, key);
     const std::string owner = OwnerKey();
@@ -405,7 +505,7 @@ void SaveSystem::LoadSave(const std::string& key, Callback callback) {
 }
 
 void SaveSystem::LoadMetadata(Callback callback) {
-  Worker().Post([callback = std::move(callback)]() mutable {
+  Submit([callback = std::move(callback)]() mutable {
     MetadataMap stored = StoredMetadata();
     std::vector<std::pair<std::string, SaveMetadata>> rows(stored.begin(), stored.end());
     // By the text of the time stamp; equal stamps keep their stored order.
@@ -437,10 +537,20 @@ void SaveSystem::DeleteSave(const std::string& key, Callback callback) {
     return;
   }
   std::vector<std::string> codes;
-  if (TaskManager* tm = TaskManager::Instance())
-    for (const std::string& code : tm->TaskCodes())
-      if (IsValidTaskCode(code)) codes.push_back(code);
-  Worker().Post([key, codes = std::move(codes), callback = std::move(callback)]() mutable {
+  if (TaskManager* tm = TaskManager::Instance()) codes = tm->TaskCodes();
+  DeleteSave(key, std::move(codes), std::move(callback));
+}
+
+void SaveSystem::DeleteSave(const std::string& key, std::vector<std::string> taskCodes, Callback callback) {
+  if (!IsValidSlotKey(key)) {
+    engine::Log::Warning("DeleteSave: refused slot key " + Printable(key));
+    Hand(std::move(callback));
+    return;
+  }
+  std::vector<std::string> codes;
+  for (const std::string& code : taskCodes)
+    if (IsValidTaskCode(code)) codes.push_back(code);
+  Submit([key, codes = std::move(codes), callback = std::move(callback)]() mutable {
     SaveStore::Delete("/" + key);
     SaveStore::Delete("/" + key + "_preview");
     const std::string root = DataPath();
@@ -478,16 +588,39 @@ bool SaveSystem::DrainAtQuit(std::chrono::milliseconds bound) {
   for (;;) {
     bool idle = Worker().Drain(left());
     MainThreadDispatcher::RunPending();
+    // No frame ends any more: saves waiting for one are finished now.
+    std::vector<std::shared_ptr<PendingSave>> waiting;
+    {
+      Orderer& o = O();
+      std::lock_guard lock(o.mutex);
+      waiting = o.waiting;
+    }
+    for (auto& p : waiting) FinishSave(p);
+    bool heldEmpty;
+    {
+      Orderer& o = O();
+      std::lock_guard lock(o.mutex);
+      heldEmpty = o.held.empty();
+    }
     auto service = GamesService::Current();
     bool serviceIdle = !service || service->Drain(static_cast<int>(left().count()));
     MainThreadDispatcher::RunPending();
-    if (idle && serviceIdle && Worker().Pending() == 0 && MainThreadDispatcher::PendingCount() == 0) return true;
+    // What the last hand-backs asked of the service counts too.
+    if (idle && serviceIdle && heldEmpty && waiting.empty() && Worker().Pending() == 0 &&
+        MainThreadDispatcher::PendingCount() == 0 && (!service || service->Drain(0)))
+      return true;
     if (Clock::now() >= deadline) return false;
   }
 }
 
 void SaveSystem::ResetForTests() {
   Worker().Drain(std::chrono::seconds(30));
+  {
+    Orderer& o = O();
+    std::lock_guard lock(o.mutex);
+    o.held.clear();
+    o.waiting.clear();
+  }
   SaveStore::ResetForTests();
   std::lock_guard lock(DataLock());
   S().current.reset();

@@ -93,8 +93,10 @@ class SaveSystem {
   static void SaveGame(bool capturePreview, Callback callback);
   static void LoadSave(const std::string& key, Callback callback);
   static void LoadMetadata(Callback callback);
-  // Main thread.
+  // Main thread: the task manager's task codes name the replays to remove.
   static void DeleteSave(const std::string& key, Callback callback);
+  // The same with the task codes given.
+  static void DeleteSave(const std::string& key, std::vector<std::string> taskCodes, Callback callback);
 
   // ---- Settings and state ----
   // The folder of the save file and the replays; empty refuses all file work.
@@ -125,6 +127,8 @@ class SaveSystem {
   // ---- Threads ----
   static std::recursive_mutex& DataLock();
   static engine::jobs::SerialWorker& Worker();
+  // Any thread: runs `job` on the worker in request order (after a save asked for earlier).
+  static void Submit(std::function<void()> job);
   // Runs queued jobs and their main-thread hand-backs (cloud commits included) until
   // nothing is left or `bound` passes; true when nothing is left. Main thread, at quit.
   static bool DrainAtQuit(std::chrono::milliseconds bound);

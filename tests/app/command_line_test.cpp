@@ -34,6 +34,7 @@ TEST(CommandLineParse, RunLengthsUpToADay) {
   Parsed zero = Parse({"--headless", "--seconds", "0.5"});
   ASSERT_TRUE(zero.ok) << zero.error;
   EXPECT_EQ(zero.options.seconds, 0.5);
+  EXPECT_TRUE(Parse({"--headless", "--seconds", "1e-320"}).ok);  // too small for a double: as good as 0
   EXPECT_TRUE(Parse({"--frames", "10"}).ok);  // a window run may stop by itself too
   EXPECT_TRUE(Parse({}).ok);                  // a window run until it is closed
   EXPECT_TRUE(Parse({"--headless", "--help"}).ok);

@@ -25,6 +25,8 @@ class FaultyFileLayer : public io::FileLayer {
   }
   // Every write writes at most `bytes` bytes.
   void CutWritesTo(std::size_t bytes) { writeLimit_ = bytes; }
+  // fsync reports success without syncing (tests that need speed, not durability).
+  void SkipSyncs() { skipSyncs_ = true; }
   int Count(io::FileCall call) const { return counts_[static_cast<std::size_t>(call)]; }
 
   int Open(const std::string& p, int f, mode_t m) override {
@@ -35,7 +37,7 @@ class FaultyFileLayer : public io::FileLayer {
     return Posix().Write(fd, d, n < writeLimit_ ? n : writeLimit_);
   }
   ssize_t Read(int fd, void* d, std::size_t n) override { return Hit(io::FileCall::Read) ? -1 : Posix().Read(fd, d, n); }
-  int Fsync(int fd) override { return Hit(io::FileCall::Fsync) ? -1 : Posix().Fsync(fd); }
+  int Fsync(int fd) override { return Hit(io::FileCall::Fsync) ? -1 : skipSyncs_ ? 0 : Posix().Fsync(fd); }
   int Close(int fd) override {
     // The descriptor is closed even when the call reports a failure, as close(2) does.
     bool fail = Hit(io::FileCall::Close);
@@ -48,7 +50,7 @@ class FaultyFileLayer : public io::FileLayer {
   int Link(const std::string& a, const std::string& b) override { return Hit(io::FileCall::Link) ? -1 : Posix().Link(a, b); }
   int Unlink(const std::string& p) override { return Hit(io::FileCall::Unlink) ? -1 : Posix().Unlink(p); }
   int OpenDir(const std::string& p) override { return Hit(io::FileCall::OpenDir) ? -1 : Posix().OpenDir(p); }
-  int FsyncDir(int fd) override { return Hit(io::FileCall::FsyncDir) ? -1 : Posix().FsyncDir(fd); }
+  int FsyncDir(int fd) override { return Hit(io::FileCall::FsyncDir) ? -1 : skipSyncs_ ? 0 : Posix().FsyncDir(fd); }
 
  private:
   bool Hit(io::FileCall call) {
@@ -63,6 +65,7 @@ class FaultyFileLayer : public io::FileLayer {
   io::FileCall failCall_ = io::FileCall::Open;
   int failAt_ = -1;
   int failErrno_ = 0;
+  bool skipSyncs_ = false;
   std::size_t writeLimit_ = static_cast<std::size_t>(-1);
 };
 

@@ -23,6 +23,7 @@ class FakeOpener : public GamepadOpener {
     o.backend = std::make_unique<Backend>();
     return o;
   }
+  std::optional<Reading> Read(int) override { return std::nullopt; }
 };
 
 class SdlPump : public ::testing::Test {

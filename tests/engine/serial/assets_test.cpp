@@ -70,11 +70,12 @@ TEST_F(AssetsTest, TheLookupUsesTheEnvironmentOrTheExecutablesOwnFolders) {
 }
 
 TEST_F(AssetsTest, PathsStayInsideTheAssetsFolder) {
+  fs::create_directory_symlink(TempDir() / "game", root / "linked");  // a folder of links that points out
   for (const std::string& inside : std::vector<std::string>{"scenes/Game.json", "materials/../scenes/x.json", "./a", (root / "b").string()})
     EXPECT_EQ(Assets::Path(inside), (root / inside).lexically_normal().string()) << inside;
   for (const std::string& outside : std::vector<std::string>{
            "../secret.json", "scenes/../../secret.json", "/etc/passwd", (root.parent_path() / "secret.json").string(),
-        (root.string() + "/../secret.json"), std::string("a\0b", 3)}) {
+        (root.string() + "/../secret.json"), std::string("a\0b", 3), "linked/secret.json"}) {
     EXPECT_NE(ErrorOf([&] { Assets::Path(outside); }).find("leaves the assets folder"), std::string::npos) << outside;
     EXPECT_THROW(Assets::Exists(outside), Error) << outside;
     EXPECT_THROW(Assets::ReadText(outside), Error) << outside;
@@ -106,6 +107,15 @@ TEST_F(AssetsTest, RenderAndFontAssetsOutsideTheFolderAreRefused) {
       [] { Font::Load("../secret.json"); },
   };
   for (const auto& load : loads) EXPECT_NE(ErrorOf(load).find("leaves the assets folder"), std::string::npos) << ErrorOf(load);
+
+  // The same names in a scene file: the load fails naming the file and the object.
+  for (const char* field : {R"("Mesh": "../secret.json")", R"("Materials": ["../../game/secret.json"])"}) {
+    Touch(root / "scenes/Climb.json", std::string(R"({"objects": [{"id": 1, "name": "Box", "components": [)"
+                                                  R"({"type": "MeshRenderer", "fields": {)") + field + "}}]}]}");
+    const std::string error = ErrorOf([] { SceneManager::LoadScene("Climb"); });
+    EXPECT_NE(error.find("leaves the assets folder"), std::string::npos) << error;
+    EXPECT_NE(error.find("Climb.json"), std::string::npos) << error;
+  }
 }
 
 }  // namespace

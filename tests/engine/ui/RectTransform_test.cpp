@@ -149,7 +149,7 @@ TEST_F(RectTransformTest, ScreenPointRoundTripOnOverlayAndCameraCanvases) {
     canvas->WorldCamera = cam;
     canvas->PlaneDistance = 10;
     Canvas::UpdateAll();
-    RectTransform& panel = RectTransform::Create("Panel", &canvas->Rect());
+    RectTransform& panel = RectTransform::Create("Panel", &canvas->GetRectTransform());
     panel.SetAnchoredPosition({100, -50});
     panel.SetSizeDelta({300, 200});
     Camera* through = canvas->EventCamera();

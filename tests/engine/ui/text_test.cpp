@@ -20,7 +20,7 @@ int Covered(const engine::TextBitmap& b, int x0, int x1) {
 class TextTest : public engine::test::EngineFixture {};
 
 TEST_F(TextTest, RasterizesTheLoadingLine) {
-  auto font = Font::Shared(engine::Text::kDefaultFont);
+  auto font = Font::Shared(engine::ui::Text::kDefaultFont);
   EXPECT_EQ(font->FamilyName(), "DejaVu Sans");
   auto b = font->Rasterize("Loading... 90%", 24);
   ASSERT_FALSE(b.Empty());
@@ -37,7 +37,7 @@ TEST_F(TextTest, RasterizesTheLoadingLine) {
 }
 
 TEST_F(TextTest, EmptyAndDegenerateInput) {
-  auto font = Font::Shared(engine::Text::kDefaultFont);
+  auto font = Font::Shared(engine::ui::Text::kDefaultFont);
   EXPECT_TRUE(font->Rasterize("", 24).Empty());
   EXPECT_TRUE(font->Rasterize("abc", 0).Empty());
   EXPECT_TRUE(font->Rasterize("abc", -3).Empty());
@@ -49,30 +49,6 @@ TEST_F(TextTest, EmptyAndDegenerateInput) {
 
 TEST_F(TextTest, MissingFontFileIsAnError) {
   EXPECT_THROW(Font::Load((TempDir() / "none.ttf").string()), engine::Error);
-}
-
-TEST_F(TextTest, ComponentRemakesItsImageOnlyAfterAChange) {
-  auto* go = engine::GameObject::Create("Label");
-  auto* text = go->AddComponent<engine::Text>();
-  text->SetFontSize(20);
-  text->SetText("Loading... 0%");
-  const int narrow = text->Bitmap().width;
-  auto version = text->Version();
-  text->SetText("Loading... 0%");
-  EXPECT_EQ(text->Version(), version);
-  text->SetText("Loading... 100%");
-  EXPECT_GT(text->Version(), version);
-  EXPECT_GT(text->Bitmap().width, narrow);
-  EXPECT_EQ(text->GetText(), "Loading... 100%");
-
-  // Centred on the screen by default.
-  text->SetText("x");
-  auto rect = text->ScreenRect({200, 100});
-  EXPECT_FLOAT_EQ(rect.x + rect.z / 2, 100.0f);
-  EXPECT_FLOAT_EQ(rect.y + rect.w / 2, 50.0f);
-
-  auto rgba = text->Bitmap().ToRgba({1.0f, 0.0f, 0.0f, 0.5f});
-  ASSERT_EQ(rgba.size(), text->Bitmap().alpha.size() * 4);
 }
 
 }  // namespace

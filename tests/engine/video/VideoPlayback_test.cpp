@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -178,6 +180,29 @@ TEST_F(VideoPlaybackDecode, SoundTrackPlaysThroughTheMixer) {
   EXPECT_FALSE(player.Sound()->IsPlaying());
   player.Stop();
   EXPECT_EQ(player.Sound()->TimeSamples(), 0);
+}
+
+// Skipping the intro stops its soundtrack mid-wave: the sound fades out over a few
+// milliseconds instead of jumping to silence between two samples.
+TEST_F(VideoPlaybackDecode, AStoppedSoundTrackFadesInsteadOfClicking) {
+  player.SetPath(kIntro);
+  player.Play();
+  ASSERT_TRUE(player.HasSound());
+  for (int i = 0; i < 30; ++i) player.Update(kFrame);
+  // Mixed the way the sound card's thread pulls it, up to a loud sample.
+  std::vector<float> before(2 * 256), after(2 * 512);
+  float ownStep = 0;
+  for (int chunk = 0; chunk < 400 && std::abs(before[before.size() - 2]) < 0.05f; ++chunk) {
+    mixer.Mix(before.data(), 256);
+    for (std::size_t i = 2; i < before.size(); i += 2) ownStep = std::max(ownStep, std::abs(before[i] - before[i - 2]));
+  }
+  ASSERT_GE(std::abs(before[before.size() - 2]), 0.05f) << "no loud sample in the soundtrack";
+  player.Stop();
+  mixer.Mix(after.data(), 512);
+  float step = std::abs(after[0] - before[before.size() - 2]);
+  for (std::size_t i = 2; i < after.size(); i += 2) step = std::max(step, std::abs(after[i] - after[i - 2]));
+  EXPECT_LE(step, ownStep + 0.01f);
+  EXPECT_EQ(after[after.size() - 2], 0.0f);
 }
 
 TEST_F(VideoPlaybackDecode, CutOffFilePlaysWhatItHoldsAndStillEnds) {

@@ -108,7 +108,10 @@ TEST_F(InitSceneTest, ProgressTextIsAWholePercentage) {
 // The text follows the load only while the clock runs, and only once the load exists.
 TEST_F(InitSceneTest, ProgressShowsWhileTheClockRuns) {
   auto* go = engine::GameObject::Create("Start");
-  auto* label = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+  // The label outlives the start scene: a quick load may finish within the frame.
+  auto* labelObject = engine::GameObject::Create("Label");
+  engine::DontDestroyOnLoad(labelObject);
+  auto* label = labelObject->AddComponent<engine::ui::Text>();
   label->SetText("untouched");
   auto* init = go->AddComponent<InitScene>();
   init->LoadingText = label;

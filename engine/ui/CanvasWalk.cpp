@@ -1,0 +1,146 @@
+#include "engine/ui/CanvasWalk.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+
+namespace engine::ui {
+namespace {
+
+struct State {
+  float alpha = 1;
+  bool clipped = false;
+  Rect clip;
+  bool hitClipped = false;
+  Rect hitClip;
+  int stencil = 0;
+  bool blocks = true;
+};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const Vec2 mn = glm::max(a.Min(), b.Min()), mx = glm::min(a.Max(), b.Max());
+  return {mn.x, mn.y, std::max(0.0f, mx.x - mn.x), std::max(0.0f, mx.y - mn.y)};
+}
+
+// A local rectangle's bounds in canvas space.
+Rect Bounds(const Mat4& toCanvas, const Rect& r) {
+  Vec2 mn(INFINITY), mx(-INFINITY);
+  for (Vec2 p : {r.Min(), r.Max(), Vec2(r.x, r.y + r.height), Vec2(r.x + r.width, r.y)}) {
+    const Vec2 q(toCanvas * Vec4(p, 0, 1));
+    mn = glm::min(mn, q);
+    mx = glm::max(mx, q);
+  }
+  return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
+}
+
+struct Walker {
+  CanvasWalk& walk;
+  std::vector<Canvas*>& nested;
+  Mat4 canvasFromWorld;
+
+  void Visit(Transform& t, State s, bool top) {
+    GameObject& go = t.GetGameObject();
+    if (!go.ActiveInHierarchy()) return;
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    bool rectMask = false;
+    for (auto& c : go.Components()) {
+      Component* comp = c.get();
+      if (!comp->IsActiveAndEnabled()) continue;
+      if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+        if (!top && cv->OverrideSorting) {
+          nested.push_back(cv);
+          return;
+        }
+      } else if (auto* g = dynamic_cast<CanvasGroup*>(comp)) {
+        s.alpha = g->IgnoreParentGroups ? g->Alpha() : s.alpha * g->Alpha();
+        if (!g->BlocksRaycasts) s.blocks = false;
+        else if (g->IgnoreParentGroups) s.blocks = true;
+      } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+        if (!graphic) graphic = gr;
+      } else if (auto* m = dynamic_cast<Mask*>(comp)) {
+        mask = m;
+      } else if (dynamic_cast<RectMask2D*>(comp)) {
+        rectMask = true;
+      }
+    }
+    auto* rt = dynamic_cast<RectTransform*>(&t);
+    Mat4 toCanvas(1);
+    if (rt && (graphic || rectMask || mask)) toCanvas = canvasFromWorld * t.LocalToWorldMatrix();
+    if (rt && rectMask) {
+      const Rect r = Bounds(toCanvas, rt->GetRect());
+      s.clip = s.clipped ? Intersect(s.clip, r) : r;
+      s.clipped = true;
+      s.hitClip = s.hitClipped ? Intersect(s.hitClip, r) : r;
+      s.hitClipped = true;
+    }
+    auto item = [&](WalkItem::Kind kind, int depth, bool colorWrite) {
+      WalkItem w;
+      w.kind = kind;
+      w.graphic = graphic;
+      w.toCanvas = toCanvas;
+      w.alpha = s.alpha;
+      w.clipped = s.clipped;
+      w.clip = s.clip;
+      w.hitClipped = s.hitClipped;
+      w.hitClip = s.hitClip;
+      w.stencilDepth = depth;
+      w.colorWrite = colorWrite;
+      w.blocksRaycasts = s.blocks;
+      walk.items.push_back(w);
+    };
+    const bool masking = rt && mask && graphic;
+    if (masking) {
+      item(WalkItem::Kind::MaskPush, s.stencil + 1, mask->ShowMaskGraphic);
+      // Masked content: inside the stencil, and hit only inside the mask's rectangle.
+      s.stencil += 1;
+      const Rect r = Bounds(toCanvas, rt->GetRect());
+      s.hitClip = s.hitClipped ? Intersect(s.hitClip, r) : r;
+      s.hitClipped = true;
+    } else if (graphic && rt) {
+      item(WalkItem::Kind::Draw, s.stencil, true);
+    }
+    for (Transform* ch : t.Children()) Visit(*ch, s, false);
+    if (masking) item(WalkItem::Kind::MaskPop, s.stencil, false);
+  }
+};
+
+}  // namespace
+
+void CanvasWalk::Build(Canvas& c, std::vector<Canvas*>& nestedOut) {
+  canvas = &c;
+  items.clear();
+  RectTransform& root = c.GetRectTransform();
+  Canvas* rootCanvas = c.RootCanvas();
+  Walker w{*this, nestedOut, rootCanvas->GetTransform().WorldToLocalMatrix()};
+  State s;
+  // A nested canvas starts from what the groups and masks above it make of it.
+  if (&c != rootCanvas) {
+    s.alpha = CanvasGroup::AlphaOf(*root.Parent());
+    s.blocks = CanvasGroup::BlocksRaycastsOf(*root.Parent());
+  }
+  w.Visit(root, s, true);
+}
+
+std::vector<CanvasWalk> WalkAllCanvases() {
+  std::vector<Canvas*> todo;
+  for (Canvas* c : Canvas::All())
+    if (c->Alive() && c->IsRootCanvas()) todo.push_back(c);
+  std::vector<CanvasWalk> out;
+  for (size_t i = 0; i < todo.size(); ++i) {
+    CanvasWalk walk;
+    walk.Build(*todo[i], todo);
+    out.push_back(std::move(walk));
+  }
+  std::stable_sort(out.begin(), out.end(), [](const CanvasWalk& a, const CanvasWalk& b) {
+    return a.canvas->EffectiveSortingOrder() < b.canvas->EffectiveSortingOrder();
+  });
+  return out;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/BaseMeshEffect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBatcher.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask2D.h"
+#include "tests/support/EngineFixture.h"
+
+namespace engine::ui {
+namespace {
+
+TEST(Color32, ClampsAndRoundsHalvesToEven) {
+  struct Case {
+    float in;
+    uint8_t out;
+  };
+  // 0.5 * 255 = 127.5 goes to 128 (even); 0.3 * 255 = 76.5 (in float) goes to 76.
+  const Case cases[] = {{0.0f, 0}, {1.0f, 255}, {-2.0f, 0}, {7.0f, 255}, {NAN, 0}, {0.5f, 128},
+                        {0.3f, 76}, {0.25f, 64}, {1.0f / 255.0f, 1}};
+  for (const auto& c : cases) EXPECT_EQ(Color32::From(Vec4(c.in, 0, 0, 1)).r, c.out) << c.in;
+}
+
+// Doubles x, then (the second modifier) adds 10 to it: the order shows.
+class Doubler : public BaseMeshEffect {
+ public:
+  void ModifyMesh(VertexHelper& vh) override {
+    for (auto& v : vh.MutableVertices()) v.position.x *= 2;
+  }
+};
+class Shifter : public BaseMeshEffect {
+ public:
+  void ModifyMesh(VertexHelper& vh) override {
+    for (auto& v : vh.MutableVertices()) v.position.x += 10;
+  }
+};
+
+class GraphicTest : public engine::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    RenderSystem::Install();
+    RectTransform& root = RectTransform::Create("Canvas");
+    canvas = root.GetGameObject().AddComponent<Canvas>();
+  }
+  Image& Add(const char* name, Vec2 pos, Vec2 size, Transform* parent = nullptr) {
+    RectTransform& rt = RectTransform::Create(name, parent ? parent : &canvas->GetRectTransform());
+    rt.SetAnchoredPosition(pos);
+    rt.SetSizeDelta(size);
+    return *rt.GetGameObject().AddComponent<Image>();
+  }
+  UiDrawList Draw() {
+    auto walks = WalkAllCanvases();
+    return walks.empty() ? UiDrawList{} : BatchCanvas(walks.front());
+  }
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(GraphicTest, NothingRebuildsUnchangedAndEachChangeRebuildsOnce) {
+  Image& img = Add("Img", {0, 0}, {100, 50});
+  Frames(3);
+  const uint64_t built = img.RebuildCount();
+  EXPECT_EQ(built, 1u);
+  Frames(3);
+  EXPECT_EQ(img.RebuildCount(), built);
+  img.SetColor({1, 0, 0, 1});
+  img.SetColor({1, 0, 0, 1});  // same value: no extra work
+  Frames(2);
+  EXPECT_EQ(img.RebuildCount(), built + 1);
+  img.GetRectTransform().SetSizeDelta({120, 50});
+  Frames(1);
+  EXPECT_EQ(img.RebuildCount(), built + 2);
+  img.GetRectTransform().SetAnchoredPosition({30, 0});  // moving needs no new mesh
+  Frames(1);
+  EXPECT_EQ(img.RebuildCount(), built + 2);
+  img.SetEnabled(false);
+  img.SetEnabled(true);
+  Frames(1);
+  EXPECT_EQ(img.RebuildCount(), built + 3);
+}
+
+TEST_F(GraphicTest, ModifiersEditTheMeshInComponentOrder) {
+  Image& img = Add("Img", {0, 0}, {100, 50});
+  img.GetGameObject().AddComponent<Doubler>();
+  auto* shift = img.GetGameObject().AddComponent<Shifter>();
+  // Rect x from -50 to 50: doubled to -100..100, then shifted to -90..110.
+  float minX = INFINITY;
+  for (auto& v : img.Mesh().Vertices()) minX = std::min(minX, v.position.x);
+  EXPECT_FLOAT_EQ(minX, -90);
+  shift->SetEnabled(false);
+  minX = INFINITY;
+  for (auto& v : img.Mesh().Vertices()) minX = std::min(minX, v.position.x);
+  EXPECT_FLOAT_EQ(minX, -100);
+  // The builder's triangle-list view: two triangles, 32-bit indices into four corners.
+  EXPECT_EQ(img.Mesh().TriangleStream().size(), 6u);
+}
+
+TEST_F(GraphicTest, BatchesMergeSameTextureAndGroupAlphaMultiplies) {
+  Image& a = Add("A", {-100, 0}, {50, 50});
+  Add("B", {100, 0}, {50, 50});
+  auto list = Draw();
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].indexCount, 12u);
+  auto* group = a.GetGameObject().AddComponent<CanvasGroup>();
+  group->SetAlpha(0.5f);
+  list = Draw();
+  EXPECT_EQ(list.vertices[0].color[3], 128);  // 255 * 0.5 = 127.5, to even
+  EXPECT_EQ(list.vertices[4].color[3], 255);
+  a.GetGameObject().SetActive(false);
+  EXPECT_EQ(Draw().indices.size(), 6u);
+}
+
+TEST_F(GraphicTest, RectMaskCutsChildrenAtItsEdgeAndStencilMasksWrapThem) {
+  Image& view = Add("View", {0, 0}, {100, 100});
+  view.GetGameObject().AddComponent<RectMask2D>();
+  Add("Row", {0, 40}, {100, 40}, &view.GetTransform());  // y 20..60 in the canvas, cut at 50
+  auto list = Draw();
+  float maxY = -INFINITY;
+  for (size_t i = 4; i < list.vertices.size(); ++i) maxY = std::max(maxY, list.vertices[i].position.y);
+  EXPECT_NEAR(maxY, 50, 1e-3f);  // canvas space: the canvas's pivot is its centre
+  view.GetGameObject().AddComponent<Mask>()->ShowMaskGraphic = false;
+  view.GetGameObject().GetComponent<RectMask2D>()->SetEnabled(false);
+  list = Draw();
+  ASSERT_EQ(list.batches.size(), 3u);
+  EXPECT_EQ(list.batches[0].stencil, UiStencil::Push);
+  EXPECT_FALSE(list.batches[0].colorWrite);
+  EXPECT_EQ(list.batches[1].stencil, UiStencil::Test);
+  EXPECT_EQ(list.batches[1].stencilRef, 1);
+  EXPECT_EQ(list.batches[2].stencil, UiStencil::Pop);
+}
+
+TEST(ClipTriangle, KeepsOnlyThePartInside) {
+  UiVertex tri[3];
+  tri[0].position = {0, 0, 0};
+  tri[1].position = {10, 0, 0};
+  tri[2].position = {0, 10, 0};
+  tri[1].uv = {1, 0};
+  std::vector<UiVertex> out;
+  std::vector<uint32_t> idx;
+  ClipTriangle(tri, {0, 0, 5, 100}, out, idx);
+  // Area inside x <= 5: 50 - 12.5 = 37.5.
+  float area = 0;
+  for (size_t i = 0; i < idx.size(); i += 3) {
+    Vec2 a(out[idx[i]].position), b(out[idx[i + 1]].position), c(out[idx[i + 2]].position);
+    area += std::abs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+  }
+  EXPECT_NEAR(area, 37.5f, 1e-3f);
+  for (auto& v : out) {
+    EXPECT_LE(v.position.x, 5 + 1e-4f);
+    EXPECT_NEAR(v.uv.x, v.position.x / 10, 1e-4f);  // coordinates follow the cut
+  }
+  out.clear();
+  idx.clear();
+  ClipTriangle(tri, {20, 20, 5, 5}, out, idx);
+  EXPECT_TRUE(idx.empty());
+}
+
+}  // namespace
+}  // namespace engine::ui

@@ -132,22 +132,9 @@ inline Script Standing(float seconds) {
   return s;
 }
 
-// Standing after one tap, with an impulse on the chest at `at` s.
-inline Script PushWhileStanding(const char* direction, Vec3 push, float at = 2.0f, float seconds = 8) {
-  Script s = Standing(seconds);
-  s.name = std::string("push ") + direction + " while standing";
-  Input i;
-  i.time = at;
-  i.kind = Input::Kind::Push;
-  i.push = push;
-  s.inputs.push_back(i);
-  return s;
-}
-
-// The committed walk rhythm with an impulse on the chest at `at` s, mid-stride.
-inline Script PushWhileWalking(const char* direction, Vec3 push, float at = 6.15f, float seconds = 14) {
-  Script s = WalkRhythm(0.3f, 0.2f, 0, 1, seconds);
-  s.name = std::string("push ") + direction + " while walking";
+// `s` with an impulse on the chest at `at` s, named for it.
+inline Script WithPush(Script s, const std::string& name, Vec3 push, float at) {
+  s.name = name;
   Input i;
   i.time = at;
   i.kind = Input::Kind::Push;
@@ -155,6 +142,16 @@ inline Script PushWhileWalking(const char* direction, Vec3 push, float at = 6.15
   s.inputs.push_back(i);
   std::stable_sort(s.inputs.begin(), s.inputs.end(), [](const Input& a, const Input& b) { return a.time < b.time; });
   return s;
+}
+
+// Standing after one tap, with an impulse on the chest at `at` s.
+inline Script PushWhileStanding(const char* direction, Vec3 push, float at = 2.0f, float seconds = 8) {
+  return WithPush(Standing(seconds), std::string("push ") + direction + " while standing", push, at);
+}
+
+// The committed walk rhythm with an impulse on the chest at `at` s, mid-stride.
+inline Script PushWhileWalking(const char* direction, Vec3 push, float at = 6.15f, float seconds = 14) {
+  return WithPush(WalkRhythm(0.3f, 0.2f, 0, 1, seconds), std::string("push ") + direction + " while walking", push, at);
 }
 
 namespace detail {

@@ -3,6 +3,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/modes/TimeAttackManager.h"
 #include "game/puppet/AgentCamera.h"
@@ -38,6 +39,15 @@ void TaskManager::Visit(engine::FieldVisitor& v) {
   v.Field("Agent", Agent);
   v.Field("Camera", Camera);
   v.Field("CurrentTask", CurrentTask);
+  v.Field("InfoText", InfoText);
+}
+
+void TaskManager::SetState(const std::string& text) {
+  stateText_ = text;
+  if (engine::ui::Text* label = InfoText.Get()) {
+    label->SetRichText(true);
+    label->SetText(text);
+  }
 }
 
 void TaskManager::Awake() {
@@ -71,7 +81,7 @@ void TaskManager::Activate() {
 void TaskManager::Terminate() {
   if (GameAgentLocomotion* loco = LocomotionOf(Agent)) loco->Fail();
   if (!active_) return;
-  stateText_ = kTerminatedText;
+  SetState(kTerminatedText);
   active_ = false;
   StartRoutine(ReloadAfter(this, kReloadDelay));
   OnTerminate.RaiseUnguarded();
@@ -80,7 +90,7 @@ void TaskManager::Terminate() {
 void TaskManager::Pass() {
   if (GameAgentLocomotion* loco = LocomotionOf(Agent)) loco->Finish();
   if (!active_) return;
-  if (!TimeAttackManager::TimeAttackModeActive) stateText_ = kPassedText;
+  if (!TimeAttackManager::TimeAttackModeActive) SetState(kPassedText);
   active_ = false;
   OnPass.RaiseUnguarded();
 }
@@ -94,7 +104,7 @@ void TaskManager::Reset() {
   OnPreReset.RaiseUnguarded();
   if (GameAgentLocomotion* loco = LocomotionOf(Agent)) loco->ResetAgent();
   ++episode_;
-  stateText_.clear();
+  SetState("");
   if (Character* c = Agent.Get())
     if (Physics::PuppetBodyParts* parts = c->BodyParts.Get()) parts->CenterOfMass = engine::Vec3(0.0f);
   if (AgentCamera* cam = Camera.Get()) cam->UpdateCameraPosition();

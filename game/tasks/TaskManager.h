@@ -24,6 +24,10 @@ class Character;
 class AgentCamera;
 }  // namespace Varnholt::Strideon::Gameplay
 
+namespace engine::ui {
+class Text;
+}
+
 namespace Varnholt::Strideon::Resources::Tasks {
 class Task;
 }
@@ -42,6 +46,8 @@ class TaskManager : public engine::Component {
   // The player's puppet and its camera (scene references).
   engine::Ref<Character> Agent;
   engine::Ref<AgentCamera> Camera;
+  // The label that shows the state line (rich text), if the scene has one.
+  engine::Ref<engine::ui::Text> InfoText;
   // The task of the current attempt, if the scene holds one.
   engine::Ref<Resources::Tasks::Task> CurrentTask;
 
@@ -104,6 +110,7 @@ class TaskManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void SetState(const std::string& text);
   static inline engine::Ref<TaskManager> instance_;
   bool active_ = false;
   int episode_ = 0;

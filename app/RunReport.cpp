@@ -43,10 +43,8 @@ RunReport::RunReport() {
 
 RunReport::~RunReport() {
   Clock::OnPostPhysics.Remove(engine::HandlerKey::Tagged(this, &steps_));
-  if (TaskManager* tm = TaskManager::Instance()) {
-    tm->OnTerminate.Remove(engine::HandlerKey::Tagged(this, &terminations_));
-    tm->OnPass.Remove(engine::HandlerKey::Tagged(this, &passes_));
-  }
+  TaskManager::OnTerminate.Remove(engine::HandlerKey::Tagged(this, &terminations_));
+  TaskManager::OnPass.Remove(engine::HandlerKey::Tagged(this, &passes_));
   if (GameAgentLocomotion* loco = loco_.Get()) loco->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
   if (MenuAgentLocomotion* menu = menu_.Get()) menu->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
 }
@@ -76,9 +74,9 @@ void RunReport::Attach() {
   } else {
     return;
   }
-  if (TaskManager* tm = TaskManager::Instance()) {
-    tm->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations_), [this] { ++terminations_; });
-    tm->OnPass.Add(engine::HandlerKey::Tagged(this, &passes_), [this] { ++passes_; });
+  if (TaskManager::Instance()) {
+    TaskManager::OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations_), [this] { ++terminations_; });
+    TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passes_), [this](auto*, float) { ++passes_; });
   }
   if (CentreOfMass(start_)) haveStart_ = true;
   if (engine::Transform* o = orientation) {

@@ -4,7 +4,12 @@ CMAKE_FLAGS ?=
 # Flags for the game: the puppet test scene unless told otherwise, e.g. `make play ARGS="--scene Game"`.
 ARGS ?= --scene PuppetTest
 
-.PHONY: deps build play test test-main test-asan test-tsan bench soak clean
+# Seconds each fuzz target runs under `make fuzz` (`make test` gives each 20 s).
+FUZZ_SECONDS ?= 300
+# Every fuzz/<name>_fuzz.cpp is a target.
+FUZZ_TARGETS ?= $(patsubst fuzz/%_fuzz.cpp,%,$(wildcard fuzz/*_fuzz.cpp))
+
+.PHONY: deps build play test test-main test-asan test-tsan test-fuzz fuzz fuzz-build bench soak clean
 
 deps:
 	@scripts/install-deps
@@ -16,7 +21,7 @@ build: deps
 play: build
 	build/strideon $(ARGS)
 
-test: deps test-main test-asan test-tsan
+test: deps test-main test-asan test-tsan test-fuzz
 
 # Window and OpenGL tests fail here, instead of skipping, when they get no context.
 test test-main test-asan test-tsan: export STRIDEON_REQUIRE_GL = 1
@@ -37,6 +42,18 @@ test-tsan:
 	cmake --build build-tsan -j$(JOBS) --target strideon-threaded-tests
 	cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j$(JOBS) --timeout 600
 
+# libFuzzer targets built with clang, AddressSanitizer and UBSan.
+fuzz-build: deps
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DSTRIDEON_FUZZ=ON -DSTRIDEON_SANITIZERS="address;undefined" $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-fuzz -j$(JOBS)
+
+fuzz: fuzz-build
+	scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+test-fuzz: fuzz-build
+	scripts/fuzz 20 $(FUZZ_TARGETS)
+
 bench: build
 	build/strideon-bench
 
@@ -46,4 +63,4 @@ soak: build
 	STRIDEON_KILLS=$(SOAK_KILLS) STRIDEON_KILL_SLOTS=10 build/strideon-tests --gtest_filter='SaveKill.*'
 
 clean:
-	rm -rf build build-asan build-tsan
+	rm -rf build build-asan build-tsan build-fuzz

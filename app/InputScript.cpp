@@ -130,6 +130,7 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
     line = Trim(line);
     if (line.empty()) continue;
     std::vector<std::string> w = Words(line);
+    if (w.empty()) continue;  // only blanks the trim keeps (a vertical tab, a form feed)
 
     if (w[0] == "bind") {
       if (w.size() != 4) Fail(source, lineNo, "expected 'bind ACTION INDEX PATH'");

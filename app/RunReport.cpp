@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Clock.h"
 #include "game/puppet/Character.h"
+#include "game/puppet/Balance.h"
 #include "game/puppet/GameAgentLocomotion.h"
 #include "game/puppet/MenuAgentLocomotion.h"
 #include "game/puppet/PuppetBodyParts.h"
@@ -71,6 +72,10 @@ void RunReport::Attach() {
     });
     if (auto* c = menu_->Character.Get()) parts_ = c->BodyParts;
     orientation = menu_->Orientation.Get();
+  } else if (auto benches = engine::FindObjectsOfType<Varnholt::Testing::Balance>(true); !benches.empty()) {
+    bench_ = benches.front();
+    parts_ = bench_->BodyParts;
+    orientation = bench_->Orientation.Get();
   } else {
     return;
   }
@@ -122,6 +127,14 @@ bool RunReport::CentreOfMass(engine::Vec3& out) const {
 
 void RunReport::AfterFrame(double) {
   Attach();
+  // The bench has no fall event: it goes limp once.
+  if (auto* bench = bench_.Get()) {
+    if (bench->Failed && !benchFailed_) {
+      ++falls_;
+      failed_ = true;
+    }
+    benchFailed_ = bench->Failed;
+  }
   engine::Vec3 c;
   if (haveStart_ && CentreOfMass(c) && std::isfinite(c.x) && std::isfinite(c.z))
     maxDistance_ = std::max(maxDistance_, Horizontal(c - start_));

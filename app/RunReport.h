@@ -28,12 +28,15 @@ class MenuAgentLocomotion;
 namespace Varnholt::Strideon::Physics {
 class PuppetBodyParts;
 }
+namespace Varnholt::Testing {
+class Balance;
+}
 
 namespace strideon::app {
 
 class RunReport {
  public:
-  // Finds the player's puppet (or, without one, the menu walker) and task manager in the loaded scene and starts counting.
+  // Finds the player's puppet (or, without one, the menu walker or the bench) and task manager in the loaded scene and starts counting.
   RunReport();
   ~RunReport();
   RunReport(const RunReport&) = delete;
@@ -58,6 +61,8 @@ class RunReport {
 
   engine::Ref<Varnholt::Strideon::Gameplay::GameAgentLocomotion> loco_;
   engine::Ref<Varnholt::Strideon::Gameplay::MenuAgentLocomotion> menu_;
+  engine::Ref<Varnholt::Testing::Balance> bench_;
+  bool benchFailed_ = false;
   engine::Ref<Varnholt::Strideon::Physics::PuppetBodyParts> parts_;
   int falls_ = 0;
   bool finite_ = true;

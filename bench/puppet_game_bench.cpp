@@ -11,12 +11,42 @@
 // PuppetBareStockStep: the same 16 bodies (shapes, masses, inertia, friction) and
 // floor, taken from that scene mid-walk, joined at the same anchors by Bullet's
 // stock 6-DoF spring joints holding the pose they were built in, in a bare Bullet
-// world at its default 10 iterations. No game code runs.
+// world at its default 10 iterations. No game code runs. Stock springs cannot hold
+// the puppet up: it settles lying on the floor, every body touching it (16 contact
+// manifolds against the walking puppet's few), which makes this figure higher than a
+// standing puppet's would be.
 //
 // HeadlessRun: the headless run of PuppetTest with the walk-button rhythm for 60 s
 // of simulated time, as `strideon --headless --scene PuppetTest --seconds 60
 // --input ...` runs it (scene load included); realtime_factor is simulated seconds
 // per wall-clock second.
+//
+// Joint solvers on this puppet (PuppetTest, today's tuning; measured on a shared,
+// busy machine, so costs are rough; "hard" is the sweeps of the joints' point, lock
+// and limit rows, which our drive solver runs at twice the joint's count):
+//
+//   solver, iterations (hard)   step us  walk-button  slow rhythm  fast rhythm  stand 60 s  joint gap standing
+//                                        m / falls    m / falls    m / falls    drift m     mean / max mm
+//   sequential impulse 47 (94)    154    14.8 / 0     20.1 / 0      0.0 / 7     0.87        0.06 / 4.5   (today)
+//   sequential impulse 10 (20)     71     0.0 / 9      0.0 / 9      0.0 / 10    falls       0.28 / 18
+//   sequential impulse 20 (40)     92     0.4 / 9      0.0 / 9      0.3 / 9     falls       0.27 / 11
+//   sequential impulse 30 (60)    124     0.0 / 7      1.1 / 7      0.0 / 8     2.19
+//   sequential impulse 70 (140)   203    26.7 / 0      0.2 / 6     -1.1 / 6     0.90        0.05 / 5.0
+//   sequential impulse 47 (47)    113     0.0 / 7     28.7 / 0     -0.1 / 7     0.69        2.25 / 20
+//   sequential impulse 24 (24)     82     0.0 / 5      0.5 / 7      0.2 / 9     falls
+//   btNNCGConstraintSolver 10-47   --    the bodies turn non-finite within seconds (with our drive rows)
+//   btMLCPSolver + Dantzig        242     0.1 / 3      0.6 / 5     -0.4 / 1     falls       0.12 / 8
+//   btMLCPSolver + Lemke         >1000   (stopped)
+//   btMLCPSolver + projected GS    --    the driven chain of the joint tests comes apart
+//
+// (Runs of 20 s; walk-button is the committed rhythm, 0.3 s pressed and 0.2 s released;
+// slow 0.45 / 0.25 s; fast 0.22 / 0.13 s; stand is one tap, then 60 s. Bullet's MLCP
+// solver leaves a row's CFM out of its matrix, so the drives' compliance was added to
+// its diagonal for the Dantzig row; with it the joints of the chain test close exactly.)
+// The walking figures move far with any change of solver or count because the tuning
+// was found at 47 (94), so they compare poorly; the joint gaps are the fairer measure.
+// Nothing cheaper holds the joints as well, and the exact solve costs more: the
+// sequential impulse solver at 47 (94) stays.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
@@ -27,6 +57,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -59,17 +90,27 @@ class BenchHome {
  public:
   BenchHome() : dir_(fs::temp_directory_path() / ("strideon-bench-" + std::to_string(::getpid()))) {
     fs::create_directories(dir_);
-    for (const char* var : {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) setenv(var, dir_.c_str(), 1);
+    for (int i = 0; i < 3; ++i) {
+      const char* old = std::getenv(kVars[i]);
+      saved_[i] = old ? std::optional<std::string>(old) : std::nullopt;
+      setenv(kVars[i], dir_.c_str(), 1);
+    }
     engine::Preferences::SetPath((dir_ / "preferences.json").string());
   }
   ~BenchHome() {
+    for (int i = 0; i < 3; ++i) {
+      if (saved_[i]) setenv(kVars[i], saved_[i]->c_str(), 1);
+      else unsetenv(kVars[i]);
+    }
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
   const fs::path& Dir() const { return dir_; }
 
  private:
+  static constexpr const char* kVars[3] = {"XDG_STATE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
   fs::path dir_;
+  std::optional<std::string> saved_[3];
 };
 
 // The committed walk-button script with its rhythm repeated for `seconds`.

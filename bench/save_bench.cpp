@@ -1,5 +1,6 @@
-// Saves: the main thread's share of one SaveGame (capture of a 512x288 screen included)
-// with 10 slots of 512x288 previews stored, and the save file of that store written and
+// Saves: the main thread's share of one SaveGame (capture of a 512x288 screen and the
+// cloud commit to the local games service included) with 10 slots of 512x288 previews
+// stored (worker_ms: the save worker's and the service's time in the same run), and the save file of that store written and
 // read (per MB of file).
 #include <benchmark/benchmark.h>
 
@@ -78,31 +79,41 @@ void BM_SaveGameMainThread(benchmark::State& state) {
   engine::Engine::Get().RunFrame(1.0f / 60);
   std::string dir = PrepareStore();
   SaveSystem::NewSave("SLOT0003");
-  double workerSeconds = 0;
+  double workerSeconds = 0, callMs = 0, frameEndMs = 0;
+  // With the local games service: the cloud commit's steps on the main thread count too.
+  GamesService::ResetToDefault();
+  auto service = GamesService::Current();
   for (auto _ : state) {
     using Clock = std::chrono::steady_clock;
     bool done = false;
     auto t0 = Clock::now();
     SaveSystem::SaveGame(true, [&] { done = true; });
     double main = std::chrono::duration<double>(Clock::now() - t0).count();
-    // The worker's metadata load, then the main thread's end-of-frame part (no clock:
-    // it runs in the hand-back), then the write job, then the cloud hand-off and callback.
-    auto w0 = Clock::now();
-    SaveSystem::Worker().Drain(std::chrono::seconds(30));
-    workerSeconds += std::chrono::duration<double>(Clock::now() - w0).count();
-    t0 = Clock::now();
-    MainThreadDispatcher::RunPending();
-    main += std::chrono::duration<double>(Clock::now() - t0).count();
-    w0 = Clock::now();
-    SaveSystem::Worker().Drain(std::chrono::seconds(30));
-    workerSeconds += std::chrono::duration<double>(Clock::now() - w0).count();
-    t0 = Clock::now();
-    MainThreadDispatcher::RunPending();
-    main += std::chrono::duration<double>(Clock::now() - t0).count();
+    callMs += main * 1000;
+    // The worker's jobs and the service's file work, then the hand-backs on this thread,
+    // until nothing is left (with no clock the end-of-frame part runs in a hand-back).
+    for (int round = 0; round < 100; ++round) {
+      auto w0 = Clock::now();
+      bool idle = SaveSystem::Worker().Drain(std::chrono::seconds(30));
+      idle = service->Drain(30000) && idle;
+      workerSeconds += std::chrono::duration<double>(Clock::now() - w0).count();
+      if (idle && MainThreadDispatcher::PendingCount() == 0) break;
+      t0 = Clock::now();
+      MainThreadDispatcher::RunPending();
+      double ran = std::chrono::duration<double>(Clock::now() - t0).count();
+      main += ran;
+      if (round == 0) frameEndMs += ran * 1000;
+    }
     if (!done) state.SkipWithError("the save did not finish");
     state.SetIterationTime(main);
   }
   state.counters["worker_ms"] = workerSeconds * 1000 / static_cast<double>(state.iterations());
+  // The screen capture alone, for comparison.
+  auto c0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < 20; ++i) benchmark::DoNotOptimize(engine::Graphics::CaptureScreen());
+  state.counters["capture_ms"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count() * 1000 / 20;
+  state.counters["call_ms"] = callMs / static_cast<double>(state.iterations());
+  state.counters["first_handback_ms"] = frameEndMs / static_cast<double>(state.iterations());
   state.counters["windowed"] = windowed ? 1 : 0;
   SaveSystem::ResetForTests();
   std::filesystem::remove_all(dir);

@@ -1,36 +1,19 @@
-// Authoring command: writes the thrown cube's template and the scene of the menu's
-// self-walking puppet.
+// Authoring command: writes the thrown cube's template, the scene of the menu's self-walking
+// puppet and the stepping-walker bench's test scene.
 //
 //   build/author_menu [--description FILE]
 //
-// Writes assets/templates/Cube.json and assets/scenes/Menu.json from the puppet's skeleton
+// Writes assets/templates/Cube.json, assets/scenes/Menu.json and assets/scenes/BalanceTest.json from the puppet's skeleton
 // description (default assets/puppet/Puppet.skeleton.json).
 #include <cstdio>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/serial/Assets.h"
+#include "game/core/AuthoredFile.h"
 #include "game/puppet/authoring/MenuAuthoring.h"
-
-namespace {
-
-// Whole file or nothing: written beside the target, then renamed over it.
-void WriteFile(const std::string& path, const std::string& text) {
-  std::filesystem::path tmp = path + ".tmp";
-  {
-    std::ofstream f(tmp);
-    if (!f) throw engine::Error(path + ": cannot be written");
-    f << text << "\n";
-    if (!f) throw engine::Error(path + ": cannot be written");
-  }
-  std::filesystem::rename(tmp, path);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::string description = engine::Assets::Path("puppet/Puppet.skeleton.json");
@@ -49,11 +32,14 @@ int main(int argc, char** argv) {
   try {
     engine::Engine::Get().SetHeadless(true);
     const std::string cube = engine::Assets::Path(engine::Assets::TemplatePath("Cube"));
-    WriteFile(cube, Varnholt::Strideon::Authoring::AuthorCubeTemplate());
+    Varnholt::Strideon::Authoring::WriteAuthoredFile(cube, Varnholt::Strideon::Authoring::AuthorCubeTemplate());
     std::printf("author_menu: wrote %s\n", cube.c_str());
     const std::string menu = engine::Assets::Path(engine::Assets::ScenePath("Menu"));
-    WriteFile(menu, Varnholt::Strideon::Authoring::AuthorMenuScene(description));
+    Varnholt::Strideon::Authoring::WriteAuthoredFile(menu, Varnholt::Strideon::Authoring::AuthorMenuScene(description));
     std::printf("author_menu: wrote %s\n", menu.c_str());
+    const std::string bench = engine::Assets::Path(engine::Assets::ScenePath("BalanceTest"));
+    Varnholt::Strideon::Authoring::WriteAuthoredFile(bench, Varnholt::Strideon::Authoring::AuthorBalanceScene(description));
+    std::printf("author_menu: wrote %s\n", bench.c_str());
     engine::Engine::Get().Reset();
     return 0;
   } catch (const std::exception& e) {

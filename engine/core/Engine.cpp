@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/PhysicsHost.h"
+#include "engine/core/ScratchVectors.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
@@ -30,7 +31,11 @@ void Engine::RunFrame(std::optional<float> dt) {
   }
   Time::BeginFrame(frameDt);
 
-  auto systems = systems_;
+  // A copy: systems may add or remove systems while the frame runs.
+  static ScratchVectors<ISystem*> pool;
+  ScratchVectors<ISystem*>::Loan loan(pool);
+  std::vector<ISystem*>& systems = *loan;
+  systems.assign(systems_.begin(), systems_.end());
   for (auto* s : systems) s->BeginFrame();
   SceneManager::PumpAsyncLoads();
   SceneRuntime::RunStarts();

@@ -141,9 +141,8 @@ void LogCapture::Clear() {
   lines_.clear();
 }
 
-std::string CurrentStackTrace(int skip) {
-  void* frames[48];
-  int n = backtrace(frames, 48);
+namespace {
+std::string NameFrames(void* const* frames, int n, int skip) {
   char** symbols = backtrace_symbols(frames, n);
   std::string out;
   for (int i = skip; i < n; ++i) {
@@ -164,9 +163,30 @@ std::string CurrentStackTrace(int skip) {
   std::free(symbols);
   return out;
 }
+}  // namespace
+
+std::string CurrentStackTrace(int skip) {
+  void* frames[48];
+  int n = backtrace(frames, 48);
+  return NameFrames(frames, n, skip);
+}
+
+struct Error::Trace {
+  void* frames[48];
+  int count = 0;
+  std::once_flag named;
+  std::string text;
+};
 
 Error::Error(std::string message, std::exception_ptr inner)
-    : message_(std::move(message)), stack_(CurrentStackTrace(2)), inner_(inner) {}
+    : message_(std::move(message)), trace_(std::make_shared<Trace>()), inner_(inner) {
+  trace_->count = backtrace(trace_->frames, 48);
+}
+
+const std::string& Error::StackTrace() const {
+  std::call_once(trace_->named, [t = trace_.get()] { t->text = NameFrames(t->frames, t->count, 1); });
+  return trace_->text;
+}
 
 bool Guarded(const std::function<void()>& fn) { return GuardedCall(fn); }
 

@@ -2,6 +2,7 @@
 // The platform log: standard error plus a file under $XDG_STATE_HOME/strideon/.
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -59,16 +60,19 @@ class LogCapture {
 std::string CurrentStackTrace(int skip = 1);
 
 // Exception type that records the stack where it was thrown and an optional inner cause.
+// The frames are named only when the trace is asked for: most errors are caught and
+// reported by their message alone.
 class Error : public std::exception {
  public:
   explicit Error(std::string message, std::exception_ptr inner = nullptr);
   const char* what() const noexcept override { return message_.c_str(); }
-  const std::string& StackTrace() const { return stack_; }
+  const std::string& StackTrace() const;
   std::exception_ptr Inner() const { return inner_; }
 
  private:
+  struct Trace;
   std::string message_;
-  std::string stack_;
+  std::shared_ptr<Trace> trace_;
   std::exception_ptr inner_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/input/ControlPath.h"
 #include "engine/input/InputAction.h"
 #include "engine/input/InputRebindingOperation.h"
@@ -139,13 +140,19 @@ void InputSystem::ProcessQueue() {
 void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
   InputDevice* device = FindDevice(event.DeviceId());
   if (!device) return;
-  DeviceState after = device->state_;
+  // Scratch storage kept between events (events nest when a handler writes input).
+  static ScratchVectors<Vec2> statePool;
+  static ScratchVectors<const InputControl*> changedPool;
+  ScratchVectors<Vec2>::Loan afterLoan(statePool);
+  ScratchVectors<const InputControl*>::Loan changedLoan(changedPool);
+  DeviceState& after = *afterLoan;
+  after.assign(device->state_.begin(), device->state_.end());
   event.ApplyTo(after);
   // A broken device or a script may send anything: the state only ever holds values in range.
   for (const auto& c : device->Controls())
     if (c->Source() == ControlSource::Leaf && c->Slot() >= 0 && c->Slot() < static_cast<int>(after.size()))
       after[c->Slot()] = c->Clamp(after[c->Slot()]);
-  std::vector<const InputControl*> changed;
+  std::vector<const InputControl*>& changed = *changedLoan;
   for (const auto& c : device->Controls())
     if (c->ReadFrom(after) != c->ReadFrom(device->state_)) changed.push_back(c.get());
   if (raise) {
@@ -160,7 +167,7 @@ void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
     device = FindDevice(event.DeviceId());
     if (!device || event.Handled()) return;
   }
-  device->state_ = std::move(after);
+  device->state_.swap(after);
   if (changed.empty()) return;
   if (raise) {
     for (const InputControl* c : changed) {
@@ -171,7 +178,9 @@ void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
     }
   }
   std::sort(changed.begin(), changed.end());
-  for (InputAction* a : std::vector<InputAction*>(enabledActions_)) {
+  ScratchVectors<InputAction*>::Loan actions(actionPool_);
+  actions->assign(enabledActions_.begin(), enabledActions_.end());
+  for (InputAction* a : *actions) {
     if (std::find(enabledActions_.begin(), enabledActions_.end(), a) == enabledActions_.end()) continue;
     a->OnControlsChanged(changed);
   }
@@ -181,25 +190,32 @@ void InputSystem::Update() {
   ++updateCount_;
   processing_ = true;
   // Per-frame values (mouse motion and scroll, touch phases) go back to rest.
-  std::vector<int> ids;
-  for (auto& p : devices_) ids.push_back(p->Id());
-  for (int id : ids) {
+  static ScratchVectors<int> idPool;
+  ScratchVectors<int>::Loan ids(idPool);
+  for (auto& p : devices_) ids->push_back(p->Id());
+  for (int id : *ids) {
     InputDevice* d = FindDevice(id);
     if (!d) continue;  // removed by a handler meanwhile
     d->previousState_ = d->state_;
-    DeviceState next = d->state_;
+    DeviceState& next = updateScratch_;  // keeps its storage from frame to frame
+    next = d->state_;
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());
       ProcessEvent(reset, false);
     }
   }
-  for (InputAction* a : std::vector<InputAction*>(enabledActions_)) {
-    if (std::find(enabledActions_.begin(), enabledActions_.end(), a) == enabledActions_.end()) continue;
-    a->RunInitialStateCheck();
+  {
+    ScratchVectors<InputAction*>::Loan actions(actionPool_);
+    actions->assign(enabledActions_.begin(), enabledActions_.end());
+    for (InputAction* a : *actions) {
+      if (std::find(enabledActions_.begin(), enabledActions_.end(), a) == enabledActions_.end()) continue;
+      a->RunInitialStateCheck();
+    }
   }
   ProcessQueue();
   double now = Time();
-  for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_)) op->Tick(now);
+  if (!rebindings_.empty())
+    for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_)) op->Tick(now);
   processing_ = false;
   // The base for events of the next frame: the state as it stands, with the
   // per-frame values already back at rest.

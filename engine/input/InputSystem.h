@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ScratchVectors.h"
+
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputCallback.h"
 #include "engine/input/InputDevice.h"
@@ -108,6 +110,8 @@ class InputSystem {
   void ReevaluateActions();
 
   std::vector<std::unique_ptr<InputDevice>> devices_;
+  DeviceState updateScratch_;
+  ScratchVectors<InputAction*> actionPool_;  // snapshots of the enabled actions  // a device's state while its per-frame values return to rest
   std::deque<InputEvent> queue_;
   std::vector<InputAction*> enabledActions_;
   std::vector<std::shared_ptr<InputRebindingOperation>> rebindings_;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -24,6 +25,9 @@ class Rigidbody;
 
 enum class ConfigurableJointMotion { Locked = 0, Limited = 1, Free = 2 };
 enum class RotationDriveMode { XYAndZ = 0, Slerp = 1 };
+// The values scene files may hold.
+constexpr std::pair<int64_t, int64_t> EnumLimits(ConfigurableJointMotion) { return {0, 2}; }
+constexpr std::pair<int64_t, int64_t> EnumLimits(RotationDriveMode) { return {0, 1}; }
 
 struct JointDrive {
   float PositionSpring = 0.0f;

@@ -78,11 +78,13 @@ void ContactTracker::Update(btDispatcher& dispatcher) {
       rec.point.normal = normal;
       rec.point.separation = pt.getDistance();
       rec.impulse = normal * pt.getAppliedImpulse();
+      rec.order = static_cast<uint32_t>(recs_.size());
       recs_.push_back(rec);
     }
   }
-  std::stable_sort(recs_.begin(), recs_.end(),
-                   [](const Rec& x, const Rec& y) { return x.key < y.key; });
+  // By pair, points of a pair in manifold order (a stable sort without its buffer).
+  std::sort(recs_.begin(), recs_.end(),
+            [](const Rec& x, const Rec& y) { return x.key != y.key ? x.key < y.key : x.order < y.order; });
 
   events_.clear();
   points_.clear();

@@ -45,6 +45,7 @@ class ContactTracker {
     SimCollider* b;
     ContactPoint point;
     glm::vec3 impulse;
+    uint32_t order;  // position in the manifolds' walk
   };
 
   std::vector<Pair> touching_;  // sorted by key

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScratchVectors.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/ConfigurableJoint.h"
@@ -34,17 +35,19 @@ physics::Pose RelativePose(const Collider& c, const Rigidbody& body) {
   return pose;
 }
 
-void Deliver(GameObject& go, const std::function<void(Component&)>& call) {
-  std::vector<Ref<Component>> targets;
-  targets.reserve(go.Components().size());
-  for (const auto& c : go.Components()) targets.emplace_back(c.get());
-  for (const Ref<Component>& r : targets) {
-    if (Component* c = r.Get()) GuardedCall([&] { call(*c); });
+template <class Call>
+void Deliver(GameObject& go, const Call& call) {
+  static ScratchVectors<Ref<Component>> pool;
+  ScratchVectors<Ref<Component>>::Loan targets(pool);
+  for (const auto& c : go.Components()) targets->emplace_back(c.get());
+  for (const Ref<Component>& r : *targets) {
+    if (Component* c = r.Get()) GuardedCall([&call, c] { call(*c); });
   }
 }
 
 // The objects that hear about a collider's contacts: its own, and its body's if that differs.
-void ForReceivers(Collider& c, const std::function<void(GameObject&)>& fn) {
+template <class Fn>
+void ForReceivers(Collider& c, const Fn& fn) {
   GameObject& own = c.GetGameObject();
   Ref<GameObject> bodyObject;
   if (Rigidbody* b = c.AttachedRigidbody()) {
@@ -277,7 +280,13 @@ void PhysicsWorld::RemoveJoint(ConfigurableJoint* j) {
 // ---- stepping -------------------------------------------------------------
 
 void PhysicsWorld::Sync() {
-  for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(pendingJoints_)) CreateJoint(j);
+  static ScratchVectors<ConfigurableJoint*> jointPool;
+  static ScratchVectors<Collider*> colliderPool;
+  {
+    ScratchVectors<ConfigurableJoint*>::Loan pending(jointPool);
+    pending->assign(pendingJoints_.begin(), pendingJoints_.end());
+    for (ConfigurableJoint* j : *pending) CreateJoint(j);
+  }
   if (!bodiesSorted_) SortBodies();
   for (Rigidbody* b : bodies_) {
     Transform& t = b->GetTransform();
@@ -289,7 +298,9 @@ void PhysicsWorld::Sync() {
     int layer = b->GetGameObject().Layer();
     if (layer != b->sim_->Layer()) b->sim_->SetLayer(layer);
   }
-  for (Collider* c : std::vector<Collider*>(colliders_)) {
+  ScratchVectors<Collider*>::Loan colliders(colliderPool);
+  colliders->assign(colliders_.begin(), colliders_.end());
+  for (Collider* c : *colliders) {
     if (!c->sim_) continue;
     const Transform& t = c->GetTransform();
     bool moved = t.ChangeStamp() != c->stamp_;
@@ -326,6 +337,7 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::DeliverBreaks() {
+  if (sim_->JointBreaks().empty()) return;
   std::vector<physics::JointBreakEvent> breaks = sim_->JointBreaks();
   for (const physics::JointBreakEvent& e : breaks) {
     if (!e.joint) continue;
@@ -339,8 +351,16 @@ void PhysicsWorld::DeliverBreaks() {
 }
 
 void PhysicsWorld::DeliverContacts() {
-  std::vector<physics::ContactEvent> events = sim_->ContactEvents();
-  std::vector<physics::ContactPoint> points = sim_->EventPoints();
+  // Copies: handlers may change the world, and so its events.
+  static ScratchVectors<physics::ContactEvent> eventPool;
+  static ScratchVectors<physics::ContactPoint> pointPool;
+  static ScratchVectors<ContactPoint> contactPool;
+  ScratchVectors<physics::ContactEvent>::Loan eventLoan(eventPool);
+  ScratchVectors<physics::ContactPoint>::Loan pointLoan(pointPool);
+  std::vector<physics::ContactEvent>& events = *eventLoan;
+  std::vector<physics::ContactPoint>& points = *pointLoan;
+  events.assign(sim_->ContactEvents().begin(), sim_->ContactEvents().end());
+  points.assign(sim_->EventPoints().begin(), sim_->EventPoints().end());
   auto lookup = [this](uint32_t id) {
     auto it = byId_.find(id);
     return it == byId_.end() ? Ref<Collider>() : it->second;
@@ -365,6 +385,8 @@ void PhysicsWorld::DeliverContacts() {
       }
       float sign = side == 0 ? 1.0f : -1.0f;
       Collision col;
+      ScratchVectors<ContactPoint>::Loan contacts(contactPool);
+      col.contacts.swap(*contacts);  // the pool's storage, handed back below
       col.collider = other;
       if (Collider* o = other.Get()) col.rigidbody = Ref<Rigidbody>(o->AttachedRigidbody());
       col.thisCollider = refs[side];
@@ -382,6 +404,7 @@ void PhysicsWorld::DeliverContacts() {
           else comp.OnCollisionExit(col);
         });
       });
+      col.contacts.swap(*contacts);
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
@@ -32,6 +33,19 @@ void Camera::Visit(FieldVisitor& v) {
   v.Field("Depth", Depth);
   v.Field("Rect", Rect);
   v.Field("MainCamera", MainCamera);
+  if (!v.Reading()) return;
+  // Values that make no projection.
+  auto text = [](float f) { return detail::NumberText(f); };
+  if (!(FieldOfView > 0 && FieldOfView < 180))
+    v.Refuse("FieldOfView", text(FieldOfView) + " makes no projection (it lies between 0 and 180 degrees)");
+  if (!(OrthographicSize > 0 && std::isfinite(OrthographicSize)))
+    v.Refuse("OrthographicSize", text(OrthographicSize) + " makes no projection (it is above zero)");
+  if (!Orthographic && !(NearClipPlane > 0))
+    v.Refuse("NearClipPlane", text(NearClipPlane) + " makes no perspective projection (it is above zero)");
+  if (!std::isfinite(NearClipPlane)) v.Refuse("NearClipPlane", text(NearClipPlane) + " makes no projection");
+  if (!(FarClipPlane > NearClipPlane && std::isfinite(FarClipPlane)))
+    v.Refuse("FarClipPlane", text(FarClipPlane) + " makes no projection (it lies beyond the near plane, " +
+                                 text(NearClipPlane) + ")");
 }
 
 void Camera::OnEnable() { Live().push_back(this); }

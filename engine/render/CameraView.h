@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -24,6 +25,7 @@ enum class ClearMode {
   DepthOnly = 3,
   Nothing = 4
 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(ClearMode) { return {1, 4}; }
 
 // Lines drawn by a camera after its scene, through their own material, each
 // batch under its own matrix.

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -33,8 +34,19 @@ bool Visible(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
 
 CameraLists Build(const RenderScene& scene, const CameraView& camera, float aspect) {
   CameraLists out;
+  Build(scene, camera, aspect, out);
+  return out;
+}
+
+void Build(const RenderScene& scene, const CameraView& camera, float aspect, CameraLists& out) {
+  out.opaque.clear();
+  out.transparent.clear();
   const auto planes = FrustumPlanes(camera.ProjectionMatrix(aspect) * camera.ViewMatrix());
-  std::vector<std::pair<float, const DrawItem*>> opaque, transparent;
+  using Keyed = std::pair<float, const DrawItem*>;
+  static ScratchVectors<Keyed> pool;
+  ScratchVectors<Keyed>::Loan opaqueLoan(pool), transparentLoan(pool);
+  std::vector<Keyed>& opaque = *opaqueLoan;
+  std::vector<Keyed>& transparent = *transparentLoan;
   for (const DrawItem& item : scene.items) {
     if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) continue;
     if (!(camera.cullingMask & (1u << item.layer))) continue;
@@ -44,32 +56,44 @@ CameraLists Build(const RenderScene& scene, const CameraView& camera, float aspe
                                      : glm::length(world.center - camera.position);
     (item.material->IsTransparent() ? transparent : opaque).push_back({dist, &item});
   }
-  std::stable_sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) {
+  // Ties keep the scene's order: items lie in one array, so their addresses
+  // rank them (a stable sort without the stable sort's buffer).
+  std::sort(opaque.begin(), opaque.end(), [](const Keyed& a, const Keyed& b) {
     const Material* ma = a.second->material;
     const Material* mb = b.second->material;
     if (ma->RenderQueue() != mb->RenderQueue()) return ma->RenderQueue() < mb->RenderQueue();
     if (ma->GetShader() != mb->GetShader()) return ma->GetShader().get() < mb->GetShader().get();
     if (ma != mb) return ma < mb;
-    return a.first < b.first;
+    if (a.first != b.first) return a.first < b.first;
+    return a.second < b.second;
   });
-  std::stable_sort(transparent.begin(), transparent.end(), [](const auto& a, const auto& b) {
+  std::sort(transparent.begin(), transparent.end(), [](const Keyed& a, const Keyed& b) {
     int qa = a.second->material->RenderQueue(), qb = b.second->material->RenderQueue();
     if (qa != qb) return qa < qb;
-    return a.first > b.first;
+    if (a.first != b.first) return a.first > b.first;
+    return a.second < b.second;
   });
   for (auto& [d, i] : opaque) out.opaque.push_back(i);
   for (auto& [d, i] : transparent) out.transparent.push_back(i);
-  return out;
 }
 
 std::vector<const CameraView*> SortCameras(std::vector<const CameraView*> cameras) {
+  SortCamerasInPlace(cameras);
+  return cameras;
+}
+
+void SortCamerasInPlace(std::vector<const CameraView*>& cameras) {
   std::erase(cameras, nullptr);
-  std::stable_sort(cameras.begin(), cameras.end(), [](const CameraView* a, const CameraView* b) {
+  auto before = [](const CameraView* a, const CameraView* b) {
     bool ta = a->target != nullptr, tb = b->target != nullptr;
     if (ta != tb) return ta;
     return a->depth < b->depth;
-  });
-  return cameras;
+  };
+  // Insertion sort: stable, in place, and there are few cameras.
+  for (size_t i = 1; i < cameras.size(); ++i) {
+    auto at = std::upper_bound(cameras.begin(), cameras.begin() + i, cameras[i], before);
+    std::rotate(at, cameras.begin() + i, cameras.begin() + i + 1);
+  }
 }
 
 }  // namespace engine::draw_order

@@ -15,9 +15,13 @@ struct CameraLists {
   std::vector<const DrawItem*> transparent;
 };
 CameraLists Build(const RenderScene& scene, const CameraView& camera, float aspect);
+// The same into `out`, whose storage is kept (a renderer reuses it every frame).
+void Build(const RenderScene& scene, const CameraView& camera, float aspect, CameraLists& out);
 
 // The order cameras draw in: those with a render-texture target first, then
 // those on the screen, each group by depth (ties keep the given order).
 std::vector<const CameraView*> SortCameras(std::vector<const CameraView*> cameras);
+// The same in place.
+void SortCamerasInPlace(std::vector<const CameraView*>& cameras);
 
 }  // namespace engine::draw_order

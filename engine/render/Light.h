@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -10,6 +12,9 @@ namespace engine {
 // The numbers are those scene files use.
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
+// The values scene files may hold.
+constexpr std::pair<int64_t, int64_t> EnumLimits(LightType) { return {0, 2}; }
+constexpr std::pair<int64_t, int64_t> EnumLimits(LightShadows) { return {0, 2}; }
 
 // A light source. The renderer draws with one directional light, the sun:
 // the brightest active directional light, shining along its object's forward

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/LineBatch.h"
 #include "engine/render/Texture.h"
@@ -53,10 +54,15 @@ void NullRenderer::Render(const RenderScene& scene, const std::vector<const Came
     screen_ = Image();
     size_ = size;
   }
-  for (const CameraView* cam : draw_order::SortCameras(cameras)) {
+  static ScratchVectors<const CameraView*> pool;
+  ScratchVectors<const CameraView*>::Loan sorted(pool);
+  sorted->assign(cameras.begin(), cameras.end());
+  draw_order::SortCamerasInPlace(*sorted);
+  for (const CameraView* cam : *sorted) {
     glm::ivec2 target = cam->target ? glm::ivec2(cam->target->Width(), cam->target->Height()) : size;
     glm::ivec2 px = cam->PixelSize(target);
-    auto lists = draw_order::Build(scene, *cam, float(px.x) / px.y);
+    draw_order::CameraLists& lists = lists_;
+    draw_order::Build(scene, *cam, float(px.x) / px.y, lists);
     ++stats_.cameras;
     stats_.drawCalls += static_cast<int>(lists.opaque.size() + lists.transparent.size());
     for (const LineDraw& l : cam->lines)

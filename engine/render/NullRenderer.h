@@ -2,6 +2,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/render/DrawOrder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -40,6 +41,7 @@ class NullRenderer final : public IRenderer {
   Image screen_;
   glm::ivec2 size_{0, 0};  // the screen's size at the last frame
   std::vector<PendingClear> pending_;
+  draw_order::CameraLists lists_;  // kept between frames for its storage
   std::map<uint64_t, Color> textureClear_;  // by resource id
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
@@ -24,6 +25,15 @@ void RenderSystem::AddContributor(Contributor fn) {
 
 RenderScene RenderSystem::BuildScene() {
   RenderScene scene;
+  BuildScene(scene);
+  return scene;
+}
+
+void RenderSystem::BuildScene(RenderScene& scene) {
+  std::vector<DrawItem> items = std::move(scene.items);
+  items.clear();
+  scene = RenderScene{};
+  scene.items = std::move(items);
   scene.ambient = Graphics::AmbientLight();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
     if (!r->GetMesh()) continue;
@@ -48,37 +58,46 @@ RenderScene RenderSystem::BuildScene() {
     s.shadowStrength = sun->ShadowStrength;
     scene.sun = s;
   }
-  return scene;
 }
 
 namespace {
 
 // Draws the cameras with the scene; the scene's items point into the
 // renderers' meshes and materials, which live through the call.
+// The vectors of a frame keep their storage for the next one.
 void Draw(const std::vector<Camera*>& cameras, bool present) {
+  static ScratchVectors<DrawItem> itemPool;
+  static ScratchVectors<CameraView> viewPool;
+  static ScratchVectors<const CameraView*> pointerPool;
   for (Camera* c : cameras) Camera::OnPreRender().Raise(*c);
-  RenderScene scene = RenderSystem::BuildScene();
-  std::vector<CameraView> views;
-  views.reserve(cameras.size());
+  ScratchVectors<DrawItem>::Loan items(itemPool);
+  RenderScene scene;
+  scene.items.swap(*items);
+  RenderSystem::BuildScene(scene);
+  ScratchVectors<CameraView>::Loan views(viewPool);
+  views->reserve(cameras.size());
   for (Camera* c : cameras) {
-    views.push_back(c->View());
-    c->CollectLines(views.back().lines);
+    views->push_back(c->View());
+    c->CollectLines(views->back().lines);
   }
-  std::vector<const CameraView*> ptrs;
-  for (const auto& v : views) ptrs.push_back(&v);
+  ScratchVectors<const CameraView*>::Loan ptrs(pointerPool);
+  for (const auto& v : *views) ptrs->push_back(&v);
   IRenderer& r = Graphics::Renderer();
-  r.Render(scene, ptrs);
+  r.Render(scene, *ptrs);
   for (Camera* c : cameras) c->ClearLines();
   if (present) r.Present();
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
+  scene.items.swap(*items);
 }
 
 }  // namespace
 
 void RenderSystem::Render() {
   // A copy: hooks raised while drawing may enable or disable cameras.
-  std::vector<Camera*> cameras = Camera::AllCameras();
-  Draw(cameras, true);
+  static ScratchVectors<Camera*> pool;
+  ScratchVectors<Camera*>::Loan cameras(pool);
+  cameras->assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
+  Draw(*cameras, true);
 }
 
 void RenderSystem::RenderCamera(Camera& camera) { Draw({&camera}, false); }

@@ -18,6 +18,8 @@ class RenderSystem : public ISystem {
 
   // The draw list of the current objects (what a frame would draw).
   static RenderScene BuildScene();
+  // The same into `scene`, whose storage is kept.
+  static void BuildScene(RenderScene& scene);
   // Draws one camera now, whatever its enabled state.
   static void RenderCamera(Camera& camera);
 

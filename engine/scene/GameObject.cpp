@@ -151,10 +151,14 @@ void GameObject::DestroyNow() {
   if (!Alive()) return;
   destroyPending_ = true;
   if (ActiveInHierarchy()) RunDeactivation();
-  // Children first, then this object's components.
-  std::vector<Ref<Transform>> children(transform_->Children().begin(), transform_->Children().end());
-  for (auto& ch : children)
-    if (ch) ch->GetGameObject().DestroyNow();
+  // Children first, then this object's components. The children leave the list at
+  // once (one by one would cost its length each); each still has this object as parent.
+  while (!transform_->children_.empty()) {
+    std::vector<Ref<Transform>> children(transform_->children_.begin(), transform_->children_.end());
+    transform_->children_.clear();
+    for (auto& ch : children)
+      if (ch) ch->GetGameObject().DestroyNow();
+  }
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;

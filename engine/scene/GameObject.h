@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, layer, one Transform and its components.
+#include <list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -99,6 +100,9 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  // This object's entry in the scene manager's list (removal in constant time).
+  std::list<std::unique_ptr<GameObject>>::iterator registryEntry_;
+  bool registered_ = false;
 };
 
 // Destroys an object or component at the end of the frame.

@@ -24,7 +24,7 @@ struct PendingLoad {
 };
 
 struct ManagerState {
-  std::vector<std::unique_ptr<GameObject>> objects;
+  std::list<std::unique_ptr<GameObject>> objects;
   std::vector<std::unique_ptr<Scene>> scenes;
   Scene* active = nullptr;
   Scene* persistent = nullptr;
@@ -65,7 +65,7 @@ std::string NameOfIndex(int index) {
 
 }  // namespace
 
-const std::vector<std::unique_ptr<GameObject>>& SceneManager::AllObjects() { return S().objects; }
+const std::list<std::unique_ptr<GameObject>>& SceneManager::AllObjects() { return S().objects; }
 
 Scene* SceneManager::ActiveScene() {
   EnsureScenes();
@@ -92,24 +92,34 @@ std::vector<Scene*> SceneManager::LoadedScenes() {
   return out;
 }
 
-void SceneManager::Register(std::unique_ptr<GameObject> obj) { S().objects.push_back(std::move(obj)); }
+void SceneManager::Register(std::unique_ptr<GameObject> obj) {
+  GameObject* raw = obj.get();
+  auto& v = S().objects;
+  raw->registryEntry_ = v.insert(v.end(), std::move(obj));
+  raw->registered_ = true;
+}
 
 void SceneManager::Unregister(GameObject* obj) {
   auto& v = S().objects;
-  auto it = std::find_if(v.begin(), v.end(), [obj](auto& p) { return p.get() == obj; });
-  if (it == v.end()) return;
-  std::unique_ptr<GameObject> owned = std::move(*it);
-  v.erase(it);
+  if (!obj->registered_) return;
+  obj->registered_ = false;
+  std::unique_ptr<GameObject> owned = std::move(*obj->registryEntry_);
+  v.erase(obj->registryEntry_);
 }
 
 void SceneManager::UnloadScene(Scene* scene) {
   if (!scene || scene->persistent_) return;
-  // Disable hooks of the whole scene first, then destroy.
+  // Disable hooks of the whole scene first, then destroy. The roots leave the scene's
+  // list at once (one by one would cost the length of the list each).
   std::vector<Ref<GameObject>> roots(scene->roots_.begin(), scene->roots_.end());
   for (auto& r : roots)
     if (r && r->ActiveInHierarchy()) r->RunDeactivation();
-  for (auto& r : roots)
-    if (r) r->DestroyNow();
+  while (!scene->roots_.empty()) {
+    std::vector<Ref<GameObject>> batch(scene->roots_.begin(), scene->roots_.end());
+    scene->roots_.clear();
+    for (auto& r : batch)
+      if (r) r->DestroyNow();
+  }
   auto& s = S();
   auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [scene](auto& p) { return p.get() == scene; });
   if (it != s.scenes.end()) s.scenes.erase(it);

@@ -1,6 +1,7 @@
 #pragma once
 // Scenes: ordered sets of root objects. One persistent scene holds what survives loads.
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ class AsyncOperation {
 class SceneManager {
  public:
   // Every object, in creation order (destroyed ones already removed).
-  static const std::vector<std::unique_ptr<GameObject>>& AllObjects();
+  static const std::list<std::unique_ptr<GameObject>>& AllObjects();
   static Scene* ActiveScene();
   static void SetActiveScene(Scene* s);
   static Scene* PersistentScene();

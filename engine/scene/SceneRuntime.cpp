@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/core/ScratchVectors.h"
+
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 
@@ -18,13 +20,17 @@ RuntimeState& S() {
   return s;
 }
 
-// Live, enabled components of active objects, in creation order.
-std::vector<Ref<Component>> LiveComponents() {
-  std::vector<Ref<Component>> out;
+// Runs `hook` on the live, enabled components of active objects, in creation
+// order, as they were when the pass began (each checked again before its turn).
+template <class Hook>
+void ForLiveComponents(Hook hook) {
+  static ScratchVectors<Ref<Component>> pool;
+  ScratchVectors<Ref<Component>>::Loan live(pool);
   for (auto& go : SceneManager::AllObjects())
     for (auto& c : go->Components())
-      if (c->IsActiveAndEnabled() && c->Started()) out.emplace_back(c.get());
-  return out;
+      if (c->IsActiveAndEnabled() && c->Started()) live->emplace_back(c.get());
+  for (auto& r : *live)
+    if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) SceneRuntime::CallHook(c, [c, &hook] { hook(c); });
 }
 
 }  // namespace
@@ -53,18 +59,15 @@ void SceneRuntime::RunStarts() {
 }
 
 void SceneRuntime::RunFixedUpdates() {
-  for (auto& r : LiveComponents())
-    if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) CallHook(c, [c] { c->FixedUpdate(); });
+  ForLiveComponents([](Component* c) { c->FixedUpdate(); });
 }
 
 void SceneRuntime::RunUpdates() {
-  for (auto& r : LiveComponents())
-    if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) CallHook(c, [c] { c->Update(); });
+  ForLiveComponents([](Component* c) { c->Update(); });
 }
 
 void SceneRuntime::RunLateUpdates() {
-  for (auto& r : LiveComponents())
-    if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) CallHook(c, [c] { c->LateUpdate(); });
+  ForLiveComponents([](Component* c) { c->LateUpdate(); });
 }
 
 void SceneRuntime::FlushDestroys() {

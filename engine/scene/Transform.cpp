@@ -14,22 +14,20 @@ uint64_t gStamp = 1;
 
 uint64_t Transform::CurrentStamp() { return gStamp; }
 
-void Transform::Touch() {
-  uint64_t s = ++gStamp;
-  // Every descendant's world pose moves with this one.
-  std::vector<Transform*> stack{this};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->changeStamp_ = s;
-    for (Transform* c : t->children_) stack.push_back(c);
-  }
+void Transform::Touch() { Stamp(++gStamp); }
+
+// Every descendant's world pose moves with this one.
+void Transform::Stamp(uint64_t s) {
+  changeStamp_ = s;
+  for (Transform* c : children_) c->Stamp(s);
 }
 
-void Transform::Visit(FieldVisitor& v) {
-  v.Field("LocalPosition", localPosition_);
-  v.Field("LocalRotation", localRotation_);
-  v.Field("LocalScale", localScale_);
+void Transform::Visit(FieldVisitor& v) { VisitPose(v, "LocalPosition", "LocalRotation", "LocalScale"); }
+
+void Transform::VisitPose(FieldVisitor& v, const char* position, const char* rotation, const char* scale) {
+  v.Field(position, localPosition_);
+  v.Field(rotation, localRotation_);
+  v.Field(scale, localScale_);
   if (v.Reading()) Touch();
 }
 
@@ -99,13 +97,8 @@ Vec3 Transform::TransformPoint(Vec3 p) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
   // Undo the chain from the root down.
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const Transform* t = *it;
-    p = SafeDiv(glm::inverse(t->localRotation_) * (p - t->localPosition_), t->localScale_);
-  }
-  return p;
+  if (parent_) p = parent_->InverseTransformPoint(p);
+  return SafeDiv(glm::inverse(localRotation_) * (p - localPosition_), localScale_);
 }
 
 Vec3 Transform::TransformVector(Vec3 v) const {
@@ -115,11 +108,8 @@ Vec3 Transform::TransformVector(Vec3 v) const {
 }
 
 Vec3 Transform::InverseTransformVector(Vec3 v) const {
-  std::vector<const Transform*> chain;
-  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    v = SafeDiv(glm::inverse((*it)->localRotation_) * v, (*it)->localScale_);
-  return v;
+  if (parent_) v = parent_->InverseTransformVector(v);
+  return SafeDiv(glm::inverse(localRotation_) * v, localScale_);
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
@@ -155,13 +145,17 @@ void Transform::Translate(Vec3 d, bool world) {
 
 void Transform::DetachFromParent() {
   GameObject& go = GetGameObject();
+  // Searched from the end: a new object leaves the roots for its parent at once, and a
+  // family torn down has already left its parent's list.
+  auto drop = [](auto& list, auto* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+  };
   if (parent_) {
-    auto& c = parent_->children_;
-    c.erase(std::remove(c.begin(), c.end(), this), c.end());
+    drop(parent_->children_, this);
     parent_ = nullptr;
   } else if (Scene* s = go.GetScene()) {
-    auto& r = s->roots_;
-    r.erase(std::remove(r.begin(), r.end(), &go), r.end());
+    drop(s->roots_, &go);
   }
 }
 

@@ -13,6 +13,9 @@ class Transform : public Component {
  public:
   const char* TypeName() const override { return "Transform"; }
   void Visit(FieldVisitor& v) override;
+  // The local pose under the three names given (position, rotation, scale): scene
+  // files keep it in the object's own entry.
+  void VisitPose(FieldVisitor& v, const char* position, const char* rotation, const char* scale);
 
   Vec3 LocalPosition() const { return localPosition_; }
   Quat LocalRotation() const { return localRotation_; }
@@ -78,6 +81,7 @@ class Transform : public Component {
  private:
   friend class GameObject;
   void Touch();
+  void Stamp(uint64_t stamp);
   void DetachFromParent();
 
   Vec3 localPosition_{0.0f};

@@ -16,13 +16,24 @@
 // fields an error) and the plain style of records kept as JSON text by the game
 // (vectors as {"x", "y", "z"} objects, quaternions with "w" too, unknown members
 // ignored). Both styles read vectors in either form. Non-finite floats are written
-// as the strings "Infinity", "-Infinity" and "NaN" and read back from them. In the
-// plain style a 32-bit float is written as the shortest decimal that reads back to
+// as the strings "Infinity", "-Infinity" and "NaN" and read back from them; a scene
+// holds no NaN, and vectors and quaternions only finite numbers.
+//
+// What no value can mean is refused with the field's place: numbers beyond their type,
+// fractions for whole numbers, a zero quaternion, an enum value outside its range.
+// Every enum read from a file declares its lowest and highest value beside it, found
+// by argument lookup:
+//
+//   enum class LightType { Spot = 0, Directional = 1, Point = 2 };
+//   constexpr std::pair<int64_t, int64_t> EnumLimits(LightType) { return {0, 2}; }
+//
+// In the plain style a 32-bit float is written as the shortest decimal that reads back to
 // the same float (0.4f as 0.4, not 0.4000000059604645).
 //
 // A writer that wants members in the order the Visit lists them (JSON objects keep
 // no order of their own) gives the visitor a KeyOrder: every object written records
 // its member names there, in order, under the address of the object's storage.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -30,8 +41,10 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -74,7 +87,8 @@ class ReferenceContext {
   virtual ~ReferenceContext() = default;
   // Writing: the id of an object, or 0 when it is outside the set being written.
   virtual int64_t IdOf(const Object* obj) = 0;
-  // Reading: resolves `id` once every object of the file exists.
+  // Reading: resolves `id` once every object of the file exists. An engine::Error from
+  // `assign` is reported after `where`.
   virtual void Defer(int64_t id, bool external, const std::string& where,
                      std::function<void(Object*)> assign) = 0;
   // Reading: runs `fn` once every reference of the file has been resolved (at once
@@ -106,8 +120,14 @@ class FieldVisitor {
     std::vector<std::string> out;
     if (node_->is_object())
       for (auto& [k, v] : node_->items())
-        if (!visited_.count(k)) out.push_back(k);
+        if (std::none_of(visited_.begin(), visited_.end(), [&k = k](const char* n) { return k == n; }))
+          out.push_back(k);
     return out;
+  }
+  // Reading: refuses a value that was read (or kept) but means nothing, naming the
+  // field, e.g. v.Refuse("FieldOfView", "0 makes no projection").
+  [[noreturn]] void Refuse(const char* field, const std::string& what) const {
+    throw Error(where_ + " field '" + field + "': " + what);
   }
   // Raises engine::Error for unknown fields.
   void CheckAllVisited() const {
@@ -122,7 +142,7 @@ class FieldVisitor {
   std::string where_;
   bool plain_ = false;
   KeyOrder* order_ = nullptr;
-  std::set<std::string> visited_;
+  std::vector<const char*> visited_;  // the names given to Field (literals)
 };
 
 template <class T, class = void>
@@ -158,6 +178,43 @@ inline Json WriteFloats(const float* v, int n, bool plain, KeyOrder* order) {
   }
   return j;
 }
+inline std::string NumberText(double d) {
+  std::ostringstream s;
+  s << d;
+  return s.str();
+}
+// A number read into a floating type; one the type cannot hold is refused.
+template <class T>
+T ToFloat(const Json& j, const std::string& where) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d)) Bad(where, "not a finite number");
+  // Past this a double rounds to infinity as a float.
+  if constexpr (std::is_same_v<T, float>)
+    if (std::fabs(d) >= 0x1.ffffffp127) Bad(where, NumberText(d) + " is out of range");
+  return static_cast<T>(d);
+}
+// A number read into an integer type: whole and within the type's range.
+template <class T>
+T ToInteger(const Json& j, const std::string& where) {
+  using L = std::numeric_limits<T>;
+  if (j.is_number_unsigned()) {
+    const uint64_t u = j.get<uint64_t>();
+    if (u > static_cast<uint64_t>(L::max())) Bad(where, std::to_string(u) + " is out of range");
+    return static_cast<T>(u);
+  }
+  if (j.is_number_integer()) {
+    const int64_t i = j.get<int64_t>();
+    if ((i < 0 && (!L::is_signed || i < static_cast<int64_t>(L::min()))) ||
+        (i > 0 && static_cast<uint64_t>(i) > static_cast<uint64_t>(L::max())))
+      Bad(where, std::to_string(i) + " is out of range");
+    return static_cast<T>(i);
+  }
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::floor(d) != d) Bad(where, "expected a whole number, got " + NumberText(d));
+  const double limit = std::ldexp(1.0, L::digits);  // the type holds [-limit or 0, limit)
+  if (d >= limit || d < (L::is_signed ? -limit : 0.0)) Bad(where, NumberText(d) + " is out of range");
+  return static_cast<T>(d);
+}
 inline void ReadFloats(const Json& j, float* out, int n, const std::string& where) {
   if (j.is_object()) {
     // {"x": .., "y": .., "z": .., "w": ..}: members that are absent keep their value.
@@ -167,14 +224,14 @@ inline void ReadFloats(const Json& j, float* out, int n, const std::string& wher
       while (i < n && k != names[i]) ++i;
       if (i == n) Bad(where, "unknown member '" + k + "'");
       if (!v.is_number()) Bad(where, "expected a number for '" + k + "'");
-      out[i] = v.get<float>();
+      out[i] = ToFloat<float>(v, where);
     }
     return;
   }
   if (!j.is_array() || static_cast<int>(j.size()) != n) Bad(where, "expected an array of " + std::to_string(n) + " numbers");
   for (int i = 0; i < n; ++i) {
     if (!j[i].is_number()) Bad(where, "expected a number");
-    out[i] = j[i].get<float>();
+    out[i] = ToFloat<float>(j[i], where);
   }
 }
 }  // namespace detail
@@ -216,24 +273,37 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     }
     j = v;
   }
-  static void Read(const Json& j, T& v, FieldVisitor&, const std::string& w) {
+  static void Read(const Json& j, T& v, FieldVisitor& fv, const std::string& w) {
     if (j.is_string() && std::is_floating_point_v<T>) {
       // Infinity is written as a string because JSON has no such number.
       auto s = j.get<std::string>();
       if (s == "Infinity") { v = std::numeric_limits<T>::infinity(); return; }
       if (s == "-Infinity") { v = -std::numeric_limits<T>::infinity(); return; }
-      if (s == "NaN") { v = std::numeric_limits<T>::quiet_NaN(); return; }
+      if (s == "NaN") {
+        if (!fv.Plain()) detail::Bad(w, "NaN is not a number a scene can hold");
+        v = std::numeric_limits<T>::quiet_NaN();
+        return;
+      }
     }
     if (!j.is_number()) detail::Bad(w, "expected a number");
-    v = j.get<T>();
+    if constexpr (std::is_floating_point_v<T>)
+      v = detail::ToFloat<T>(j, w);
+    else
+      v = detail::ToInteger<T>(j, w);
   }
 };
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Write(Json& j, const T& v, FieldVisitor&) { j = static_cast<int64_t>(v); }
   static void Read(const Json& j, T& v, FieldVisitor&, const std::string& w) {
-    if (!j.is_number_integer()) detail::Bad(w, "expected a whole number");
-    v = static_cast<T>(j.get<int64_t>());
+    static_assert(requires { EnumLimits(T{}); }, "declare EnumLimits(T) beside an enum that files hold");
+    if (!j.is_number()) detail::Bad(w, "expected a whole number");
+    const int64_t i = detail::ToInteger<int64_t>(j, w);
+    constexpr std::pair<int64_t, int64_t> range = EnumLimits(T{});
+    if (i < range.first || i > range.second)
+      detail::Bad(w, std::to_string(i) + " is out of range (" + std::to_string(range.first) + " to " +
+                         std::to_string(range.second) + ")");
+    v = static_cast<T>(i);
   }
 };
 template <>
@@ -267,8 +337,18 @@ struct FieldCodec<Quat> {
     float f[4] = {q.x, q.y, q.z, q.w};
     detail::ReadFloats(j, f, 4, w);
     q = Quat(f[3], f[0], f[1], f[2]);
+    double len = 0;
+    for (float c : f) len += static_cast<double>(c) * c;
+    len = std::sqrt(len);
+    if (!(len > 1e-6)) detail::Bad(w, "a zero quaternion is no rotation");
     // Keep stored unit quaternions bit for bit; normalise only what is off.
-    if (std::abs(glm::length(q) - 1.0f) > 1e-5f) q = math::Normalize(q);
+    const float flen = glm::length(q);
+    if (!std::isfinite(flen)) {  // too long for a float's square: scale down first
+      q = Quat(static_cast<float>(f[3] / len), static_cast<float>(f[0] / len), static_cast<float>(f[1] / len),
+               static_cast<float>(f[2] / len));
+    } else if (std::abs(flen - 1.0f) > 1e-5f) {
+      q = math::Normalize(q);
+    }
   }
 };
 template <class T>
@@ -322,11 +402,14 @@ struct FieldCodec<Ref<T>> {
     }
     bool external = j.is_object() && j.contains("extern");
     if (!j.is_object() || (!j.contains("ref") && !external)) detail::Bad(w, "expected {\"ref\": id} or null");
-    int64_t id = external ? j["extern"].get<int64_t>() : j["ref"].get<int64_t>();
+    const Json& idj = external ? j["extern"] : j["ref"];
+    if (!idj.is_number()) detail::Bad(w, "an id is a whole number");
+    int64_t id = detail::ToInteger<int64_t>(idj, w);
     if (!fv.Refs()) detail::Bad(w, "references cannot be read here");
     Ref<T>* slot = &r;
-    std::string where = w;
-    fv.Refs()->Defer(id, external, w, [slot, where, id](Object* o) {
+    // Small enough for std::function to hold without an allocation; a fault is
+    // reported with the field's place by the context.
+    fv.Refs()->Defer(id, external, w, [slot, id](Object* o) {
       T* t = dynamic_cast<T*>(o);
       // An object's id also names its components, and a component's id its object.
       if (o && !t) {
@@ -336,7 +419,7 @@ struct FieldCodec<Ref<T>> {
           if (auto* c = dynamic_cast<Component*>(o)) t = &c->GetGameObject();
         }
       }
-      if (o && !t) throw Error(where + ": entry " + std::to_string(id) + " is not of the field's type");
+      if (o && !t) throw Error("entry " + std::to_string(id) + " is not of the field's type");
       *slot = Ref<T>(t);
     });
   }
@@ -352,8 +435,8 @@ struct FieldCodec<T, std::enable_if_t<HasVisit<T>::value && !std::is_base_of_v<O
   static void Write(Json& j, const T& v, FieldVisitor& fv) { Write(j, const_cast<T&>(v), fv); }
   static void Read(const Json& j, T& v, FieldVisitor& fv, const std::string& w) {
     if (!j.is_object()) detail::Bad(w, "expected an object");
-    Json copy = j;
-    FieldVisitor inner(copy, true, fv.Refs(), w, fv.Plain());
+    // Reading never changes the node.
+    FieldVisitor inner(const_cast<Json&>(j), true, fv.Refs(), w, fv.Plain());
     v.Visit(inner);
     if (!fv.Plain()) inner.CheckAllVisited();
   }
@@ -369,7 +452,7 @@ void FieldVisitor::Field(const char* name, T& value) {
   if (!node_->is_object()) return;
   auto it = node_->find(name);
   if (it == node_->end()) return;  // absent: keep the default
-  visited_.insert(name);
+  visited_.push_back(name);
   FieldCodec<T>::Read(*it, value, *this, where_ + " field '" + name + "'");
 }
 

@@ -1,6 +1,9 @@
 #include "engine/serial/SceneFile.h"
 
+#include <deque>
 #include <map>
+#include <set>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -12,15 +15,6 @@
 namespace engine {
 namespace {
 
-Object* FindByInstanceId(uint64_t id) {
-  for (auto& go : SceneManager::AllObjects()) {
-    if (go->InstanceId() == id) return go.get();
-    for (auto& c : go->Components())
-      if (c->InstanceId() == id) return c.get();
-  }
-  return nullptr;
-}
-
 class ReadContext : public ReferenceContext {
  public:
   std::unordered_map<int64_t, Object*> byId;
@@ -30,13 +24,27 @@ class ReadContext : public ReferenceContext {
     std::string where;
     std::function<void(Object*)> assign;
   };
-  std::vector<Pending> pending;
+  std::deque<Pending> pending;  // deques: no copying of big arrays as a file grows
+  // Live objects and components by instance id, gathered at the first external reference.
+  std::unordered_map<uint64_t, Object*> byInstance;
+  bool indexed = false;
+  Object* FindByInstanceId(uint64_t id) {
+    if (!indexed) {
+      indexed = true;
+      for (auto& go : SceneManager::AllObjects()) {
+        byInstance[go->InstanceId()] = go.get();
+        for (auto& c : go->Components()) byInstance[c->InstanceId()] = c.get();
+      }
+    }
+    auto it = byInstance.find(id);
+    return it == byInstance.end() ? nullptr : it->second;
+  }
 
   int64_t IdOf(const Object*) override { return 0; }
   void Defer(int64_t id, bool external, const std::string& where, std::function<void(Object*)> assign) override {
     pending.push_back({id, external, where, std::move(assign)});
   }
-  std::vector<std::function<void()>> after;
+  std::deque<std::function<void()>> after;
   void AfterResolve(std::function<void()> fn) override { after.push_back(std::move(fn)); }
   void Resolve() {
     for (auto& p : pending) {
@@ -49,7 +57,11 @@ class ReadContext : public ReferenceContext {
         if (it == byId.end()) throw Error(p.where + ": no entry with id " + std::to_string(p.id));
         o = it->second;
       }
-      p.assign(o);
+      try {
+        p.assign(o);
+      } catch (const Error& e) {
+        throw Error(p.where + ": " + e.what());
+      }
     }
     for (auto& fn : after) fn();
   }
@@ -57,76 +69,140 @@ class ReadContext : public ReferenceContext {
 
 struct Built {
   Component* component;
-  nlohmann::json fields;
+  const nlohmann::json* fields;
   std::string where;
+  const nlohmann::json* pose = nullptr;  // the object's entry, for its transform
 };
 
-GameObject* BuildObject(const nlohmann::json& j, const std::string& file, Scene* scene, Transform* parent,
-                        ReadContext& ctx, std::vector<Built>& built, std::vector<GameObject*>& all) {
-  std::string name = j.value("name", std::string("GameObject"));
-  std::string where = file + ": object '" + name + "'";
+// The library's text without its "[json.exception.type_error.302] " tag.
+std::string JsonMessage(const nlohmann::json::exception& e) {
+  std::string m = e.what();
+  if (!m.empty() && m[0] == '[')
+    if (size_t close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
+  return m;
+}
+
+int64_t ReadId(const nlohmann::json& j, const std::string& where) {
+  if (!j.is_number()) throw Error(where + ": an id is a whole number");
+  return detail::ToInteger<int64_t>(j, where + ": id");
+}
+
+const nlohmann::json& Member(const nlohmann::json& j, const char* key, nlohmann::json::value_t type,
+                             const char* what, const std::string& where) {
+  static const nlohmann::json none;
+  auto it = j.find(key);
+  if (it == j.end()) return none;
+  if (it->type() != type && !(type == nlohmann::json::value_t::number_integer && it->is_number()))
+    throw Error(where + ": '" + key + "' must be " + what);
+  return *it;
+}
+
+struct BuildState {
+  const std::string& file;
+  Scene* scene;
+  ReadContext ctx;
+  std::deque<Built> built;
+  std::vector<GameObject*> all;
+  bool copy;  // a copy of live objects rather than a file
+};
+
+GameObject* BuildObject(const nlohmann::json& j, Transform* parent, int depth, BuildState& st) {
+  using Type = nlohmann::json::value_t;
+  const std::string& file = st.file;
   if (!j.is_object()) throw Error(file + ": an object entry must be a JSON object");
+  std::string name = "GameObject";
+  if (auto it = j.find("name"); it != j.end()) {
+    if (!it->is_string()) throw Error(file + ": an object's name must be a string");
+    name = it->get<std::string>();
+  }
+  std::string where = file + ": object '" + name + "'";
+  if (depth > SceneFile::kMaxDepth)
+    throw Error(where + ": objects nest more than " + std::to_string(SceneFile::kMaxDepth) + " levels deep");
   static const std::set<std::string> keys = {"id", "name", "active", "layer", "position", "rotation",
                                              "scale", "components", "children"};
   for (auto& [k, v] : j.items())
     if (!keys.count(k)) throw Error(where + ": unknown key '" + k + "'");
-  GameObject* go = GameObject::Create(name, scene);
+  GameObject* go = GameObject::Create(name, st.scene);
   go->SetConstructing(true);
-  all.push_back(go);
+  st.all.push_back(go);
   if (parent) go->GetTransform().SetParent(parent, false);
-  if (j.contains("id")) {
-    int64_t id = j["id"].get<int64_t>();
+  ReadContext& ctx = st.ctx;
+  if (auto it = j.find("id"); it != j.end()) {
+    int64_t id = ReadId(*it, where);
     where += " (id " + std::to_string(id) + ")";
-    if (ctx.byId.count(id)) throw Error(where + ": duplicate id " + std::to_string(id));
-    ctx.byId[id] = go;
+    if (!ctx.byId.emplace(id, go).second) throw Error(where + ": duplicate id " + std::to_string(id));
   }
-  try {
-    go->SetLayer(j.value("layer", 0));
-  } catch (const std::exception& e) {
-    throw Error(where + ": " + e.what());
-  }
-  go->SetActive(j.value("active", true));
-  // The transform reads its pose like any field.
-  nlohmann::json tf = nlohmann::json::object();
-  if (j.contains("position")) tf["LocalPosition"] = j["position"];
-  if (j.contains("rotation")) tf["LocalRotation"] = j["rotation"];
-  if (j.contains("scale")) tf["LocalScale"] = j["scale"];
-  const size_t poseEntry = built.size();
-  built.push_back({&go->GetTransform(), tf, where + " transform"});
-  if (j.contains("components")) {
-    for (auto& cj : j["components"]) {
-      std::string type = cj.value("type", std::string());
-      std::string cwhere = where + " component '" + type + "'";
-      if (type == "Transform") throw Error(cwhere + ": the transform is given by position, rotation and scale");
-      auto comp = ComponentRegistry::Create(type);
-      if (!comp) throw Error(cwhere + ": unknown component type");
-      for (auto& [k, v] : cj.items())
-        if (k != "type" && k != "id" && k != "enabled" && k != "fields")
-          throw Error(cwhere + ": unknown key '" + k + "'");
-      Component* c = nullptr;
-      if (dynamic_cast<Transform*>(comp.get())) {
-        // A transform subclass (a UI rect transform) takes the transform's place;
-        // the pose entry reads into it too.
-        if (built[poseEntry].component != &go->GetTransform() || go->GetTransform().TypeName() != std::string("Transform"))
-          throw Error(cwhere + ": an object has one transform");
-        std::unique_ptr<Transform> t(static_cast<Transform*>(comp.release()));
-        c = go->ReplaceTransform(std::move(t));
-        built[poseEntry].component = c;
-      } else {
-        c = go->AddComponentInstance(std::move(comp));
-        c->SetEnabled(cj.value("enabled", true));
-      }
-      if (cj.contains("id")) {
-        int64_t id = cj["id"].get<int64_t>();
-        if (ctx.byId.count(id)) throw Error(cwhere + ": duplicate id " + std::to_string(id));
-        ctx.byId[id] = c;
-      }
-      built.push_back({c, cj.value("fields", nlohmann::json::object()), cwhere});
+  if (auto& layer = Member(j, "layer", Type::number_integer, "a number", where); !layer.is_null()) {
+    try {
+      go->SetLayer(detail::ToInteger<int>(layer, where + ": layer"));
+    } catch (const std::out_of_range& e) {
+      throw Error(where + ": " + e.what());
     }
   }
-  if (j.contains("children"))
-    for (auto& ch : j["children"]) BuildObject(ch, file, scene, &go->GetTransform(), ctx, built, all);
+  if (auto& active = Member(j, "active", Type::boolean, "true or false", where); !active.is_null())
+    go->SetActive(active.get<bool>());
+  // The pose is read with the fields, into the transform or the subclass that takes its place.
+  const size_t poseEntry = st.built.size();
+  st.built.push_back({&go->GetTransform(), nullptr, where + " transform", &j});
+  const auto& components = Member(j, "components", Type::array, "an array", where);
+  for (auto& cj : components) {
+    if (!cj.is_object()) throw Error(where + ": a component entry must be a JSON object");
+    const auto& typej = Member(cj, "type", Type::string, "a string", where + " component");
+    std::string type = typej.is_null() ? std::string() : typej.get<std::string>();
+    std::string cwhere = where + " component '" + type + "'";
+    if (type == "Transform") throw Error(cwhere + ": the transform is given by position, rotation and scale");
+    auto comp = ComponentRegistry::Create(type);
+    if (!comp) throw Error(cwhere + ": unknown component type");
+    for (auto& [k, v] : cj.items())
+      if (k != "type" && k != "id" && k != "enabled" && k != "fields")
+        throw Error(cwhere + ": unknown key '" + k + "'");
+    const auto& enabled = Member(cj, "enabled", Type::boolean, "true or false", cwhere);
+    const auto& fields = Member(cj, "fields", Type::object, "an object", cwhere);
+    Component* c = nullptr;
+    if (dynamic_cast<Transform*>(comp.get())) {
+      // A transform subclass (a UI rect transform) takes the transform's place;
+      // the pose entry reads into it too.
+      if (st.built[poseEntry].component != &go->GetTransform() || go->GetTransform().TypeName() != std::string("Transform"))
+        throw Error(cwhere + ": an object has one transform");
+      std::unique_ptr<Transform> t(static_cast<Transform*>(comp.release()));
+      c = go->ReplaceTransform(std::move(t));
+      st.built[poseEntry].component = c;
+    } else {
+      c = go->AddComponentInstance(std::move(comp));
+      if (!enabled.is_null()) c->SetEnabled(enabled.get<bool>());
+    }
+    if (auto it = cj.find("id"); it != cj.end()) {
+      int64_t id = ReadId(*it, cwhere);
+      if (!ctx.byId.emplace(id, c).second) throw Error(cwhere + ": duplicate id " + std::to_string(id));
+    }
+    st.built.push_back({c, fields.is_null() ? nullptr : &fields, cwhere});
+  }
+  for (auto& ch : Member(j, "children", Type::array, "an array", where)) BuildObject(ch, &go->GetTransform(), depth + 1, st);
   return go;
+}
+
+void ReadPose(const Built& b, BuildState& st) {
+  auto* t = static_cast<Transform*>(b.component);
+  // Reading never changes the node.
+  if (typeid(*t) == typeid(Transform)) {
+    FieldVisitor v(const_cast<nlohmann::json&>(*b.pose), true, nullptr, b.where);
+    t->VisitPose(v, "position", "rotation", "scale");
+  } else {
+    // A subclass reads its pose through its own Visit, as its other fields.
+    static const std::pair<const char*, const char*> names[] = {
+        {"position", "LocalPosition"}, {"rotation", "LocalRotation"}, {"scale", "LocalScale"}};
+    nlohmann::json tf = nlohmann::json::object();
+    for (auto [key, field] : names)
+      if (auto it = b.pose->find(key); it != b.pose->end()) tf[field] = *it;
+    FieldVisitor v(tf, true, &st.ctx, b.where);
+    t->Visit(v);
+    v.CheckAllVisited();
+  }
+  // A live object may be mirrored or flattened; a file's object may not.
+  Vec3 s = t->LocalScale();
+  if (!st.copy && !(s.x > 0 && s.y > 0 && s.z > 0))
+    throw Error(b.where + ": scale [" + detail::NumberText(s.x) + ", " + detail::NumberText(s.y) + ", " +
+                detail::NumberText(s.z) + "] is not above zero on every axis");
 }
 
 class WriteContext : public ReferenceContext {
@@ -197,36 +273,82 @@ nlohmann::json WriteObject(const GameObject* go, WriteContext& ctx) {
 }  // namespace
 
 nlohmann::json SceneFile::Parse(const std::string& text, const std::string& file) {
+  // Deeper documents are refused before the library builds them: every later walk of
+  // the tree (copies, comparisons, writing) recurses.
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth)
+        throw Error(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
   try {
     return nlohmann::json::parse(text);
-  } catch (const std::exception& e) {
-    throw Error(file + ": not valid JSON: " + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    throw Error(file + ": not valid JSON: " + JsonMessage(e));
   }
 }
 
-std::vector<GameObject*> SceneFile::Build(const nlohmann::json& doc, const std::string& file, Scene* scene,
-                                          Transform* parent) {
+namespace {
+
+std::vector<GameObject*> BuildTree(const nlohmann::json& doc, const std::string& file, Scene* scene,
+                                   Transform* parent, bool copy) {
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
     throw Error(file + ": expected {\"objects\": [...]}");
-  ReadContext ctx;
-  std::vector<Built> built;
-  std::vector<GameObject*> all, roots;
+  BuildState st{file, scene, {}, {}, {}, copy};
+  std::vector<GameObject*> roots;
+  nlohmann::json empty = nlohmann::json::object();
   try {
-    for (auto& oj : doc["objects"]) roots.push_back(BuildObject(oj, file, scene, parent, ctx, built, all));
-    for (auto& b : built) {
-      FieldVisitor v(b.fields, true, &ctx, b.where);
-      b.component->Visit(v);
+    for (auto& oj : doc["objects"]) roots.push_back(BuildObject(oj, parent, 1, st));
+    for (auto& b : st.built) {
+      if (b.pose) {
+        ReadPose(b, st);
+        continue;
+      }
+      // Reading never changes the node.
+      FieldVisitor v(b.fields ? const_cast<nlohmann::json&>(*b.fields) : empty, true, &st.ctx, b.where);
+      try {
+        b.component->Visit(v);
+      } catch (const nlohmann::json::exception& e) {
+        throw Error(b.where + ": " + JsonMessage(e));
+      }
       v.CheckAllVisited();
     }
-    ctx.Resolve();
+    st.ctx.Resolve();
   } catch (...) {
-    for (auto it = all.rbegin(); it != all.rend(); ++it) (*it)->DestroyNow();
+    for (auto it = st.all.rbegin(); it != st.all.rend(); ++it) (*it)->DestroyNow();
     throw;
   }
-  for (GameObject* go : all) go->SetConstructing(false);
+  for (GameObject* go : st.all) go->SetConstructing(false);
   for (GameObject* go : roots)
     if (go->Alive()) go->RunActivation();
   return roots;
+}
+
+GameObject* InstantiateDoc(const nlohmann::json& doc, const std::string& file, Transform* parent, bool copy) {
+  Scene* scene = parent ? parent->GetGameObject().GetScene() : SceneManager::ActiveScene();
+  auto roots = BuildTree(doc, file, scene, parent, copy);
+  if (roots.size() != 1) {
+    for (auto* r : roots) r->DestroyNow();
+    throw Error(file + ": a template holds exactly one root object");
+  }
+  return roots.front();
+}
+
+}  // namespace
+
+std::vector<GameObject*> SceneFile::Build(const nlohmann::json& doc, const std::string& file, Scene* scene,
+                                          Transform* parent) {
+  return BuildTree(doc, file, scene, parent, false);
 }
 
 nlohmann::json SceneFile::Write(const std::vector<GameObject*>& roots) {
@@ -239,13 +361,7 @@ nlohmann::json SceneFile::Write(const std::vector<GameObject*>& roots) {
 }
 
 GameObject* Templates::Instantiate(const nlohmann::json& doc, const std::string& file, Transform* parent) {
-  Scene* scene = parent ? parent->GetGameObject().GetScene() : SceneManager::ActiveScene();
-  auto roots = SceneFile::Build(doc, file, scene, parent);
-  if (roots.size() != 1) {
-    for (auto* r : roots) r->DestroyNow();
-    throw Error(file + ": a template holds exactly one root object");
-  }
-  return roots.front();
+  return InstantiateDoc(doc, file, parent, false);
 }
 
 GameObject* Templates::Instantiate(const std::string& name, Transform* parent) {
@@ -255,7 +371,7 @@ GameObject* Templates::Instantiate(const std::string& name, Transform* parent) {
 
 GameObject* Templates::Instantiate(const GameObject& original, Transform* parent) {
   auto doc = SceneFile::Write({const_cast<GameObject*>(&original)});
-  return Instantiate(doc, "copy of '" + original.Name() + "'", parent);
+  return InstantiateDoc(doc, "copy of '" + original.Name() + "'", parent, true);
 }
 
 GameObject* Templates::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
@@ -269,7 +385,7 @@ GameObject* Templates::Instantiate(const GameObject& original, Vec3 position, Qu
     doc["objects"][0]["position"] = {lp.x, lp.y, lp.z};
     doc["objects"][0]["rotation"] = {lr.x, lr.y, lr.z, lr.w};
   }
-  return Instantiate(doc, "copy of '" + original.Name() + "'", parent);
+  return InstantiateDoc(doc, "copy of '" + original.Name() + "'", parent, true);
 }
 
 }  // namespace engine

@@ -26,10 +26,14 @@ class Scene;
 
 class SceneFile {
  public:
+  // Objects nest at most this deep; a document's arrays and objects at most kMaxJsonDepth.
+  static constexpr int kMaxDepth = 128;
+  static constexpr int kMaxJsonDepth = 1024;
   // Builds the objects of `doc` as roots of `scene` (or children of `parent`),
   // then runs the awake and enable hooks of those active in the hierarchy.
-  // Any fault (unknown component type or field, a missing reference, a bad value)
-  // throws engine::Error naming `file` and the entry; nothing is left behind.
+  // Any fault (unknown component type or field, a missing reference, a value no scene
+  // can mean, objects nested too deep) throws engine::Error naming `file` and the
+  // entry; nothing is left behind.
   static std::vector<GameObject*> Build(const nlohmann::json& doc, const std::string& file, Scene* scene,
                                         Transform* parent = nullptr);
   // The objects and their subtrees as a document (references outside them are kept as external).

@@ -3,6 +3,9 @@
 // height, the height sets the width, or it fits inside or envelops the parent.
 // Serialized fields: "AspectMode" (0 none, 1 width controls height, 2 height
 // controls width, 3 fit in parent, 4 envelope parent), "AspectRatio".
+#include <cstdint>
+#include <utility>
+
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/ui/Layout.h"
@@ -10,6 +13,7 @@
 namespace engine::ui {
 
 enum class AspectMode { None = 0, WidthControlsHeight, HeightControlsWidth, FitInParent, EnvelopeParent };
+constexpr std::pair<int64_t, int64_t> EnumLimits(AspectMode) { return {0, 4}; }
 
 class AspectRatioFitter : public Component, public ILayoutSelfController {
  public:

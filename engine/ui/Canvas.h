@@ -10,6 +10,8 @@
 // parent unless it overrides the sorting.
 // Serialized fields: "RenderMode" (0 overlay, 1 camera, 2 world), "WorldCamera",
 // "PlaneDistance", "SortingOrder", "OverrideSorting".
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -25,6 +27,7 @@ namespace engine::ui {
 class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(RenderMode) { return {0, 2}; }
 
 class Canvas : public Component {
  public:

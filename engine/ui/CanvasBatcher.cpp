@@ -99,16 +99,27 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
     key.colorWrite = item.colorWrite;
     const uint32_t firstIndex = static_cast<uint32_t>(list.indices.size());
     const float alpha = std::clamp(item.alpha, 0.0f, 1.0f);
+    const Vec4 tint = glm::clamp(g->Tint(), Vec4(0), Vec4(1));
+    const bool tinted = tint != Vec4(1);
     // Mask shapes are never cut by a clip: what they hide must stay hidden.
     const bool cut = item.clipped && item.kind == WalkItem::Kind::Draw;
     const auto& verts = mesh.Vertices();
     auto convert = [&](const UIVertex& v) {
       UiVertex o;
       o.position = Vec3(item.toCanvas * Vec4(v.position, 1));
-      o.color[0] = v.color.r;
-      o.color[1] = v.color.g;
-      o.color[2] = v.color.b;
-      o.color[3] = alpha >= 1 ? v.color.a : static_cast<uint8_t>(std::nearbyint(v.color.a * alpha));
+      if (tinted) {
+        const Color32 c = Color32::From(v.color.ToVec4() * tint);
+        o.color[0] = c.r;
+        o.color[1] = c.g;
+        o.color[2] = c.b;
+        o.color[3] = c.a;
+      } else {
+        o.color[0] = v.color.r;
+        o.color[1] = v.color.g;
+        o.color[2] = v.color.b;
+        o.color[3] = v.color.a;
+      }
+      if (alpha < 1) o.color[3] = static_cast<uint8_t>(std::nearbyint(o.color[3] * alpha));
       o.uv = v.uv0;
       return o;
     };

@@ -5,6 +5,9 @@
 // A zero-size screen keeps the last factor.
 // Serialized fields: "ScaleMode" (0 constant pixel size, 1 scale with screen size),
 // "ScaleFactor", "ReferenceResolution", "MatchWidthOrHeight".
+#include <cstdint>
+#include <utility>
+
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
@@ -14,6 +17,7 @@ namespace engine::ui {
 class Canvas;
 
 enum class ScaleMode { ConstantPixelSize = 0, ScaleWithScreenSize = 1 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(ScaleMode) { return {0, 1}; }
 
 class CanvasScaler : public Component {
  public:

@@ -33,6 +33,9 @@ class Graphic : public Component {
   // Custom material (none: the canvas's default).
   const std::shared_ptr<Material>& GetMaterial() const { return material_; }
   void SetMaterial(std::shared_ptr<Material> m);
+  // A colour multiplied in when drawing (a control's state tint); no mesh rebuild.
+  const Vec4& Tint() const { return tint_; }
+  void SetTint(const Vec4& t) { tint_ = t; }
   // What it samples; none draws white.
   virtual const Texture* MainTexture() const { return nullptr; }
   // A graphic drawing from several textures (a text over glyph pages) lists which
@@ -75,6 +78,7 @@ class Graphic : public Component {
 
  private:
   Vec4 color_{1, 1, 1, 1};
+  Vec4 tint_{1, 1, 1, 1};
   std::shared_ptr<Material> material_;
   VertexHelper mesh_;
   bool verticesDirty_ = true;

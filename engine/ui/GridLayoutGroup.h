@@ -5,6 +5,9 @@
 // "StartCorner" (0 upper left, 1 upper right, 2 lower left, 3 lower right),
 // "StartAxis" (0 horizontal, 1 vertical), "Constraint" (0 flexible, 1 fixed
 // column count, 2 fixed row count), "ConstraintCount".
+#include <cstdint>
+#include <utility>
+
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -31,5 +34,6 @@ class GridLayoutGroup : public LayoutGroup {
  private:
   void SetCellsAlongAxis(int axis);
 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(GridLayoutGroup::Constraint) { return {0, 2}; }
 
 }  // namespace engine::ui

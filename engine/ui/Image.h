@@ -9,8 +9,10 @@
 // 1 vertical, 2 radial), "FillOrigin" (horizontal: 0 left, 1 right; vertical:
 // 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left), "FillClockwise",
 // "FillAmount", "FillCenter", "PixelsPerUnitMultiplier", "PreserveAspect".
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
@@ -22,6 +24,8 @@ namespace engine::ui {
 
 enum class ImageType { Simple = 0, Sliced = 1, Filled = 2 };
 enum class FillMethod { Horizontal = 0, Vertical = 1, Radial360 = 2 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(ImageType) { return {0, 2}; }
+constexpr std::pair<int64_t, int64_t> EnumLimits(FillMethod) { return {0, 2}; }
 
 class Image : public Graphic, public ILayoutElement {
  public:

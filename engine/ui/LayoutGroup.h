@@ -2,6 +2,8 @@
 // Base of the layout groups: padding, the alignment of the children's block, the
 // children that take part (active, not ignoring layout), and the sizes the group
 // reports from them.
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -17,6 +19,7 @@ enum class TextAnchor {
   MiddleLeft, MiddleCenter, MiddleRight,
   LowerLeft, LowerCenter, LowerRight
 };
+constexpr std::pair<int64_t, int64_t> EnumLimits(TextAnchor) { return {0, 8}; }
 
 struct Padding {
   int left = 0, right = 0, top = 0, bottom = 0;

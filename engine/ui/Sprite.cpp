@@ -29,7 +29,8 @@ static std::shared_ptr<Texture2D> LoadTexture(const std::string& path, const std
   static std::mutex mutex;
   static std::map<std::string, std::weak_ptr<Texture2D>> cache;
   std::lock_guard<std::mutex> lock(mutex);
-  if (auto t = cache[path].lock()) return t;
+  const std::string key = Full(path);  // the same name under another assets folder is another file
+  if (auto t = cache[key].lock()) return t;
   std::shared_ptr<Texture2D> t;
   try {
     t = Texture2D::Load(Full(path));
@@ -38,7 +39,7 @@ static std::shared_ptr<Texture2D> LoadTexture(const std::string& path, const std
   }
   t->name = path;
   t->wrap = WrapMode::Clamp;
-  cache[path] = t;
+  cache[key] = t;
   return t;
 }
 
@@ -111,28 +112,29 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& reference) {
   const auto hash = reference.find('#');
   if (hash != std::string::npos) {
     const std::string file = reference.substr(0, hash);
+    const std::string key = Full(file);
     std::shared_ptr<SpriteAtlas> atlas;
     {
       std::lock_guard<std::mutex> lock(mutex);
-      atlas = atlases[file];
+      atlas = atlases[key];
     }
     if (!atlas) {
       atlas = SpriteAtlas::Load(file);
       std::lock_guard<std::mutex> lock(mutex);
-      atlases[file] = atlas;
+      atlases[key] = atlas;
     }
     return atlas->Get(reference.substr(hash + 1));
   }
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (auto it = pictures.find(reference); it != pictures.end()) return it->second;
+    if (auto it = pictures.find(Full(reference)); it != pictures.end()) return it->second;
   }
   auto s = std::make_shared<Sprite>();
   s->name = reference;
   s->texture = LoadTexture(reference, Full(reference));
   s->rect = {0, 0, float(s->texture->Width()), float(s->texture->Height())};
   std::lock_guard<std::mutex> lock(mutex);
-  pictures[reference] = s;
+  pictures[Full(reference)] = s;
   return s;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/io/Base64.h"
 #include "engine/io/FileLayer.h"
@@ -179,6 +181,7 @@ std::vector<uint8_t> SaveStore::EncodeFile(const Entries& entries) {
 bool SaveStore::DecodeFile(const std::vector<uint8_t>& bytes, Entries& out) {
   std::string json;
   if (!DecodeRecordText(bytes.data(), bytes.size(), SaveSystem::OwnerKey(), json, kMaxSaveFileBytes)) return false;
+  if (!nlohmann::json::accept(json)) return false;  // cheaper than the reader's error
   try {
     out = Utils::JsonUtil::Deserialize<Entries>(json);
   } catch (const std::exception&) {
@@ -292,7 +295,11 @@ void SaveStore::Fetch() {
 void SaveStore::CloudCommit(std::vector<uint8_t> data, double localTotal) {
   auto service = GamesService::Current();
   SavedGameClient* client = service ? service->SavedGame() : nullptr;
-  if (!client) return;
+  if (!client) {
+    // A whole save file is freed on the worker, not in this frame.
+    SaveSystem::Worker().Post([dropped = std::move(data)] {});
+    return;
+  }
   engine::Log::Info("calling open saved game from Commit()");
   auto shared = std::make_shared<std::vector<uint8_t>>(std::move(data));
   client->OpenWithManualConflictResolution(

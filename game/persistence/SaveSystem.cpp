@@ -251,7 +251,13 @@ std::string SaveSystem::DefaultDataPath() { return engine::io::AppDataDir(); }
 
 std::string SaveSystem::OwnerKey() {
   static const std::string key = [] {
-    std::string path = engine::Assets::Path("config/saves.json");
+    std::string path;
+    try {
+      path = engine::Assets::Path("config/saves.json");
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("saves: ") + e.what() + "; saves are off");
+      return std::string();
+    }
     std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -384,6 +390,11 @@ std::optional<SaveSystem::Save> SaveSystem::DecodeSave(const std::vector<uint8_t
     engine::Log::Warning("slot " + Printable(slotKey) + " is no valid text; no record");
     return std::nullopt;
   }
+  // Malformed text is turned down before the reader, whose errors carry a stack trace.
+  if (!nlohmann::json::accept(json)) {
+    engine::Log::Warning("slot " + Printable(slotKey) + " is no JSON; no record");
+    return std::nullopt;
+  }
   try {
     return JsonUtil::Deserialize<Save>(json);
   } catch (const std::exception& e) {
@@ -408,6 +419,10 @@ std::optional<SaveSystem::MetadataMap> SaveSystem::DecodeMetadata(const std::vec
     return std::nullopt;
   }
   MetadataMap read;
+  if (!nlohmann::json::accept(json)) {
+    engine::Log::Warning("the metadata map is no JSON; it counts as empty");
+    return std::nullopt;
+  }
   try {
     read = JsonUtil::Deserialize<MetadataMap>(json);
   } catch (const std::exception& e) {

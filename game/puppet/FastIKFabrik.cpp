@@ -41,6 +41,14 @@ void FastIKFabrik::Visit(engine::FieldVisitor& v) {
   v.Field("Delta", Delta);
   v.Field("SnapBackStrength", SnapBackStrength);
   v.Field("RotateEndBone", RotateEndBone);
+  if (v.Reading()) {
+    // The chain climbs from this bone through ChainLength ancestors.
+    int ancestors = 0;
+    for (Transform* t = GetTransform().Parent(); t; t = t->Parent()) ++ancestors;
+    if (ChainLength < 0 || ChainLength > ancestors)
+      v.Refuse("ChainLength", std::to_string(ChainLength) + " is out of range (0 to " + std::to_string(ancestors) +
+                                  ", the bone's ancestors)");
+  }
 }
 
 void FastIKFabrik::Awake() { InitChain(); }
@@ -78,15 +86,8 @@ void FastIKFabrik::InitChain() {
     failedChainLength_ = n;
     throw engine::Error("The chain length cannot be negative!");
   }
-  chainBones_.assign(n + 1, engine::Ref<Transform>());
-  bones_.assign(n + 1, nullptr);
-  solvedPositions_.assign(n + 1, Vec3(0.0f));
-  restDirections_.assign(n + 1, Vec3(0.0f));
-  restBoneRotations_.assign(n + 1, engine::math::kIdentity);
-  boneLengths_.assign(n, 0.0f);
-  boneDirections_.assign(n, Vec3(0.0f));
-
-  // The parent of the topmost bone is the chain's root.
+  // The parent of the topmost bone is the chain's root. Walked before anything is
+  // sized by the length.
   Transform* current = &GetTransform();
   for (int i = 0; i <= n; ++i) {
     if (!current) {
@@ -98,6 +99,13 @@ void FastIKFabrik::InitChain() {
     }
     current = current->Parent();
   }
+  chainBones_.assign(n + 1, engine::Ref<Transform>());
+  bones_.assign(n + 1, nullptr);
+  solvedPositions_.assign(n + 1, Vec3(0.0f));
+  restDirections_.assign(n + 1, Vec3(0.0f));
+  restBoneRotations_.assign(n + 1, engine::math::kIdentity);
+  boneLengths_.assign(n, 0.0f);
+  boneDirections_.assign(n, Vec3(0.0f));
   chainRoot_ = current;
   hasChainRoot_ = current != nullptr;
   if (hasChainRoot_) {

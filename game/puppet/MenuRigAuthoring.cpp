@@ -93,12 +93,14 @@ MenuRig AddMenuRig(engine::Scene* scene, engine::GameObject& puppet, engine::Gam
                    engine::GameObject& camera) {
   MenuRig rig;
   floor.SetLayer(kMenuGroundLayer);
-  // Facing +x, as the walker will turn it.
-  rig.orientation = Held(scene, "Orientation", {0, 0, 0}, {-90, 180, -90});
-  // The puppet walks along +x, past the camera's view; the look target is in front of it at
-  // the height of its head.
-  puppet.GetTransform().SetRotation(engine::math::FromEuler(0, 90, 0));
-  rig.lookTarget = Held(scene, "LookTarget", {3.0f, 2.0f, 0});
+  // Facing -x, as the walker will turn it.
+  rig.orientation = Held(scene, "Orientation", {0, 0, 0}, {-90, 0, -90});
+  // The puppet faces -x across the camera's view and walks (backwards, away from the walk
+  // offset's planted feet) toward +x, the side the menu's offset shifts the camera to, so the
+  // camera's lag brings it back toward the middle. The look target is in front of it at the
+  // height of its head.
+  puppet.GetTransform().SetRotation(engine::math::FromEuler(0, -90, 0));
+  rig.lookTarget = Held(scene, "LookTarget", {-3.0f, 2.0f, 0});
 
   auto* character = puppet.GetComponent<Character>();
   if (!character) throw engine::Error("the puppet has no Character");

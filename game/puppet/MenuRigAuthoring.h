@@ -85,7 +85,7 @@ struct MenuRig {
 // Adds, as held (not yet woken) objects of `scene`: the walker beside the puppet's Character,
 // its facing frame, a look target in front of the puppet, the cube template, and the menu
 // camera's component on `camera` (a side view that keeps the puppet a third of the screen
-// high, shifted by the main menu's offset). The puppet is turned to face +x.
+// high, shifted by the main menu's offset). The puppet is turned to face -x.
 MenuRig AddMenuRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor, engine::GameObject& sun,
                    engine::GameObject& camera);
 

@@ -19,7 +19,9 @@ struct Outcome {
 // This test binary, running one window test without a usable context.
 Outcome RunWindowTestWithoutContext(const char* require) {
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  std::string cmd = std::string("MESA_GL_VERSION_OVERRIDE=2.1 STRIDEON_REQUIRE_GL=") + require + " '" + self +
+  // The leak checker of a sanitizer build would add its own verdict on SDL's failed start.
+  std::string cmd = std::string("ASAN_OPTIONS=detect_leaks=0 MESA_GL_VERSION_OVERRIDE=2.1 STRIDEON_REQUIRE_GL=") +
+                    require + " '" + self +
                     "' --gtest_filter=Window.BorderlessFullScreenCoversTheDesktopAndBack 2>&1";
   Outcome o;
   FILE* p = popen(cmd.c_str(), "r");

@@ -13,4 +13,8 @@ std::string AuthorCubeTemplate();
 // that the walker tints, the menu camera gliding after it.
 std::string AuthorMenuScene(const std::string& descriptionPath);
 
+// The scene "BalanceTest": the stepping-walker bench on the described puppet, on a floor
+// that ends in a drop onto a lower one, the hints naming its keys, the cube template.
+std::string AuthorBalanceScene(const std::string& descriptionPath);
+
 }  // namespace Varnholt::Strideon::Authoring

@@ -85,6 +85,25 @@ int CountObjects(const engine::Transform& t) {
 }
 }  // namespace
 
+std::string SceneText(engine::Scene* scratch, const std::vector<engine::GameObject*>& active,
+                      const std::vector<engine::GameObject*>& others) {
+  auto* setup = engine::GameObject::Create("SceneData", scratch);
+  setup->SetConstructing(true);
+  auto* data = setup->AddComponent<SceneManagement::SceneData>();
+  setup->AddComponent<Utils::MainThreadDispatcher>();
+  for (engine::GameObject* go : active) {
+    go->SetActive(false);
+    data->ActiveRootObjects.push_back(go);
+  }
+  std::vector<engine::GameObject*> roots = active;
+  roots.insert(roots.end(), others.begin(), others.end());
+  roots.push_back(setup);
+  std::string text = ReadableJson(engine::SceneFile::Write(roots));
+  for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
+}
+
 std::string ReadableJson(const nlohmann::json& j) {
   std::string out;
   WriteReadable(j, 0, out);

@@ -6,6 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class Scene;
+}
+
 namespace Varnholt::Strideon::Authoring {
 
 struct AuthoredTemplate {
@@ -25,6 +31,12 @@ AuthoredTemplate AuthorTemplate(const std::string& descriptionPath);
 // JSON text as the authoring commands write it: one key per line, short lists of plain
 // values on one line, numbers as short as they read back.
 std::string ReadableJson(const nlohmann::json& j);
+
+// A scene's text: `active` switched on in this order by the scene's start-up (a SceneData
+// with the main-thread dispatcher is added), `others` as they are. The objects and the
+// scratch scene are removed afterwards.
+std::string SceneText(engine::Scene* scratch, const std::vector<engine::GameObject*>& active,
+                      const std::vector<engine::GameObject*>& others);
 
 // The scene "PuppetTest": the described puppet standing on a floor, a camera in front
 // of it, and the scene's start-up (which starts the game clock) - as scene file text.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DrawOrder.h"
@@ -55,6 +57,29 @@ TEST_F(DrawOrderTest, CullingMaskAndViewDropItems) {
   auto lists = draw_order::Build(s, cam, 1);
   ASSERT_EQ(lists.opaque.size(), 1u);  // behind, beyond the far plane, off-mask, bad layer, no mesh: dropped
   EXPECT_EQ(lists.opaque[0], &s.items[0]);
+}
+
+// Items alike in queue, material and distance, and cameras of equal depth, keep the
+// order they were given in, also when the lists are built again into the same storage.
+TEST_F(DrawOrderTest, TiesKeepTheGivenOrder) {
+  RenderScene s;
+  for (int i = 0; i < 40; ++i) s.items.push_back(At(5, i % 2 ? a.get() : glass.get()));
+  draw_order::CameraLists lists;
+  for (int pass = 0; pass < 2; ++pass) {
+    draw_order::Build(s, cam, 1, lists);
+    ASSERT_EQ(lists.opaque.size(), 20u);
+    ASSERT_EQ(lists.transparent.size(), 20u);
+    EXPECT_TRUE(std::is_sorted(lists.opaque.begin(), lists.opaque.end()));
+    EXPECT_TRUE(std::is_sorted(lists.transparent.begin(), lists.transparent.end()));
+  }
+  CameraView c[6];
+  std::vector<const CameraView*> cams;
+  for (int i = 5; i >= 0; --i) {
+    c[i].depth = static_cast<float>(i % 2);
+    cams.push_back(&c[i]);
+  }
+  draw_order::SortCamerasInPlace(cams);
+  EXPECT_EQ(cams, (std::vector<const CameraView*>{&c[4], &c[2], &c[0], &c[5], &c[3], &c[1]}));
 }
 
 TEST(DrawOrder, RenderTextureCamerasDrawFirstThenByDepth) {

@@ -26,13 +26,14 @@ class ImageTest : public engine::test::EngineFixture {
   }
   std::string assetsRoot_;
   // A 64 x 32 picture and an atlas with a 32 x 32 frame (8 px borders) and a 16 x 16 dot.
+  // Relative to the test's own assets folder.
   std::string Atlas() {
     engine::Image png(64, 32, {255, 255, 255, 255});
     png.SavePng((TempDir() / "atlas.png").string());
     std::ofstream(TempDir() / "atlas.json") << R"({"texture": "atlas.png", "sprites": {
       "frame": {"rect": [0, 0, 32, 32], "border": [8, 8, 8, 8]},
       "dot": {"rect": [32, 0, 16, 16]}}})";
-    return (TempDir() / "atlas.json").string();
+    return "atlas.json";
   }
   Image& Make(Vec2 size) {
     RectTransform& rt = RectTransform::Create("Img");
@@ -136,7 +137,7 @@ TEST_F(ImageTest, MissingSpritesAndEntriesAreLoadErrorsNamingThem) {
     }
   };
   expectError([&] { LoadSprite(atlas + "#nope"); }, {"atlas.json", "nope"});
-  expectError([&] { LoadSprite((TempDir() / "missing.png").string()); }, {"missing.png"});
+  expectError([&] { LoadSprite("missing.png"); }, {"missing.png"});
   const std::string scene = R"({"objects": [{"name": "Pic", "components": [
       {"type": "Image", "fields": {"Sprite": ")" + atlas + R"(#gone"}}]}]})";
   expectError([&] { SceneFile::Build(SceneFile::Parse(scene, "ui.json"), "ui.json", SceneManager::ActiveScene()); },

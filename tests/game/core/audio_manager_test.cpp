@@ -102,6 +102,8 @@ TEST_F(AudioManagerTest, OneShotLayersOverASoundingVoiceWithScaledVolumeAndPitch
   EXPECT_FLOAT_EQ(select->Volume(), 0.2f * 0.5f);
   EXPECT_FLOAT_EQ(select->Pitch(), 0.7f * 2.0f);
   EXPECT_TRUE(select->IsPlaying());
+  Frames(2);
+  EXPECT_EQ(select->TimeSamples(), 0) << "one-shots layer over the source; its own voice never starts";
 }
 
 TEST_F(AudioManagerTest, UnknownNameIsAnErrorThatPlaysAndCachesNothing) {
@@ -155,6 +157,7 @@ TEST_F(AudioManagerTest, StartMusicStartsEveryTrackTogetherAtTheEndOfTheFrame) {
 TEST_F(AudioManagerTest, FadeSwapsTracksAndBlocksSetMusicVolumeMeanwhile) {
   Manager();
   trackA->SetVolume(1.0f);
+  engine::Time::SetTimeScale(0.0f);  // the fade runs on real time: a paused game fades too
   AudioManager::FadeMusicIn("TrackB", 2.0f);
   EXPECT_EQ(AudioManager::ActiveMusic, "TrackB");
   EXPECT_TRUE(AudioManager::Fading);

@@ -134,9 +134,16 @@ TEST_F(DebugDrawTest, CameraDrawsTheQueuedLinesEachFrame) {
   DebugDraw::DrawWireBox(Vec3(0.0f), Vec3(1.0f), Vec4(1.0f));
   DebugDraw::Matrix = glm::scale(Mat4(1.0f), Vec3(2.0f));
   DebugDraw::DrawWireSphere(Vec3(0.0f), 1.0f, Vec4(1.0f), 4);
+  // What the camera hands the renderer, seen after the manager's own handler.
+  std::vector<engine::LineDraw> sent;
+  const auto key = engine::HandlerKey::Tagged(this, &sent);
+  engine::Camera::OnPreRender().Add(key, [&](engine::Camera& c) { c.CollectLines(sent); });
   Frames(1);
+  engine::Camera::OnPreRender().Remove(key);
   EXPECT_EQ(Count(), 0u);
   EXPECT_EQ(engine::Graphics::Renderer().Stats().lineSegments, 24);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].matrix, glm::scale(Mat4(1.0f), Vec3(2.0f))) << "each batch under its own matrix";
   Frames(1);
   EXPECT_EQ(engine::Graphics::Renderer().Stats().lineSegments, 0) << "drawn once, then gone";
 

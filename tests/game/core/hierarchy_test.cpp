@@ -35,9 +35,12 @@ TEST_F(HierarchyTest, FindDeepChildSearchesBreadthFirst) {
   Add("hips", middle);
   Add("Hips (1)", middle);
   engine::Transform* inner = Add("Inner", middle);
+  engine::Transform* twin = Add("Twin", first);
+  Add("Twin", last);
   middle->GetGameObject().SetActive(false);
 
   EXPECT_EQ(HierarchyExtensions::FindDeepChild(root, "Hips"), shallow);  // the nearer one wins
+  EXPECT_EQ(HierarchyExtensions::FindDeepChild(root, "Twin"), twin);     // at one depth, siblings in order
   EXPECT_EQ(HierarchyExtensions::FindDeepChild(first, "Hips"), deep);
   EXPECT_EQ(HierarchyExtensions::FindDeepChild(root, "Root"), root);     // the root itself first
   EXPECT_EQ(HierarchyExtensions::FindDeepChild(root, "Inner"), inner);   // inactive ones are searched

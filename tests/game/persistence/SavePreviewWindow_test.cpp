@@ -4,9 +4,6 @@
 
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/core/MainThreadDispatcher.h"
 #include "game/persistence/GamesService.h"
@@ -34,13 +31,12 @@ class SavePreviewWindowTest : public test::WindowFixture {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;
     cam->BackgroundColor = {0.1f, 0.2f, 0.6f, 1};
-    ui::RectTransform& canvas = ui::RectTransform::Create("Canvas");
-    canvas.GetGameObject().AddComponent<ui::Canvas>();
-    ui::RectTransform& label = ui::RectTransform::Create("Label", &canvas);
-    label.SetSizeDelta({120, 40});
-    auto* text = label.GetGameObject().AddComponent<ui::Text>();
-    text->SetText("Saved");
-    text->SetFontSize(24);
+    // A second camera over the top third only, so the frame differs upside down.
+    auto* top = GameObject::Create("Top")->AddComponent<Camera>();
+    top->ClearFlags = ClearMode::SolidColor;
+    top->BackgroundColor = {0.9f, 0.8f, 0.1f, 1};
+    top->Rect = {0, 0.66f, 1, 0.34f};
+    top->Depth = 1;
   }
   void TearDown() override {
     SaveSystem::DrainAtQuit(std::chrono::seconds(10));

@@ -114,6 +114,13 @@ TEST_F(SaveFile, TheTransformIsItsOwnInverseAndKeepsSurrogatesPaired) {
   for (char16_t c : once) le.push_back(static_cast<uint8_t>(c)), le.push_back(static_cast<uint8_t>(c >> 8));
   ASSERT_TRUE(DecodeRecordText(le.data(), le.size(), "5831AB12CD34", utf8));
   EXPECT_EQ(utf8, "{\"a\":\"\xc3\xa9\xf0\x9f\x98\x80\"}");
+  // Encoding gives the same bytes, and plain ASCII text round-trips too.
+  std::vector<uint8_t> encoded;
+  ASSERT_TRUE(Varnholt::Strideon::IO::EncodeRecordText(utf8, "5831AB12CD34", encoded));
+  EXPECT_EQ(encoded, le);
+  ASSERT_TRUE(Varnholt::Strideon::IO::EncodeRecordText("{\"k\":1}", "5831", encoded));
+  ASSERT_TRUE(DecodeRecordText(encoded.data(), encoded.size(), "5831", utf8));
+  EXPECT_EQ(utf8, "{\"k\":1}");
 }
 
 // Every damaged form of a file decodes to no store, never to a part of one.

@@ -45,14 +45,15 @@ long Number(const std::string& path) {
   return std::stol(std::string(raw.begin(), raw.end()));
 }
 
-[[noreturn]] void CommitForever(long from, int slots, int report) {
+[[noreturn]] void CommitForever(long from, int slots, int report, long until = -1) {
   std::vector<uint8_t> preview(512 * 288 * 4, 7);
   for (int i = 0; i < slots; ++i) SaveStore::Write("/SLOT000" + std::to_string(i) + "_preview", preview);
   for (long n = from;; ++n) {
+    if (until >= 0 && n > until) _exit(0);
     std::string text = std::to_string(n);
     SaveStore::Write("/number", std::vector<uint8_t>(text.begin(), text.end()));
     if (!SaveStore::Commit().ok) _exit(3);
-    if (::write(report, &n, sizeof n) != sizeof n) _exit(4);
+    if (report >= 0 && ::write(report, &n, sizeof n) != sizeof n) _exit(4);
   }
 }
 
@@ -62,6 +63,22 @@ TEST_F(SaveKill, AKilledCommitLeavesTheLastOrTheNextStore) {
   const int kills = EnvInt("STRIDEON_KILLS", 1000);
   const int slots = EnvInt("STRIDEON_KILL_SLOTS", 0);
   std::mt19937 random(12345);
+  // How long a child takes to start and make one commit here (sanitizer builds are slower).
+  std::chrono::microseconds cycle = std::chrono::hours(1);
+  for (int i = 0; i < 3; ++i) {
+    SaveSystem::ResetForTests();
+    SaveSystem::SetDataPath(DataDir());
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) CommitForever(0, slots, -1, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    cycle = std::min(cycle, std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0));
+  }
+  std::filesystem::remove_all(DataDir());
+  std::filesystem::create_directories(DataDir());
   long last = -1;  // the highest number found or reported so far
   int killedMidWrite = 0;
   const auto started = std::chrono::steady_clock::now();
@@ -77,8 +94,8 @@ TEST_F(SaveKill, AKilledCommitLeavesTheLastOrTheNextStore) {
       CommitForever(last + 1, slots, pipeFds[1]);
     }
     ::close(pipeFds[1]);
-    // A moment anywhere in the first few commits.
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % (slots ? 120000 : 18000)));
+    // A moment anywhere in the child's start or its first few commits.
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * cycle.count() + 1)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -96,10 +113,13 @@ TEST_F(SaveKill, AKilledCommitLeavesTheLastOrTheNextStore) {
         << "kill " << k << ": reported " << reported << ", found " << found;
     killedMidWrite += found == reported + 1 || std::filesystem::exists(SaveFile() + ".tmp");
     last = found;
+    if ((k + 1) % 1000 == 0 && kills > 1000)
+      std::printf("... %d kills, last number %ld, killed inside a commit %d, %.0f s\n", k + 1, last, killedMidWrite,
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("kills %d, store of %d previews, last number %ld, killed inside a commit %d, %.1f s\n", kills, slots,
-              last, killedMidWrite, seconds);
+  std::printf("kills %d, store of %d previews, one start and commit %.1f ms, last number %ld, killed inside a commit %d, %.1f s\n",
+              kills, slots, cycle.count() / 1000.0, last, killedMidWrite, seconds);
   EXPECT_GT(last, kills / 4) << "the children must get to commit";
 }
 

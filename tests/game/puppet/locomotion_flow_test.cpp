@@ -400,14 +400,14 @@ TEST_F(LocomotionFlow, FailAndFinishColourThePuppetAndTheLight) {
   auto color = [&] { return engine::Vec4(renderer->Materials()[0]->GetMainColor()); };
 
   loco->Fail();
-  EXPECT_EQ(color(), GameAgentLocomotion::kFailColor);
-  EXPECT_EQ(light->Color, GameAgentLocomotion::kFailLightColor);
+  EXPECT_EQ(color(), engine::Vec4(1, 0, 0, 1));
+  EXPECT_EQ(light->Color, engine::Vec4(1, 0, 0, 1));
   loco->ResetAgent();
   EXPECT_EQ(color(), start);
   EXPECT_EQ(light->Color, engine::Vec4(0.5f, 0.5f, 0.5f, 1));
   loco->Finish();
-  EXPECT_EQ(color(), GameAgentLocomotion::kFinishColor);
-  EXPECT_EQ(light->Color, GameAgentLocomotion::kFinishLightColor);
+  EXPECT_EQ(color(), engine::Vec4(0.3215686f, 0.8f, 0.3215686f, 1));
+  EXPECT_EQ(light->Color, engine::Vec4(0, 1, 0, 1));
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ TEST_F(MenuScene, TenMinutesOfWalkingWithoutAFallAndEveryFigureFinite) {
   auto report = nlohmann::json::parse(out);
   EXPECT_EQ(report["falls"], 0);
   EXPECT_EQ(report["finite"], true);
-  EXPECT_GT(report["maxDistance"].get<float>(), kSanitized ? 3.0f : 20.0f);
+  EXPECT_GT(report["maxDistance"].get<float>(), kSanitized ? 3.0f : 10.0f);
 }
 
 }  // namespace

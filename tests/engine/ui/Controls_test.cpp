@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/input/InputFrameSystem.h"
+#include "engine/serial/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "tests/support/DeviceInput.h"
+#include "tests/support/EngineFixture.h"
+
+namespace engine::ui {
+namespace {
+
+class ControlsTest : public engine::test::EngineFixture {
+ protected:
+  void SetUp() override {
+    EngineFixture::SetUp();
+    InputSystem::Get().Reset();
+    mouse = &InputSystem::Get().AddDevice<Mouse>();
+    keyboard = &InputSystem::Get().AddDevice<Keyboard>();
+    InputFrameSystem::Ensure();
+    events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    RectTransform& root = RectTransform::Create("Canvas");
+    canvas = root.GetGameObject().AddComponent<Canvas>();
+    Canvas::UpdateAll();
+  }
+  void TearDown() override {
+    InputSystem::Get().Reset();
+    EngineFixture::TearDown();
+  }
+  template <class T>
+  T& Control(const char* name, Vec2 centre, Vec2 size, Transform* parent = nullptr) {
+    RectTransform& rt = RectTransform::Create(name, parent ? parent : &canvas->GetRectTransform());
+    rt.SetAnchors(Vec2(0.0f), Vec2(0.0f), false);
+    rt.SetPosition({centre.x, centre.y, 0});
+    rt.SetSizeDelta(size);
+    rt.GetGameObject().AddComponent<Image>();
+    return *rt.GetGameObject().AddComponent<T>();
+  }
+  void MouseAt(Vec2 p, bool down) {
+    DeviceState s = mouse->CopyState();
+    s[mouse->Position().Slot()] = p;
+    s[mouse->LeftButton().Slot()] = Vec2(down ? 1.0f : 0.0f, 0.0f);
+    InputSystem::Get().QueueStateEvent(*mouse, s);
+    Frames(1);
+  }
+  void Click(Vec2 p) {
+    MouseAt(p, true);
+    MouseAt(p, false);
+  }
+  void Key(const char* name) {
+    engine::test::QueueControl(*keyboard, name, 1);
+    Frames(1);
+    engine::test::QueueControl(*keyboard, name, 0);
+    Frames(1);
+  }
+  Mouse* mouse = nullptr;
+  Keyboard* keyboard = nullptr;
+  EventSystem* events = nullptr;
+  Canvas* canvas = nullptr;
+};
+
+TEST_F(ControlsTest, SliderClampsRoundsAndNotifiesOnlyOnChange) {
+  Slider& s = Control<Slider>("Slider", {300, 300}, {200, 20});
+  s.SetRange(0, 10);
+  std::vector<float> seen;
+  s.OnValueChanged.AddListener(HandlerKey::Tagged(this, nullptr), [&](float v) { seen.push_back(v); });
+  struct Case {
+    float set;
+    bool whole;
+    float value;
+  };
+  const Case cases[] = {{3.5f, false, 3.5f}, {3.5f, false, 3.5f}, {-4, false, 0}, {99, false, 10},
+                        {NAN, false, 0},     {2.4f, true, 2},     {2.6f, true, 3}, {7.5f, true, 8}};
+  for (const auto& c : cases) {
+    s.SetWholeNumbers(c.whole);
+    s.SetValue(c.set);
+    EXPECT_EQ(s.Value(), c.value) << c.set;
+  }
+  EXPECT_EQ(seen, (std::vector<float>{3.5f, 0, 10, 0, 2, 3, 8}));
+  // Dragging across it: the left end is the minimum, the right the maximum.
+  MouseAt({210, 300}, true);
+  EXPECT_EQ(s.Value(), 1);
+  MouseAt({380, 300}, true);
+  EXPECT_EQ(s.Value(), 9);
+  MouseAt({380, 300}, false);
+}
+
+TEST_F(ControlsTest, ButtonClicksOnlyWhenInteractableAndTintsItsState) {
+  Button& b = Control<Button>("Button", {200, 200}, {100, 40});
+  int clicks = 0;
+  b.OnClick.AddListener(HandlerKey::Tagged(this, nullptr), [&] { ++clicks; });
+  b.Colors.fadeDuration = 0;
+  Click({200, 200});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b.State(), SelectionState::Highlighted);
+  EXPECT_EQ(b.TargetGraphic->Tint(), b.Colors.highlighted);
+  b.SetInteractable(false);
+  Click({200, 200});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(b.TargetGraphic->Tint(), b.Colors.disabled);
+  b.SetInteractable(true);
+  b.GetGameObject().AddComponent<CanvasGroup>()->Interactable = false;
+  Click({200, 200});
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, TogglesInAGroupKeepOneOn) {
+  auto* group = canvas->GetGameObject().AddComponent<ToggleGroup>();
+  Toggle& a = Control<Toggle>("A", {100, 100}, {40, 40});
+  Toggle& b = Control<Toggle>("B", {200, 100}, {40, 40});
+  a.SetGroup(group);
+  b.SetGroup(group);  // both start on: joining turns the other off
+  EXPECT_FALSE(a.IsOn());
+  EXPECT_TRUE(b.IsOn());
+  Click({100, 100});
+  EXPECT_TRUE(a.IsOn());
+  EXPECT_FALSE(b.IsOn());
+  Click({100, 100});  // the last one on stays on
+  EXPECT_TRUE(a.IsOn());
+  group->AllowSwitchOff = true;
+  Click({100, 100});
+  EXPECT_FALSE(a.IsOn());
+  EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(ControlsTest, NavigationOverAButtonGridAndEnterClicks) {
+  // A 2 x 2 grid: (0,0) top left.
+  Button* grid[2][2];
+  int clicked = -1;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) {
+      grid[r][c] = &Control<Button>("Cell", {200.0f + 150 * c, 400.0f - 100 * r}, {100, 50});
+      grid[r][c]->OnClick.AddListener(HandlerKey::Tagged(this, grid[r][c]), [&clicked, r, c] { clicked = r * 2 + c; });
+    }
+  events->SetSelectedGameObject(&grid[0][0]->GetGameObject());
+  Key("rightArrow");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &grid[0][1]->GetGameObject());
+  Key("downArrow");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &grid[1][1]->GetGameObject());
+  Key("rightArrow");  // nothing further right: stays
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &grid[1][1]->GetGameObject());
+  Key("leftArrow");
+  Key("enter");
+  EXPECT_EQ(clicked, 2);
+  EXPECT_EQ(grid[1][0]->State(), SelectionState::Selected);
+}
+
+TEST_F(ControlsTest, ScrollViewDragsAndWheelsWithinItsBounds) {
+  RectTransform& viewRt = RectTransform::Create("View", &canvas->GetRectTransform());
+  viewRt.SetAnchors(Vec2(0.0f), Vec2(0.0f), false);
+  viewRt.SetPosition({300, 300, 0});
+  viewRt.SetSizeDelta({200, 200});
+  viewRt.GetGameObject().AddComponent<Image>();
+  auto* scroll = viewRt.GetGameObject().AddComponent<ScrollRect>();
+  RectTransform& content = RectTransform::Create("Content", &viewRt);
+  content.SetAnchors({0, 1}, {1, 1}, false);
+  content.SetPivot({0.5f, 1});
+  content.SetSizeDelta({0, 1000});
+  content.SetAnchoredPosition({0, 0});
+  scroll->Content = &content;
+  EXPECT_FLOAT_EQ(scroll->NormalizedPosition().y, 1);  // at the top
+  // Dragging up by 100 px shows what is below.
+  MouseAt({300, 300}, true);
+  MouseAt({300, 350}, true);
+  MouseAt({300, 400}, true);
+  MouseAt({300, 400}, false);
+  EXPECT_NEAR(content.AnchoredPosition().y, 50, 1e-3f);  // from where the drag began (350) to 400
+  // The wheel, and clamping at both ends.
+  InputSystem::Get().QueueStateEvent(*mouse, [&] {
+    DeviceState s = mouse->CopyState();
+    s[mouse->Scroll().Slot()] = Vec2(0, 100);
+    return s;
+  }());
+  Frames(1);
+  EXPECT_FLOAT_EQ(content.AnchoredPosition().y, 0);
+  scroll->SetVerticalNormalizedPosition(0);
+  EXPECT_FLOAT_EQ(content.AnchoredPosition().y, 800);
+  scroll->SetVerticalNormalizedPosition(0.5f);
+  EXPECT_FLOAT_EQ(content.AnchoredPosition().y, 400);
+}
+
+TEST_F(ControlsTest, PersistentListenersFromASceneFile) {
+  auto doc = SceneFile::Parse(R"({"objects": [
+    {"id": 1, "name": "Window", "components": [{"type": "RectTransform", "fields": {}}]},
+    {"id": 2, "name": "Close", "components": [
+      {"type": "RectTransform", "fields": {"SizeDelta": [100, 100]}},
+      {"type": "Button", "id": 3, "fields": {"OnClick": [
+        {"Target": {"ref": 1}, "Method": "SetActive", "Mode": 2, "Bool": false}]}}]}]})", "w.json");
+  auto roots = SceneFile::Build(doc, "w.json", SceneManager::ActiveScene());
+  auto* button = roots[1]->GetComponent<Button>();
+  ASSERT_NE(button, nullptr);
+  button->Press();
+  EXPECT_FALSE(roots[0]->ActiveSelf());
+  // A copy's listener targets the copy's own objects.
+  auto bad = SceneFile::Parse(R"({"objects": [{"id": 1, "name": "B", "components": [
+      {"type": "Button", "id": 2, "fields": {"OnClick": [{"Target": {"ref": 2}, "Method": "Nope"}]}}]}]})", "bad.json");
+  try {
+    SceneFile::Build(bad, "bad.json", SceneManager::ActiveScene());
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("bad.json"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Nope"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace engine::ui

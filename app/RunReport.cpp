@@ -156,10 +156,15 @@ std::string RunReport::Json(long frames, double seconds) const {
   }
   return "{\"distance\": " + Number(distance) + ", \"maxDistance\": " + Number(maxDistance_) +
          ", \"forward\": " + Number(forward) + ", \"failed\": " + (failed_ ? "true" : "false") +
-         ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + std::to_string(passes_) +
+         ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + (passes_ > 0 ? "true" : "false") +
+         ", \"passes\": " + std::to_string(passes_) +
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + slotFields_ + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ + "}";
+}
+
+void RunReport::SetTask(const std::string& code, float taskTime) {
+  taskFields_ = ", \"taskCode\": " + nlohmann::json(code).dump() + ", \"taskTime\": " + Number(taskTime);
 }
 
 void RunReport::SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status) {

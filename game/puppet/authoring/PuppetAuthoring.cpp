@@ -17,6 +17,7 @@
 #include "game/puppet/authoring/PartMeshes.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
 #include "game/puppet/PlayerRigAuthoring.h"
+#include "game/tasks/authoring/TaskAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -183,6 +184,8 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
     data->ActiveRootObjects.push_back(go);
   }
   if (indicator) data->LoadingIndicator = engine::Ref<engine::GameObject>(indicator);
+  // The game plays the task list.
+  if (game) AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
 
   std::vector<engine::GameObject*> roots;
   if (indicator) roots.push_back(indicator);

@@ -115,5 +115,21 @@ TEST_F(ContactProps, TheSwitchSetsTheAdjustmentForceOnEveryContact) {
   EXPECT_EQ(loco->AdjustmentForceMagnitude, 0.2f);
 }
 
+TEST_F(ContactProps, APassAfterThePuppetFailedChangesNothing) {
+  int passes = 0;
+  TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passes), [&](auto*, float) { ++passes; });
+  auto* prop = Prop<DisqualificationTrigger>({0, 0, 5});
+  tasks->Activate();
+  prop->OnCollisionEnter(With(Part("Foot_R")));
+  tasks->Time = 2.0f;
+  tasks->Pass();  // the finish reached while collapsing
+  EXPECT_EQ(passes, 0);
+  EXPECT_EQ(tasks->StateText(), "");
+  EXPECT_TRUE(tasks->Active()) << "the fall still ends the attempt";
+  EXPECT_FALSE(loco->Finished);
+  Touch(Part("Chest"), LayerCollider(kGroundLayer));
+  EXPECT_EQ(tasks->StateText(), TaskManager::kTerminatedText);
+}
+
 }  // namespace
 }  // namespace loco_test

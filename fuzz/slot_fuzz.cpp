@@ -1,6 +1,6 @@
 // Slot and metadata records from arbitrary bytes, and slot values read as floats. The
 // first byte picks the slot key the record is decoded under; what decodes is encoded
-// again and must decode to the same record.
+// again (under the key the record names) and must decode to the same record.
 #include <cstdlib>
 
 #include "fuzz/FuzzSupport.h"
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (auto slot = SaveSystem::DecodeSave(bytes, key)) {
     std::vector<uint8_t> again;
     if (!SaveSystem::EncodeSave(*slot, again)) std::abort();
-    auto back = SaveSystem::DecodeSave(again, key);
+    auto back = SaveSystem::DecodeSave(again, slot->Key);  // a record is encoded under its own key
     if (!back || back->Key != slot->Key || back->Owner != slot->Owner || back->Data.Count() != slot->Data.Count())
       std::abort();
     float f = 0;

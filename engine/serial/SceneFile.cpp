@@ -83,17 +83,23 @@ std::string JsonMessage(const nlohmann::json::exception& e) {
 }
 
 int64_t ReadId(const nlohmann::json& j, const std::string& where) {
+  // The usual cases, without making the text of a fault.
+  if (j.is_number_unsigned()) {
+    if (j.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return j.get<int64_t>();
+  } else if (j.is_number_integer()) {
+    return j.get<int64_t>();
+  }
   if (!j.is_number()) throw Error(where + ": an id is a whole number");
   return detail::ToInteger<int64_t>(j, where + ": id");
 }
 
 const nlohmann::json& Member(const nlohmann::json& j, const char* key, nlohmann::json::value_t type,
-                             const char* what, const std::string& where) {
+                             const char* what, const std::string& where, const char* whereTail = "") {
   static const nlohmann::json none;
   auto it = j.find(key);
   if (it == j.end()) return none;
   if (it->type() != type && !(type == nlohmann::json::value_t::number_integer && it->is_number()))
-    throw Error(where + ": '" + key + "' must be " + what);
+    throw Error(where + whereTail + ": '" + key + "' must be " + what);
   return *it;
 }
 
@@ -147,7 +153,7 @@ GameObject* BuildObject(const nlohmann::json& j, Transform* parent, int depth, B
   const auto& components = Member(j, "components", Type::array, "an array", where);
   for (auto& cj : components) {
     if (!cj.is_object()) throw Error(where + ": a component entry must be a JSON object");
-    const auto& typej = Member(cj, "type", Type::string, "a string", where + " component");
+    const auto& typej = Member(cj, "type", Type::string, "a string", where, " component");
     std::string type = typej.is_null() ? std::string() : typej.get<std::string>();
     std::string cwhere = where + " component '" + type + "'";
     if (type == "Transform") throw Error(cwhere + ": the transform is given by position, rotation and scale");

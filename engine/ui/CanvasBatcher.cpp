@@ -87,6 +87,7 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
   list.model = root->GetTransform().LocalToWorldMatrix();
   for (const WalkItem& item : walk.items) {
     Graphic* g = item.graphic;
+    if (!g->HasPicture()) continue;
     const VertexHelper& mesh = g->Mesh();
     if (mesh.Indices().empty()) continue;
     UiBatch key;

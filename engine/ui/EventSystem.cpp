@@ -219,8 +219,8 @@ void EventSystem::ProcessPointer(PointerEventData& data, bool pressed, bool rele
 
   // Dragging with the press held.
   GameObject* drag = data.pointerDrag.Get();
-  if (!drag || !data.pointerPress.Get() && !data.dragging && !pressed && !data.eligibleForClick) return;
-  if (!data.dragging && drag) {
+  if (!drag) return;  // set by the press, cleared by the release
+  if (!data.dragging) {
     const bool past = glm::length(data.pressPosition - data.position) >= static_cast<float>(DragThreshold);
     if (!data.useDragThreshold || past) {
       Execute(kBeginDrag, drag, data);

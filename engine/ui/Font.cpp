@@ -121,18 +121,31 @@ std::vector<Font::ShapedGlyph> Font::Shape(const std::string& utf8, int pixelSiz
   return out;
 }
 
-ui::GlyphAtlas& Font::Atlas(int pixelSize) const {
+std::shared_ptr<ui::GlyphAtlas> Font::Atlas(int pixelSize) const {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto& a = atlases_[pixelSize];
-  if (!a) a = std::make_unique<ui::GlyphAtlas>(*this, pixelSize);
-  return *a;
+  auto& e = atlases_[pixelSize];
+  e.lastUse = ++atlasUses_;
+  if (!e.atlas) {
+    e.atlas = std::make_shared<ui::GlyphAtlas>(*this, pixelSize);
+    // Text in ever new sizes must not gather atlases without end: the least
+    // recently used size goes (labels that drew from it keep their pages).
+    while (static_cast<int>(atlases_.size()) > kMaxAtlases) {
+      auto oldest = atlases_.begin();
+      for (auto it = atlases_.begin(); it != atlases_.end(); ++it)
+        if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+      atlases_.erase(oldest);
+    }
+  }
+  return e.atlas;
 }
 
 bool Font::RenderGlyph(uint32_t glyph, int pixelSize, std::vector<uint8_t>& alpha, int& width, int& height, int& left,
                        int& top) const {
   std::lock_guard<std::mutex> lock(mutex_);
   FT_Face face = face_->face;
-  if (pixelSize <= 0 || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
+  if (pixelSize <= 0) return false;
+  if (face->size->metrics.x_ppem != pixelSize || face->size->metrics.y_ppem != pixelSize)
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) != 0) return false;
   if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER) != 0) return false;
   const FT_Bitmap& b = face->glyph->bitmap;
   width = static_cast<int>(b.width);

@@ -69,8 +69,10 @@ class Font {
   };
   // Shapes one run of left-to-right text (kerning, ligatures and marks from the font's tables).
   std::vector<ShapedGlyph> Shape(const std::string& utf8, int pixelSize) const;
-  // The glyph pictures at one size, made on first use; lives as long as the font.
-  ui::GlyphAtlas& Atlas(int pixelSize) const;
+  // The glyph pictures at one size, made on first use. A font keeps its
+  // kMaxAtlases most recently used sizes; a holder keeps an older one alive.
+  static constexpr int kMaxAtlases = 16;
+  std::shared_ptr<ui::GlyphAtlas> Atlas(int pixelSize) const;
   // Renders one glyph's coverage at a size (for the atlas); false when the font has no picture for it.
   bool RenderGlyph(uint32_t glyph, int pixelSize, std::vector<uint8_t>& alpha, int& width, int& height, int& left,
                    int& top) const;
@@ -84,7 +86,12 @@ class Font {
   std::unique_ptr<Face> face_;
   struct Shaper;
   std::unique_ptr<Shaper> shaper_;
-  mutable std::map<int, std::unique_ptr<ui::GlyphAtlas>> atlases_;
+  struct AtlasEntry {
+    std::shared_ptr<ui::GlyphAtlas> atlas;
+    uint64_t lastUse = 0;
+  };
+  mutable std::map<int, AtlasEntry> atlases_;
+  mutable uint64_t atlasUses_ = 0;
   mutable std::mutex mutex_;  // FreeType faces are not safe to share between threads
 };
 

@@ -28,7 +28,11 @@ const AtlasGlyph& GlyphAtlas::Get(uint32_t glyphIndex) {
       pages_.push_back(std::move(p));
     };
     if (pages_.empty()) newPage();
-    if (pages_.back().x + w + 1 > kPageSize) {
+    const bool full = static_cast<int>(pages_.size()) >= kMaxPages;
+    const bool wraps = pages_.back().x + w + 1 > kPageSize;
+    const int rowY = wraps ? pages_.back().y + pages_.back().rowHeight + 1 : pages_.back().y;
+    if (rowY + h + 1 > kPageSize && full) return glyphs_.emplace(glyphIndex, g).first->second;
+    if (wraps) {
       PageData& row = pages_.back();
       row.x = 1;
       row.y += row.rowHeight + 1;

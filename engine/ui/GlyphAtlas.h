@@ -26,6 +26,8 @@ struct AtlasGlyph {
 class GlyphAtlas {
  public:
   static constexpr int kPageSize = 512;
+  // Pages one atlas may fill; glyphs beyond them are not drawn.
+  static constexpr int kMaxPages = 4;
   GlyphAtlas(const Font& font, int pixelSize);
   ~GlyphAtlas();
 
@@ -36,6 +38,7 @@ class GlyphAtlas {
   const std::shared_ptr<Texture2D>& Page(int i) const { return pages_.at(i).texture; }
   int PageCount() const { return static_cast<int>(pages_.size()); }
   int PixelSize() const { return pixelSize_; }
+  const Font& GetFont() const { return font_; }
   size_t GlyphCount() const { return glyphs_.size(); }
 
  private:

@@ -45,6 +45,8 @@ class Graphic : public Component {
     uint32_t firstIndex = 0, indexCount = 0;
   };
   virtual const std::vector<TextureRange>* TextureRanges() const { return nullptr; }
+  // False while there is nothing to show yet (a video before its first picture).
+  virtual bool HasPicture() const { return true; }
 
   RectTransform& GetRectTransform() const;
   Canvas* GetCanvas() const;

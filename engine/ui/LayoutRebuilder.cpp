@@ -63,7 +63,11 @@ namespace layout_utility {
 static float Pick(const RectTransform& rt, float (ILayoutElement::*get)() const, float fallback) {
   float value = fallback;
   int priority = INT32_MIN;
-  for (ILayoutElement* e : Live<ILayoutElement>(rt)) {
+  // Straight over the components: this runs for every child on every axis.
+  for (auto& c : rt.GetGameObject().Components()) {
+    if (!c->IsActiveAndEnabled()) continue;
+    auto* e = dynamic_cast<ILayoutElement*>(c.get());
+    if (!e) continue;
     const float v = (e->*get)();
     if (!(v >= 0)) continue;
     const int p = e->LayoutPriority();
@@ -89,8 +93,9 @@ float FlexibleSize(const RectTransform& rt, int axis) {
 }
 bool TakesPart(const RectTransform& rt) {
   if (!rt.GetGameObject().ActiveInHierarchy()) return false;
-  for (LayoutElement* e : Live<LayoutElement>(rt))
-    if (e->IgnoreLayout) return false;
+  for (auto& c : rt.GetGameObject().Components())
+    if (auto* e = dynamic_cast<LayoutElement*>(c.get()))
+      if (e->IsActiveAndEnabled() && e->IgnoreLayout) return false;
   return true;
 }
 

@@ -19,6 +19,7 @@ void RawImage::Visit(FieldVisitor& v) {
   std::string path = texturePath_;
   v.Field("Texture", path);
   v.Field("Camera", SourceCamera);
+  v.Field("RenderTextureSize", RenderTextureSize);
   v.Field("Video", Video);
   v.Field("UvRect", uvRect_);
   if (v.Reading() && path != texturePath_) {
@@ -52,11 +53,25 @@ void RawImage::SetUvRect(Vec4 r) {
   SetVerticesDirty();
 }
 
+void RawImage::OnEnable() {
+  Graphic::OnEnable();
+  Camera* c = SourceCamera.Get();
+  const glm::ivec2 size(RenderTextureSize);
+  if (c && !c->TargetTexture && size.x > 0 && size.y > 0 && size.x <= 8192 && size.y <= 8192)
+    c->TargetTexture = std::make_shared<RenderTexture>(size.x, size.y);
+}
+
 const Texture* RawImage::MainTexture() const {
   if (Camera* c = SourceCamera.Get())
     if (c->TargetTexture) return c->TargetTexture.get();
   if (Video && videoTexture_) return videoTexture_.get();
   return texture_.get();
+}
+
+bool RawImage::HasPicture() const {
+  if (Video) return videoTexture_ && const_cast<VideoPlayer*>(Video.Get())->IsPlaying();
+  if (SourceCamera) return SourceCamera->TargetTexture != nullptr;
+  return true;
 }
 
 void RawImage::LateUpdate() {

@@ -3,7 +3,8 @@
 // video player's current picture, through a uv rectangle (x, y, width, height;
 // beyond 0..1 the texture repeats).
 // Serialized fields: "Texture" (a picture path), "Camera" (its target texture),
-// "Video" (a video player), "UvRect", "Color", "RaycastTarget".
+// "RenderTextureSize" (when given, the camera gets a render texture of that many
+// pixels if it has none), "Video" (a video player), "UvRect", "Color", "RaycastTarget".
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,11 +29,15 @@ class RawImage : public Graphic {
   Vec4 UvRect() const { return uvRect_; }
   void SetUvRect(Vec4 r);
   Ref<Camera> SourceCamera;
+  Vec2 RenderTextureSize{0, 0};
   Ref<VideoPlayer> Video;
 
   const Texture* MainTexture() const override;
+  // A video shows while it plays and has a picture; a camera once it has a target.
+  bool HasPicture() const override;
   // Takes a video's new picture.
   void LateUpdate() override;
+  void OnEnable() override;
 
  protected:
   void OnPopulateMesh(VertexHelper& vh) override;

@@ -8,7 +8,9 @@
 // "Disabled", "FadeDuration"}, "Sprites" {"Highlighted", "Pressed", "Selected",
 // "Disabled"} (sprite references), "Navigation" (0 none, 1 automatic, 2 explicit),
 // "SelectOnUp", "SelectOnDown", "SelectOnLeft", "SelectOnRight".
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,7 @@ class Selectable : public Component {
   bool haveNormalSprite_ = false;
   bool lastInteractable_ = true;
 };
+
 constexpr std::pair<int64_t, int64_t> EnumLimits(Selectable::TransitionMode) { return {0, 2}; }
 constexpr std::pair<int64_t, int64_t> EnumLimits(Selectable::NavigationMode) { return {0, 2}; }
 

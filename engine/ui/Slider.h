@@ -5,6 +5,9 @@
 // Serialized fields: the selectable's, "MinValue", "MaxValue", "WholeNumbers",
 // "Value", "Direction" (0 left to right, 1 right to left, 2 bottom to top,
 // 3 top to bottom), "FillRect", "HandleRect", "OnValueChanged".
+#include <cstdint>
+#include <utility>
+
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"

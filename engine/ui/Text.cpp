@@ -9,6 +9,7 @@
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiEvent.h"
 
 STRIDEON_COMPONENT(engine::ui::Text, "Text");
 
@@ -50,6 +51,7 @@ void Text::Visit(FieldVisitor& v) {
 }
 
 void Text::Changed() {
+  ++version_;
   parsedValid_ = false;
   SetVerticesDirty();
   SetLayoutDirty();
@@ -147,6 +149,8 @@ TextSettings Text::Settings(Vec2 size) const {
 const Texture* Text::MainTexture() const { return ranges_.empty() ? nullptr : ranges_.front().texture; }
 
 void Text::CalculateLayoutInputHorizontal() {
+  if (widthVersion_ == version_) return;
+  widthVersion_ = version_;
   try {
     TextSettings s = Settings({0, 0});
     s.wrap = false;
@@ -159,8 +163,12 @@ void Text::CalculateLayoutInputHorizontal() {
 }
 
 void Text::CalculateLayoutInputVertical() {
+  const float width = GetRectTransform().GetRect().width;
+  if (heightVersion_ == version_ && heightForWidth_ == width) return;
+  heightVersion_ = version_;
+  heightForWidth_ = width;
   try {
-    TextSettings s = Settings({GetRectTransform().GetRect().width, 0});
+    TextSettings s = Settings({width, 0});
     s.truncate = false;
     s.bestFit = false;
     preferred_.y = LayoutText(Parsed(), Faces(), s).height;
@@ -207,5 +215,13 @@ int Text::LinkAt(Vec2 screen, const Camera* camera) {
       return q.style.link;
   return -1;
 }
+
+static struct TextMethods {
+  TextMethods() {
+    UiMethods::Register("Text", "SetText", [](Component& c, const EventArg& a) {
+      if (auto* s = std::get_if<std::string>(&a)) static_cast<Text&>(c).SetText(*s);
+    });
+  }
+} gTextMethods;
 
 }  // namespace engine::ui

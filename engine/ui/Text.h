@@ -97,6 +97,10 @@ class Text : public Graphic, public ILayoutElement {
   TextLayoutResult layout_;
   std::vector<TextureRange> ranges_;
   Vec2 preferred_{0};
+  // The preferred sizes are measured again only after a change (the height also
+  // after a change of width).
+  uint64_t version_ = 1, widthVersion_ = 0, heightVersion_ = 0;
+  float heightForWidth_ = -1;
 };
 
 }  // namespace engine::ui

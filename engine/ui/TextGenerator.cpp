@@ -35,6 +35,8 @@ FontFaces FontFaces::Load(const std::string& regularPath) {
 
 namespace {
 
+constexpr int kMaxRaster = 128;
+
 struct Item {
   uint32_t glyph = 0;
   float advance = 0;
@@ -69,7 +71,8 @@ Shaped ShapeAll(const ParsedText& text, const FontFaces& faces, float scale, flo
     const TextSpan& span = text.spans[s];
     const TextStyle& st = out.styles[s];
     const Font& font = faces.Get(st.bold, st.italic);
-    const int raster = std::clamp(static_cast<int>(std::lround(st.size * pixelScale)), 1, 1024);
+    // Glyphs are rasterized at most kMaxRaster pixels high and drawn larger.
+    const int raster = std::clamp(static_cast<int>(std::lround(st.size * pixelScale)), 1, kMaxRaster);
     const float k = st.size / raster;  // raster pixels to layout units
     size_t start = 0;
     while (start <= span.text.size()) {
@@ -188,7 +191,7 @@ TextLayoutResult LayoutAt(const ParsedText& text, const FontFaces& faces, const 
     int page;
   };
   std::vector<Pending> pending;
-  std::vector<GlyphAtlas*> used;
+  std::vector<std::shared_ptr<GlyphAtlas>> used;
   for (int li = 0; li < shown; ++li) {
     const Line& l = lines[li];
     const float baseline = top - l.ascent;
@@ -196,9 +199,15 @@ TextLayoutResult LayoutAt(const ParsedText& text, const FontFaces& faces, const 
     for (size_t i = l.begin; i < l.end; ++i) {
       const Item& it = shaped.items[i];
       if (it.newline) continue;
-      GlyphAtlas& atlas = it.font->Atlas(it.rasterSize);
+      GlyphAtlas* atlasPtr = nullptr;
+      for (auto& a : used)
+        if (a->PixelSize() == it.rasterSize && &a->GetFont() == it.font) atlasPtr = a.get();
+      if (!atlasPtr) {
+        used.push_back(it.font->Atlas(it.rasterSize));
+        atlasPtr = used.back().get();
+      }
+      GlyphAtlas& atlas = *atlasPtr;
       const AtlasGlyph& g = atlas.Get(it.glyph);
-      if (std::find(used.begin(), used.end(), &atlas) == used.end()) used.push_back(&atlas);
       if (g.page >= 0) {
         const float k = it.style->size / it.rasterSize;
         TextQuad q;
@@ -216,7 +225,7 @@ TextLayoutResult LayoutAt(const ParsedText& text, const FontFaces& faces, const 
     }
     top -= l.height;
   }
-  for (GlyphAtlas* atlas : used) atlas->Flush();
+  for (auto& atlas : used) atlas->Flush();
   for (const Pending& p : pending) r.quads[p.quad].texture = p.atlas->Page(p.page);
   return r;
 }

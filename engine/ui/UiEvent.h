@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
+#include "engine/serial/FieldVisitor.h"
 
 namespace engine::ui {
 
@@ -72,5 +73,3 @@ void UiEvent<Args...>::Visit(FieldVisitor& v, const char* name) {
 }
 
 }  // namespace engine::ui
-
-#include "engine/serial/FieldVisitor.h"

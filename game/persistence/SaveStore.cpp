@@ -9,8 +9,6 @@
 #include <memory>
 #include <mutex>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/Log.h"
 #include "engine/io/Base64.h"
 #include "engine/io/FileLayer.h"
@@ -181,7 +179,6 @@ std::vector<uint8_t> SaveStore::EncodeFile(const Entries& entries) {
 bool SaveStore::DecodeFile(const std::vector<uint8_t>& bytes, Entries& out) {
   std::string json;
   if (!DecodeRecordText(bytes.data(), bytes.size(), SaveSystem::OwnerKey(), json, kMaxSaveFileBytes)) return false;
-  if (!nlohmann::json::accept(json)) return false;  // cheaper than the reader's error
   try {
     out = Utils::JsonUtil::Deserialize<Entries>(json);
   } catch (const std::exception&) {

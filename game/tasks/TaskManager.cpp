@@ -14,6 +14,7 @@
 #include "engine/serial/Assets.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/serial/SceneFile.h"
+#include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/modes/TimeAttackManager.h"
 #include "game/persistence/DeviceFeedback.h"
@@ -89,6 +90,7 @@ void TaskManager::ResetForTests() {
 void TaskManager::Visit(engine::FieldVisitor& v) {
   v.Field("Agent", Agent);
   v.Field("Camera", Camera);
+  v.Field("InfoText", InfoText);
   v.Field("TasksParent", TasksParent);
   v.Field("Sun", Sun);
   v.Field("StartingDate", StartingDate);
@@ -343,7 +345,7 @@ void TaskManager::Reset() {
   if (GameAgentLocomotion* loco = LocomotionOf(Agent)) loco->ResetAgent();
   ++episode_;
   Time = 0.0f;
-  state_.clear();
+  SetState("");
   Reward = 0.0f;
   if (Character* c = Agent.Get())
     if (Physics::PuppetBodyParts* parts = c->BodyParts.Get()) parts->CenterOfMass = engine::Vec3(0.0f);
@@ -389,7 +391,7 @@ void TaskManager::Activate() {
 
 void TaskManager::Deactivate() {
   active_ = false;
-  infoText_.clear();
+  ShowInfo("");
   OnDeactivate.RaiseUnguarded();
 }
 
@@ -448,7 +450,30 @@ void TaskManager::UpdateInfoText() {
   t += "\r\n\r\n";
   t += state_;
   t += "</size>";
-  infoText_ = std::move(t);
+  ShowInfo(t);
+}
+
+void TaskManager::ShowInfo(const std::string& text) {
+  infoText_ = text;
+  if (engine::ui::Text* label = InfoText.Get()) {
+    // The label breaks lines at line feeds; a carriage return would show as a glyph.
+    std::string shown;
+    shown.reserve(text.size());
+    for (char c : text)
+      if (c != '\r') shown += c;
+    label->SetRichText(true);
+    label->SetText(shown);
+  }
+}
+
+// Without a task list (the puppet's test scene) the panel shows the state line alone.
+void TaskManager::SetState(const std::string& text) {
+  state_ = text;
+  if (TasksData.empty())
+    if (engine::ui::Text* label = InfoText.Get()) {
+      label->SetRichText(true);
+      label->SetText(text);
+    }
 }
 
 void TaskManager::Pass() {
@@ -456,7 +481,7 @@ void TaskManager::Pass() {
   if (!active_) return;
   // A pass after the puppet failed is no pass: the fall decides the attempt.
   if (GameAgentLocomotion* loco = LocomotionOf(Agent); loco && loco->Failed) return;
-  if (!TimeAttackManager::TimeAttackModeActive) state_ = kPassedText;
+  if (!TimeAttackManager::TimeAttackModeActive) SetState(kPassedText);
   active_ = false;
   if (!TimeAttackManager::EndlessMode && TaskToLoad >= 0 &&
       TaskToLoad < static_cast<int>(GooglePlayAchievements.size()) && !GooglePlayAchievements[TaskToLoad].empty())
@@ -473,7 +498,7 @@ void TaskManager::Pass() {
 void TaskManager::Terminate() {
   if (GameAgentLocomotion* loco = LocomotionOf(Agent)) loco->Fail();
   if (!active_) return;
-  state_ = kTerminatedText;
+  SetState(kTerminatedText);
   active_ = false;
   FailFeedback(kReloadDelay, false);
   OnTerminate.RaiseUnguarded();

@@ -47,6 +47,10 @@ class Character;
 class AgentCamera;
 }  // namespace Varnholt::Strideon::Gameplay
 
+namespace engine::ui {
+class Text;
+}
+
 namespace Varnholt::Strideon::Resources::Tasks {
 class Task;
 }
@@ -69,6 +73,9 @@ class TaskManager : public engine::Component {
   // The player's puppet and its camera.
   engine::Ref<Character> Agent;
   engine::Ref<AgentCamera> Camera;
+  // The info panel's label (rich text), if the scene has one: the info text, or without a
+  // task list the state line alone.
+  engine::Ref<engine::ui::Text> InfoText;
   // Parent of the live task object; the sun light.
   engine::Ref<engine::Transform> TasksParent;
   engine::Ref<engine::Transform> Sun;
@@ -147,7 +154,7 @@ class TaskManager : public engine::Component {
   int Episode() const { return episode_; }
   // The outcome line ("" when none).
   const std::string& StateText() const { return state_; }
-  const std::string& InfoText() const { return infoText_; }
+  const std::string& InfoTextContent() const { return infoText_; }
   void Activate();
   void Deactivate();
   void Pass();
@@ -176,6 +183,8 @@ class TaskManager : public engine::Component {
   void BuildHeldTemplates();
   void SwitchMode(bool endless);
   void CheckKillBounds();
+  void SetState(const std::string& text);
+  void ShowInfo(const std::string& text);
 
   static inline engine::Ref<TaskManager> instance_;
   bool active_ = false;

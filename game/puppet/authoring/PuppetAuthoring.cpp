@@ -12,11 +12,16 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/SceneFile.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/MainThreadDispatcher.h"
 #include "game/core/SceneData.h"
 #include "game/puppet/authoring/PartMeshes.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
 #include "game/puppet/PlayerRigAuthoring.h"
+#include "game/tasks/TaskManager.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
@@ -169,12 +174,43 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
 
   // The player's locomotion, the camera rig that carries the camera, the task manager.
   Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *sun, *camera);
+  // The test scene's state line: the task manager writes it, centred at the top.
+  engine::GameObject* hud = nullptr;
+  // In the game, the task's info panel: task, episode, reward, time and state, top left.
+  {
+    hud = held(game ? "InfoCanvas" : "StateCanvas");
+    auto& hudRect = engine::ui::RectTransform::Ensure(*hud);
+    hud->AddComponent<engine::ui::Canvas>();
+    hud->AddComponent<engine::ui::CanvasScaler>();
+    engine::GameObject* info = held("InfoText");
+    auto& infoRect = engine::ui::RectTransform::Ensure(*info);
+    infoRect.SetParent(&hudRect, false);
+    auto* label = info->AddComponent<engine::ui::Text>();
+    if (game) {
+      infoRect.SetAnchors({0, 1}, {0, 1}, false);
+      infoRect.SetPivot({0, 1});
+      infoRect.SetAnchoredPosition({24, -16});
+      infoRect.SetSizeDelta({640, 320});
+      label->SetFontSize(30);
+      label->SetAlignment(engine::ui::TextAnchor::UpperLeft);
+    } else {
+      infoRect.SetAnchors({0, 1}, {1, 1}, false);
+      infoRect.SetPivot({0.5f, 1});
+      infoRect.SetAnchoredPosition({0, -16});
+      infoRect.SetSizeDelta({0, 56});
+      label->SetFontSize(40);
+      label->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    }
+    label->RaycastTarget = false;
+    rig.taskManager->GetComponent<Gameplay::Managers::TaskManager>()->InfoText = label;
+  }
   std::vector<engine::GameObject*> active;
   if (gameRoot) active.push_back(gameRoot);
   active.insert(active.end(), {floor, sun});
   for (auto* go : rig.BeforePuppet()) active.push_back(go);
   active.push_back(puppet);
   for (auto* go : rig.AfterPuppet()) active.push_back(go);
+  if (hud) active.push_back(hud);
 
   engine::GameObject* setup = held("SceneData");
   auto* data = setup->AddComponent<SceneManagement::SceneData>();

@@ -152,7 +152,7 @@ TEST_F(TextLabelTest, MissingFontIsALoadErrorNamingTheFile) {
 TEST(GlyphAtlas, PacksEveryPrintableLatin1GlyphOnPages) {
   auto font = Font::Load(Assets::Path(Text::kDefaultFont));
   for (int px : {14, 28}) {
-    GlyphAtlas& atlas = font->Atlas(px);
+    GlyphAtlas& atlas = *font->Atlas(px);
     std::string all;
     for (int c = 0x21; c < 0x7f; ++c) all += static_cast<char>(c);
     for (const auto& g : font->Shape(all, px)) {

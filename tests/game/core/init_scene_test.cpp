@@ -127,7 +127,13 @@ TEST_F(InitSceneTest, ProgressShowsWhileTheClockRuns) {
   auto op = init->LoadOperation();
   Frames(1);
   EXPECT_EQ(label->GetText().rfind("Loading... ", 0), 0u) << label->GetText();
-  EXPECT_EQ(label->GetText(), InitScene::ProgressText(op->Progress()));
+  // The loader's worker moves on after the frame: the line shows a progress the load
+  // has had, never one ahead of it.
+  const float now = op->Progress();
+  bool seen = false;
+  for (int p = 0; p <= 100 && !seen; ++p)
+    seen = label->GetText() == InitScene::ProgressText(p / 100.0f) && p / 100.0f <= now + 0.005f;
+  EXPECT_TRUE(seen) << label->GetText() << " at progress " << now;
 }
 
 // The game's own scenes: Start limits the screen and loads Intro, which plays

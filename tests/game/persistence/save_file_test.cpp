@@ -136,6 +136,13 @@ TEST_F(SaveFile, DamagedFilesDoNotDecode) {
   std::vector<uint8_t> flipped = file;
   flipped[10] ^= 0x40;
   damaged.push_back(flipped);
+  // Well-formed text that is no store: lists of different lengths, a key twice, another shape.
+  for (const char* json : {R"({"keys":["/a","/b"],"values":["AA=="]})", R"({"keys":["/a","/a"],"values":["",""]})",
+                           R"({"keys":["/a"],"values":[1]})", R"([1,2])"}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(Varnholt::Strideon::IO::EncodeRecordText(json, SaveSystem::OwnerKey(), bytes));
+    damaged.push_back(bytes);
+  }
   for (const auto& bytes : damaged) {
     SaveStore::Entries out;
     EXPECT_FALSE(SaveStore::DecodeFile(bytes, out)) << bytes.size();

@@ -98,9 +98,11 @@ TEST_F(SaveSlots, InvalidKeysAreRefusedButTheCallbackStillRuns) {
   EXPECT_FALSE(std::filesystem::exists(SaveFile())) << "a refused request writes nothing";
 }
 
-TEST_F(SaveSlots, AMapWithMismatchedListsOrADuplicateKeyFailsAsAWhole) {
+TEST_F(SaveSlots, AMapWithMismatchedListsADuplicateKeyOrABadNumberFailsAsAWhole) {
   for (const char* json : {R"({"keys":["AAAAAAAA","BBBBBBBB"],"values":[{"Key":"AAAAAAAA"}]})",
-                           R"({"keys":["AAAAAAAA","AAAAAAAA"],"values":[{"Key":"AAAAAAAA"},{"Key":"AAAAAAAA"}]})"}) {
+                           R"({"keys":["AAAAAAAA","AAAAAAAA"],"values":[{"Key":"AAAAAAAA"},{"Key":"AAAAAAAA"}]})",
+                           // A size no int holds (found by fuzzing).
+                           R"({"keys":["AAAAAAAA"],"values":[{"PreviewImageWidth":1.52694e+32}]})"}) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(EncodeRecordText(json, SaveSystem::OwnerKey(), bytes));
     EXPECT_FALSE(SaveSystem::DecodeMetadata(bytes)) << json;

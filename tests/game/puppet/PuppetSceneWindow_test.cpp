@@ -9,6 +9,8 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/tasks/TaskManager.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -66,4 +68,28 @@ TEST_F(PuppetSceneWindowTest, TheFloorShowsItsGrid) {
     EXPECT_GE(runs, 3);
     EXPECT_LT(dark, img.Width() / 4);
   }
+}
+
+// A fall ends the run: the state line at the top shows "TERMINATED" in red bold.
+TEST_F(PuppetSceneWindowTest, AFallShowsTheStateLineInRed) {
+  engine::SceneManager::LoadScene("PuppetTest");
+  Shot("puppet_test_before_fall.png");
+  Varnholt::Strideon::Gameplay::Managers::TaskManager* tasks = nullptr;
+  for (auto& go : engine::SceneManager::AllObjects())
+    if (auto* t = go->GetComponent<Varnholt::Strideon::Gameplay::Managers::TaskManager>()) tasks = t;
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_TRUE(tasks->InfoText);
+  auto red = [](engine::Rgba8 p) { return p.r > 180 && p.g < 80 && p.b < 80; };
+  auto countRed = [&](const engine::Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.Height() / 5; ++y)
+      for (int x = 0; x < img.Width(); ++x) n += red(img.At(x, y));
+    return n;
+  };
+  EXPECT_EQ(countRed(Shot("puppet_test_running.png")), 0);
+  tasks->Activate();
+  tasks->Terminate();  // what the fall detection calls
+  EXPECT_EQ(tasks->InfoText->PlainText(), "TERMINATED");
+  engine::Image img = engine::test::WindowFixture::Shot("puppet_test_terminated.png", 1);
+  EXPECT_GT(countRed(img), 300);
 }

@@ -172,6 +172,24 @@ TEST_F(MenuScene, ACubeAtTheSpineMakesItStaggerAndAFallEndsInTheResetAndWalkingO
   EXPECT_GT(std::sqrt(d.x * d.x + d.z * d.z), 1.0f) << "walked on from " << before << " m (fell: " << fell << ")";
 }
 
+// A headless run is a fixed sequence of frames (real time advanced by the frame too): two
+// runs give the same figures.
+TEST_F(MenuScene, TwoHeadlessRunsGiveTheSameFigures) {
+  std::string reports[2];
+  for (std::string& out : reports) {
+    strideon::app::Options o;
+    o.headless = true;
+    o.scene = "Menu";
+    o.seconds = 20;
+    o.report = true;
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(strideon::app::Run(o), 0);
+    out = testing::internal::GetCapturedStdout();
+  }
+  EXPECT_EQ(reports[0], reports[1]);
+  EXPECT_NE(reports[0].find("\"falls\": 0"), std::string::npos) << reports[0];
+}
+
 // The soak as a player would run it: --headless --scene Menu --seconds 600 --report.
 TEST_F(MenuScene, TenMinutesOfWalkingWithoutAFallAndEveryFigureFinite) {
   strideon::app::Options o;

@@ -65,7 +65,9 @@ TEST_F(TaskLoading, PositionsAreClampedToTheOpenTasksAndTheEndsSwitchModes) {
     EXPECT_EQ(TimeAttackManager::AggregateTime, c.aggregateAfter);
     const bool switched = c.endless != c.endlessAfter;
     EXPECT_EQ(timeAttack.calls, (switched ? std::vector<std::string>{"Exit", "Init"} : std::vector<std::string>{}));
-    if (switched) EXPECT_TRUE(TimeAttackManager::TimeAttackModeActive);
+    if (switched) {
+      EXPECT_TRUE(TimeAttackManager::TimeAttackModeActive);
+    }
   }
 }
 
@@ -263,7 +265,7 @@ TEST_F(TaskFeedback, TheReloadFollowsAfterAFifthOfASecondOfRealTime) {
   Terminate();
   EXPECT_EQ(terminations, 1);
   EXPECT_EQ(manager->StateText(), TaskManager::kTerminatedText);
-  EXPECT_NE(manager->InfoText().find("<b>Episode:</b> 0\n<b>Reward:</b> 12\n<b>Time:</b> 0:03.500"), std::string::npos);
+  EXPECT_NE(manager->InfoTextContent().find("<b>Episode:</b> 0\n<b>Reward:</b> 12\n<b>Time:</b> 0:03.500"), std::string::npos);
   Clock::RunUpdate = false;  // a stopped clock does not hold it back
   After(0.18);
   EXPECT_EQ(manager->Episode(), 0);
@@ -277,7 +279,7 @@ TEST_F(TaskFeedback, TheReloadFollowsAfterAFifthOfASecondOfRealTime) {
 TEST_F(TaskFeedback, DeactivatingKeepsTheReloadDisablingTheManagerCancelsIt) {
   Terminate();
   manager->Deactivate();
-  EXPECT_EQ(manager->InfoText(), "");
+  EXPECT_EQ(manager->InfoTextContent(), "");
   After(0.25);
   EXPECT_EQ(manager->Episode(), 1);
   Terminate();
@@ -309,7 +311,9 @@ TEST_F(TaskFeedback, RumbleOrLightBarBySetting) {
     EXPECT_EQ(pad.HighMotorSpeed(), c.motors ? 1.0f : 0.0f);
     EXPECT_EQ(pad.LightBarColor(), c.red ? engine::Vec4(1, 0, 0, 1) : bar);
     ASSERT_EQ(vibrations.size(), c.vibrations);
-    if (c.vibrations) EXPECT_EQ(vibrations[0], (std::pair<long, int>{100, 64}));
+    if (c.vibrations) {
+      EXPECT_EQ(vibrations[0], (std::pair<long, int>{100, 64}));
+    }
     After(0.13);
     EXPECT_EQ(pad.LowMotorSpeed(), 0.0f) << "the motors stop halfway";
     After(0.12);
@@ -334,7 +338,7 @@ TEST_F(TaskInfoText, TheWholeTextByMode) {
   manager->Time = 7.25f;
   manager->Appendix = "\nextra";
   manager->UpdateInfoText();
-  EXPECT_EQ(manager->InfoText(),
+  EXPECT_EQ(manager->InfoTextContent(),
             "<b>Task:</b> Name of T02\r\n<size=30>\r\n<b>Episode:</b> 0\n<b>Reward:</b> 42\n<b>Time:</b> 0:07.250\r\n"
             "\nextra\r\n\r\n</size>");
   // The best time shows only in time attack.
@@ -343,36 +347,36 @@ TEST_F(TaskInfoText, TheWholeTextByMode) {
   manager->Time = 1.0f;
   manager->Appendix.clear();
   manager->UpdateInfoText();
-  EXPECT_EQ(manager->InfoText().find("Best"), std::string::npos);
+  EXPECT_EQ(manager->InfoTextContent().find("Best"), std::string::npos);
   TimeAttackManager::TimeAttackModeActive = true;
   manager->ReloadTask();
   manager->UpdateInfoText();
-  EXPECT_EQ(manager->InfoText(),
+  EXPECT_EQ(manager->InfoTextContent(),
             "<b>Task:</b> Name of T02\r\n<size=30>\r\n<b>Episode:</b> 2\n<b>Reward:</b> 0\n<b>Time:</b> 0:00.000\r\n"
             "<b>Best:</b> 1:05.500\r\n\r\n</size>");
   TimeAttackManager::EndlessMode = true;
   manager->UpdateInfoText();
-  EXPECT_EQ(manager->InfoText(),
+  EXPECT_EQ(manager->InfoTextContent(),
             "<b>Evaluation:</b> Name of T02\r\n<size=30>\r\n<b>Time:</b> 0:00.000\r\n<b>Best:</b> 1:05.500\r\n\r\n</size>");
 }
 
 TEST_F(TaskInfoText, NoRefreshWhileTheRewardIsZero) {
   manager->Activate();
   manager->UpdateInfoText();
-  const std::string before = manager->InfoText();
+  const std::string before = manager->InfoTextContent();
   manager->Time = 2.0f;
   manager->ClockUpdate();
-  EXPECT_EQ(manager->InfoText(), before);
+  EXPECT_EQ(manager->InfoTextContent(), before);
   manager->Pass();
-  EXPECT_EQ(manager->InfoText().find("PASSED"), std::string::npos) << "a pass at reward 0 shows no state";
+  EXPECT_EQ(manager->InfoTextContent().find("PASSED"), std::string::npos) << "a pass at reward 0 shows no state";
   manager->ReloadTask();
   manager->Activate();
   manager->Reward = -3.0f;
   manager->Time = 2.0f;
   manager->ClockUpdate();
-  EXPECT_NE(manager->InfoText().find("<b>Reward:</b> -3\n<b>Time:</b> 0:02.000"), std::string::npos);
+  EXPECT_NE(manager->InfoTextContent().find("<b>Reward:</b> -3\n<b>Time:</b> 0:02.000"), std::string::npos);
   manager->Pass();
-  EXPECT_NE(manager->InfoText().find(std::string("\r\n\r\n") + TaskManager::kPassedText + "</size>"), std::string::npos);
+  EXPECT_NE(manager->InfoTextContent().find(std::string("\r\n\r\n") + TaskManager::kPassedText + "</size>"), std::string::npos);
 }
 
 TEST_F(TaskRun, LeavingTheKillBoundsTerminatesAnActiveAttempt) {

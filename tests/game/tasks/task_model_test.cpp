@@ -91,15 +91,15 @@ TEST_F(TaskModel, CreationRegistersWithTheManagerAndEachResetTurnsTheCameraBack)
   manager->LoadTask(1);
   EXPECT_EQ(TaskManager::CurrentTaskCode, "T01");
   EXPECT_EQ(manager->TaskDisplayName(), "Name of T01");
-  EXPECT_NE(manager->InfoText().find("Name of T01"), std::string::npos);
+  EXPECT_NE(manager->InfoTextContent().find("Name of T01"), std::string::npos);
   int spawned = 0;
   manager->LoadedTask->OnSpawn.Add(engine::HandlerKey::Tagged(this, &spawned), [&] { ++spawned; });
   // A template without a display name registers but leaves the info text as it was.
   manager->TasksData[2].Task->TaskFullName = "";
-  const std::string before = manager->InfoText();
+  const std::string before = manager->InfoTextContent();
   manager->LoadTask(2);
   EXPECT_EQ(TaskManager::CurrentTaskCode, "T02");
-  EXPECT_EQ(manager->InfoText(), before);
+  EXPECT_EQ(manager->InfoTextContent(), before);
   EXPECT_EQ(spawned, 0) << "the new task is spawned, not the old one";
 }
 

@@ -1,8 +1,8 @@
 # Thin wrapper over CMake. `make play` and `make test` are the quick start.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Flags for the game: the puppet test scene unless told otherwise, e.g. `make play ARGS="--scene Game"`.
-ARGS ?= --scene PuppetTest
+# Flags for the game: the first task unless told otherwise, e.g. `make play ARGS="--scene PuppetTest"`.
+ARGS ?= --task T01_FirstSteps
 
 # Seconds each fuzz target runs under `make fuzz` (`make test` gives each 20 s).
 FUZZ_SECONDS ?= 300

@@ -22,6 +22,8 @@ std::string HelpText() {
          "  --input FILE       play a script of timed device inputs\n"
          "  --report           print one JSON line of run figures at exit\n"
          "  --slot KEY         play on save slot KEY (8 capitals or digits): loaded at the start, saved at the end\n"
+         "  --task CODE        play the task CODE of the scene's task list (scene \"Game\" unless --scene);\n"
+         "                     headless, the run ends with the first pass or termination, or after 300 s\n"
          "\n"
          "The game's data is read from the folder STRIDEON_ASSETS names, else from the\n"
          "assets/ folder beside the executable or one level above it.\n";
@@ -89,6 +91,12 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         error = "--slot needs a key of 8 capitals or digits, got " + Quote(o.slot);
         return false;
       }
+    } else if (a == "--task") {
+      if (!value(o.task)) return false;
+      if (!Varnholt::Strideon::IO::IsValidTaskCode(o.task)) {
+        error = "--task needs a task code (1 to 64 letters, digits or '_'), got " + Quote(o.task);
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.input)) return false;
       if (o.input.empty()) {
@@ -118,7 +126,7 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
     error = "give --frames or --seconds, not both";
     return false;
   }
-  if (o.headless && o.frames < 0 && o.seconds < 0) {
+  if (o.headless && o.frames < 0 && o.seconds < 0 && o.task.empty()) {
     error = "--headless needs --frames N or --seconds S (a headless run has no window to close)";
     return false;
   }

@@ -12,6 +12,7 @@ struct Options {
   std::string input;    // a script of timed device inputs
   bool report = false;  // print a JSON line of run figures at exit
   std::string slot;     // a save slot to load at the start and save at the end
+  std::string task;     // a task of the list to play, by code (every task open for the run)
 };
 
 // Parses argv; false with `error` set for an unknown flag or a bad value.

@@ -44,10 +44,8 @@ RunReport::RunReport() {
 
 RunReport::~RunReport() {
   Clock::OnPostPhysics.Remove(engine::HandlerKey::Tagged(this, &steps_));
-  if (TaskManager* tm = TaskManager::Instance()) {
-    tm->OnTerminate.Remove(engine::HandlerKey::Tagged(this, &terminations_));
-    tm->OnPass.Remove(engine::HandlerKey::Tagged(this, &passes_));
-  }
+  TaskManager::OnTerminate.Remove(engine::HandlerKey::Tagged(this, &terminations_));
+  TaskManager::OnPass.Remove(engine::HandlerKey::Tagged(this, &passes_));
   if (GameAgentLocomotion* loco = loco_.Get()) loco->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
   if (MenuAgentLocomotion* menu = menu_.Get()) menu->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
 }
@@ -81,9 +79,9 @@ void RunReport::Attach() {
   } else {
     return;
   }
-  if (TaskManager* tm = TaskManager::Instance()) {
-    tm->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations_), [this] { ++terminations_; });
-    tm->OnPass.Add(engine::HandlerKey::Tagged(this, &passes_), [this] { ++passes_; });
+  if (TaskManager::Instance()) {
+    TaskManager::OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations_), [this] { ++terminations_; });
+    TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passes_), [this](auto*, float) { ++passes_; });
   }
   if (CentreOfMass(start_)) haveStart_ = true;
   if (engine::Transform* o = orientation) {
@@ -158,10 +156,15 @@ std::string RunReport::Json(long frames, double seconds) const {
   }
   return "{\"distance\": " + Number(distance) + ", \"maxDistance\": " + Number(maxDistance_) +
          ", \"forward\": " + Number(forward) + ", \"failed\": " + (failed_ ? "true" : "false") +
-         ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + std::to_string(passes_) +
+         ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + (passes_ > 0 ? "true" : "false") +
+         ", \"passes\": " + std::to_string(passes_) +
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + slotFields_ + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ + "}";
+}
+
+void RunReport::SetTask(const std::string& code, float taskTime) {
+  taskFields_ = ", \"taskCode\": " + nlohmann::json(code).dump() + ", \"taskTime\": " + Number(taskTime);
 }
 
 void RunReport::SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status) {

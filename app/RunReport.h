@@ -6,11 +6,15 @@
 //   "forward"       the exit's displacement along the puppet's facing at the start
 //   "failed"        whether the puppet failed at any time
 //   "terminations"  how many times the task was terminated
-//   "passed"        how many times the task was passed
+//   "passed"        whether the task was passed (true/false)
+//   "passes"        how many times the task was passed
 //   "falls"         how many times the puppet fell (any walker: the player's, the menu's, the bench)
 //   "finite"        every body part's position and velocity were finite after every step
 //   "steps"         physics steps taken
 //   "frames", "seconds"  frames run and simulated seconds
+// with a task (--task):
+//   "taskCode"      its code
+//   "taskTime"      the task time at the pass, as stored; else at the end
 // and with a save slot (--slot):
 //   "slot"          its key
 //   "slotLoaded"    whether a stored record of it was loaded at the start
@@ -46,6 +50,7 @@ class RunReport {
   void AfterFrame(double seconds);
   std::string Json(long frames, double seconds) const;
   void SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status);
+  void SetTask(const std::string& code, float taskTime);
   // Whether every figure is a number; a run whose figures are not prints no report and fails.
   bool Finite(double seconds) const;
 
@@ -76,6 +81,7 @@ class RunReport {
   int passes_ = 0;
   bool failed_ = false;
   std::string slotFields_;
+  std::string taskFields_;
 };
 
 }  // namespace strideon::app

@@ -20,6 +20,7 @@
 #include "app/InputScript.h"
 #include "app/RunReport.h"
 #include "app/SlotRun.h"
+#include "app/TaskRun.h"
 #include "game/persistence/SaveSystem.h"
 
 namespace strideon::app {
@@ -73,6 +74,7 @@ int Run(const Options& options) {
     pump->SetWindow(engine::GraphicsWindow::Get()->Handle());
 
   std::string scene = options.scene;
+  if (scene.empty() && !options.task.empty()) scene = "Game";
   if (scene.empty()) {
     auto list = engine::Assets::BuildScenes();
     if (list.empty()) {
@@ -114,8 +116,26 @@ int Run(const Options& options) {
     }
   }
 
+  std::unique_ptr<TaskRun> task;
+  if (!options.task.empty()) {
+    task = std::make_unique<TaskRun>();
+    std::string why;
+    if (!task->Begin(options.task, why)) {
+      std::fprintf(stderr, "strideon: %s\n", why.c_str());
+      task.reset();
+      report.reset();
+      slot.reset();
+      Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
+      eng.Reset();
+      engine::Graphics::CloseWindow();
+      return 1;
+    }
+  }
+
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
+  // A headless task run ends with its first attempt, at the latest after 300 s.
+  if (task && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
   long ran = 0;
   double seconds = 0;
   for (; (frames < 0 || ran < frames) && !eng.QuitRequested(); ++ran) {
@@ -131,7 +151,15 @@ int Run(const Options& options) {
     }
     if (slot) slot->AfterFrame();
     if (report) report->AfterFrame(seconds);
+    if (task) {
+      task->AfterFrame(seconds, headless);
+      if (headless && task->Ended()) {
+        ++ran;
+        break;
+      }
+    }
   }
+  if (task && report) report->SetTask(task->Code(), task->TaskTime());
 
   if (slot) {
     slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });

@@ -4,7 +4,8 @@
 //
 // Until the game screen exists the scene holds a playable run of the puppet described
 // by FILE (default assets/puppet/Puppet.skeleton.json): the test scene's content with a
-// loading indicator. Default output: assets/scenes/Game.json.
+// loading indicator, and the task list, whose templates it writes to
+// assets/templates/tasks/. Default output: assets/scenes/Game.json.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
+#include "game/tasks/authoring/TaskAuthoring.h"
 
 namespace {
 
@@ -46,6 +48,12 @@ int main(int argc, char** argv) {
     Varnholt::Strideon::Authoring::WriteAuthoredFile(out,
                                                      Varnholt::Strideon::Authoring::AuthorGameScene(description));
     std::printf("author_game: wrote %s\n", out.c_str());
+    // The task templates beside the scene's assets.
+    for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates()) {
+      const std::string file = engine::Assets::Path("templates/tasks/" + name + ".json");
+      Varnholt::Strideon::Authoring::WriteAuthoredFile(file, text);
+      std::printf("author_game: wrote %s\n", file.c_str());
+    }
     engine::Engine::Get().Reset();
     return 0;
   } catch (const std::exception& e) {

@@ -1,11 +1,15 @@
 #pragma once
-// The time-attack mode's play flags, read by the puppet, the task flow and the list rows.
+// The time-attack mode's play flags, read by the puppet, the task flow and the list rows,
+// and the manager's operations the task list calls at its ends (the mode switches).
 // The manager itself (runs, best times, leaderboards, the ghost) arrives with the time
-// attack; until then only the flags and their setter exist. Main thread only.
+// attack; until then the flags, their setter and these operations exist, and no instance
+// does unless one is installed. Main thread only.
 namespace Varnholt::Strideon::Gameplay::Managers {
 
 class TimeAttackManager {
  public:
+  virtual ~TimeAttackManager() = default;
+
   // True while the time-attack mode runs.
   static inline bool TimeAttackModeActive = false;
   // True while the endless series of evaluation levels runs.
@@ -17,8 +21,26 @@ class TimeAttackManager {
 
   static void SetTimeAttack(bool active) { TimeAttackModeActive = active; }
 
-  // Test support: every flag back to false.
-  static void ResetForTests() { TimeAttackModeActive = EndlessMode = AggregateTime = Playing = false; }
+  // The live manager, or none.
+  static TimeAttackManager* Instance() { return instance_; }
+  // Makes `manager` (or none) the live one; the caller keeps it alive while installed.
+  static void Install(TimeAttackManager* manager) { instance_ = manager; }
+
+  // Leaves the current run (before a switch between the ordered run and endless mode).
+  virtual void Exit() {}
+  // Starts the run of the current flags; it may load a task of its own choosing.
+  virtual void Init() {}
+  // Evaluation levels open in endless mode.
+  virtual int LevelsAvailableInEndlessMode() const { return 5; }
+
+  // Test support: every flag back to false, no instance.
+  static void ResetForTests() {
+    TimeAttackModeActive = EndlessMode = AggregateTime = Playing = false;
+    instance_ = nullptr;
+  }
+
+ private:
+  static inline TimeAttackManager* instance_ = nullptr;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

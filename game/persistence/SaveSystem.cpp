@@ -203,7 +203,7 @@ void FinishSave(const std::shared_ptr<PendingSave>& pending) {
   TaskManager* tm = TaskManager::Instance();
   std::string fullName;
   if (tm)
-    if (auto* task = tm->CurrentTask.Get()) fullName = task->TaskFullName;
+    if (auto* task = tm->LoadedTask.Get()) fullName = task->TaskFullName;
   meta.CurrentTask = "Task " + std::to_string(TaskManager::TaskToLoad) + ": " + fullName;
   meta.CompletedTasks = tm ? tm->CompletedTasks() : 0;
   meta.Playtime = tm ? tm->TotalPlaytime : SaveSystem::GetFloat("playTime", 0);

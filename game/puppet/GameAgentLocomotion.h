@@ -31,6 +31,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "game/core/Layers.h"
 #include "game/puppet/BodyPart.h"
 #include "game/puppet/BodyPartState.h"
 #include "game/puppet/IK.h"
@@ -69,8 +70,8 @@ class GameAgentLocomotion : public engine::Component {
   bool Grounded = false;
   int GroundLayers = 0;
   bool UpdateOrientation = true;
-  int FinishLayer = 0;
-  int DisqualificationLayer = 0;
+  int FinishLayer = Layers::Finish;
+  int DisqualificationLayer = Layers::Disqualification;
   engine::Ref<Physics::BodyPart> LeftFoot, RightFoot;
   bool Failed = false;
   engine::Ref<engine::Transform> RightLegGuide, LeftLegGuide, RightArmGuide, LeftArmGuide;

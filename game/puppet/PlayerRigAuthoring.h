@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "game/core/Layers.h"
 
 namespace engine {
 class Scene;
@@ -20,9 +21,9 @@ namespace Varnholt::Strideon::Gameplay {
 class Character;
 class GameAgentLocomotion;
 
-inline constexpr int kTestGroundLayer = 8;
-inline constexpr int kTestFinishLayer = 9;
-inline constexpr int kTestDisqualificationLayer = 10;
+inline constexpr int kTestGroundLayer = Layers::Ground;
+inline constexpr int kTestFinishLayer = Layers::Finish;
+inline constexpr int kTestDisqualificationLayer = Layers::Disqualification;
 
 struct PlayerRig {
   engine::GameObject* orientation = nullptr;  // the facing frame with its guides

@@ -1,23 +1,46 @@
 #pragma once
-// The single live task manager: runs one attempt of the current task after another.
+// The single live task manager: holds the task list, loads tasks from it, and runs one
+// attempt of the loaded task after another.
 //
-// This is the part the puppet and the camera rely on: activation at the puppet's first
-// input, termination (fail the puppet; while active also stop the run and reload the task
-// 0.2 s later), pass (finish the puppet; while active also stop the run), the reset that
-// every load runs (puppet back to its start pose and frozen, camera placed), and the events
-// of each. The task list, loading of task templates, timers, scoring, best times and
-// achievements arrive with the task flow; until then a load only resets the attempt and
-// raises OnTaskLoaded with the task already in the scene (CurrentTask, possibly none).
+// The list's templates are files under assets/templates/tasks/; reading the scene builds
+// each once under an inactive holder below the manager, and a load copies the held one
+// under TasksParent. A list entry whose template is missing or bad, a duplicate or invalid
+// code: the scene does not load (one message naming the file and the entry).
 //
-// Its events are raised without a guard: an exception in a handler reaches the caller.
-// Main thread only.
+// Loading (LoadTask of a position): positions are clamped to 1..UnlockedTasks (completed
+// + 3, at most the list); past the last task while every task is open, time attack's
+// endless mode starts at evaluation level 0 (only while time attack runs: the desktop
+// stays on the last task); in endless mode a position before 0 returns to the ordered
+// run. Every load resets the attempt (OnPreReset, the puppet frozen at its start pose,
+// Episode + 1, Time, State and Reward cleared, the centre of mass zeroed, the camera
+// placed, OnReset), destroys the old task object at the end of the frame, copies the
+// template and raises OnTaskLoaded. A reload keeps counting episodes, other loads start
+// at 0. With an empty list a load only resets and announces no task.
+//
+// The run: the puppet's first input activates; the timers advance after each physics
+// step while active; the task kind writes Reward and calls Pass; the locomotion calls
+// Pass at the finish layer and Terminate at a torso on the ground or the disqualification
+// layer; leaving the loaded task's KillBounds terminates. A pass stores a strictly lower
+// best time in the current slot; a termination gives the fail feedback and reloads 0.2 s
+// of real time later. The second of two endings is ignored.
+//
+// Its events are static and raised without a guard: an exception in a handler reaches
+// the caller. Main thread only.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "game/tasks/TaskMetadata.h"
+
+namespace engine {
+class Transform;
+class GameObject;
+}  // namespace engine
 
 namespace Varnholt::Strideon::Gameplay {
 class Character;
@@ -37,71 +60,115 @@ namespace Varnholt::Strideon::Gameplay::Managers {
 class TaskManager : public engine::Component {
  public:
   STRIDEON_COMPONENT_TYPE("TaskManager")
+  using Task = Resources::Tasks::Task;
 
   static constexpr const char* kTerminatedText = "<color=red><b>TERMINATED</b></color>";
   static constexpr const char* kPassedText = "<color=green><b>PASSED</b></color>";
-  // Delay from a termination to the reload of the task, in seconds of game time.
+  // Delay from a termination to the reload of the task, in seconds of real time.
   static constexpr float kReloadDelay = 0.2f;
+  // Folder of the task templates under the assets.
+  static constexpr const char* kTemplateFolder = "templates/tasks";
 
-  // The player's puppet and its camera (scene references).
+  // ---- Scene settings ----
+  // The player's puppet and its camera.
   engine::Ref<Character> Agent;
   engine::Ref<AgentCamera> Camera;
-  // The label that shows the state line (rich text), if the scene has one.
+  // The info panel's label (rich text), if the scene has one: the info text, or without a
+  // task list the state line alone.
   engine::Ref<engine::ui::Text> InfoText;
-  // The task of the current attempt, if the scene holds one.
-  engine::Ref<Resources::Tasks::Task> CurrentTask;
+  // Parent of the live task object; the sun light.
+  engine::Ref<engine::Transform> TasksParent;
+  engine::Ref<engine::Transform> Sun;
+  std::string StartingDate = kDefaultStartingDate;
+  std::vector<TaskMetadata> TasksData;
+  TaskMetadata EndlessTask;
+  // Achievement ids by list position ("" or missing: none).
+  std::vector<std::string> GooglePlayAchievements;
+
+  // ---- Run state ----
+  float Reward = 0.0f;
+  // Seconds of activity in the current attempt, over attempts, and in the current slot.
+  float Time = 0.0f;
+  float TotalTime = 0.0f;
+  float TotalPlaytime = 0.0f;
+  // Extra info-text lines (time attack).
+  std::string Appendix;
+  engine::Ref<Task> LoadedTask;
+  // The entry the live task was made from (none before the first load).
+  const TaskMetadata* LoadedTaskData = nullptr;
+
+  // Code of the loaded task; position of the loaded task (the level in endless mode).
+  static inline std::string CurrentTaskCode;
+  static inline int TaskToLoad = 0;
+
+  static inline engine::Event<Task*> OnTaskLoaded;
+  static inline engine::Event<> OnTerminate;
+  static inline engine::Event<Task*, float> OnPass;
+  static inline engine::Event<> OnReset;
+  static inline engine::Event<> OnPreReset;
+  static inline engine::Event<> OnActivate;
+  static inline engine::Event<> OnDeactivate;
+
+  // The achievement unlock of the games service (logged until it has one).
+  static void DefaultUnlockAchievement(const std::string& id);
+  static std::function<void(const std::string&)> UnlockAchievement;
 
   // The live task manager: the cached one, else the first found among all loaded objects,
   // inactive ones included; none when there is none.
   static TaskManager* Instance();
 
-  // Code of the task most recently initialised.
-  static inline std::string CurrentTaskCode;
-  // Index of the task to load.
-  static inline int TaskToLoad = 0;
-  // At the end of every task load, with the loaded task (possibly none).
-  static inline engine::Event<Resources::Tasks::Task*> OnTaskLoaded;
+  // ---- List queries ----
+  int CompletedTasks() const;
+  int UnlockedTasks() const;
+  // Codes of the list's templates, in list order.
+  std::vector<std::string> TaskCodes() const;
+  const TaskMetadata* GetTaskDataFromCode(const std::string& code) const;
+  int GetTaskIDFromCode(const std::string& code) const;
+  Task* GetTaskFromCode(const std::string& code) const;
+  // The current slot's best time of the task, +infinity when none is stored or it does not decode.
+  static float GetBestTimeForTask(const std::string& code);
+  float GetBestTimeForTask(int position) const;
+  // The held template's display name of the loaded task ("" when none).
+  const std::string& TaskDisplayName() const { return taskDisplayName_; }
 
-  engine::Event<> OnActivate;
-  engine::Event<> OnDeactivate;
-  engine::Event<> OnPreReset;
-  engine::Event<> OnReset;
-  engine::Event<> OnPass;
-  engine::Event<> OnTerminate;
+  // ---- Loading ----
+  void LoadTask(int index);
+  void LoadTask(const TaskMetadata& data);
+  void ReloadTask();
+  void LoadNextTask();
+  void LoadPreviousTask();
+  // Loads the current position again as a new attempt (a reload).
+  void LoadTask() { ReloadTask(); }
+  // Test support, for seeing the unlocking without a save slot: every entry counts as open.
+  bool UnlockAll = false;
 
-  // Seconds of activity in the current save slot: advanced after every physics step while
-  // a run is under way; the slot's "playTime" is read into it and saved from it.
-  float TotalPlaytime = 0.0f;
-  // Tasks of the list completed in the current slot (the list arrives with the task flow).
-  int CompletedTasks() const { return 0; }
-  // Codes of the list's tasks.
-  std::vector<std::string> TaskCodes() const { return {}; }
-  void AdvanceTimers(float dt);
-
-  // A run of the current attempt is under way.
-  bool Active() const { return active_; }
-  // Attempts of the current task so far (every reset counts one).
-  int Episode() const { return episode_; }
-  // The state line shown over the simulation ("" when none).
-  const std::string& StateText() const { return stateText_; }
-
-  // Starts the run: the active flag, then OnActivate. A second call raises it again.
-  void Activate();
-  // Fails the puppet; while active also shows the termination, ends the run, reloads the
-  // task kReloadDelay later and raises OnTerminate.
-  void Terminate();
-  // Finishes the puppet; while active also shows the pass (outside time attack), ends the
-  // run and raises OnPass.
-  void Pass();
-  // OnPreReset, the puppet's reset, the counters, the state text cleared, the centre of
-  // mass zeroed, the camera placed, OnReset.
-  void Reset();
-  // Loads the current task again: the camera back to its yaw at load (a task's own initial
-  // camera orientation is applied over it), Reset, then OnTaskLoaded.
-  void LoadTask();
+  // ---- Called by the task when it is created ----
+  void InitTask(const std::string& taskCode, const std::string& displayName);
+  void SetSunDirection(float yaw);
   // The camera's yaw (keeping its pitch and roll), then the camera placed.
   void SetCameraOrientation(float yaw);
   void SetAgentAdjustmentForceMagnitude(float value);
+
+  // ---- The run ----
+  bool Active() const { return active_; }
+  int Episode() const { return episode_; }
+  // The outcome line ("" when none).
+  const std::string& StateText() const { return state_; }
+  const std::string& InfoTextContent() const { return infoText_; }
+  void Activate();
+  void Deactivate();
+  void Pass();
+  void Terminate();
+  void Reset();
+  void AdvanceTimers(float dt);
+  void ClockUpdate();
+  void UpdateInfoText();
+  // The termination's feedback: rumble or light bar, then after `delay` s of real time the
+  // same task again (or the next one).
+  void FailFeedback(float delay, bool advanceTask);
+
+  // The info text's duration, to the nearest millisecond: minutes (no hours), seconds, ms.
+  static std::string FormatDuration(float seconds);
 
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
@@ -109,12 +176,27 @@ class TaskManager : public engine::Component {
   void OnDisable() override;
   void OnDestroy() override;
 
+  // Test support: the statics and the events back to their start.
+  static void ResetForTests();
+
  private:
+  void BuildHeldTemplates();
+  void SwitchMode(bool endless);
+  void CheckKillBounds();
   void SetState(const std::string& text);
+  void ShowInfo(const std::string& text);
+
   static inline engine::Ref<TaskManager> instance_;
   bool active_ = false;
   int episode_ = 0;
-  std::string stateText_;
+  bool reloading_ = false;
+  bool switchingMode_ = false;
+  float bestTime_ = 0.0f;
+  std::string state_;
+  std::string taskDisplayName_;
+  std::string infoText_;
+  engine::GameObject* holder_ = nullptr;
+  engine::RoutineHandle feedback_{};
   bool haveLoadedCameraYaw_ = false;
   float loadedCameraYaw_ = 0.0f;
 };

@@ -22,6 +22,7 @@
 #include "game/puppet/authoring/PuppetBuilder.h"
 #include "game/puppet/PlayerRigAuthoring.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tasks/authoring/TaskAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -175,21 +176,31 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *sun, *camera);
   // The test scene's state line: the task manager writes it, centred at the top.
   engine::GameObject* hud = nullptr;
-  if (!game) {
-    hud = held("StateCanvas");
+  // In the game, the task's info panel: task, episode, reward, time and state, top left.
+  {
+    hud = held(game ? "InfoCanvas" : "StateCanvas");
     auto& hudRect = engine::ui::RectTransform::Ensure(*hud);
     hud->AddComponent<engine::ui::Canvas>();
     hud->AddComponent<engine::ui::CanvasScaler>();
     engine::GameObject* info = held("InfoText");
     auto& infoRect = engine::ui::RectTransform::Ensure(*info);
     infoRect.SetParent(&hudRect, false);
-    infoRect.SetAnchors({0, 1}, {1, 1}, false);
-    infoRect.SetPivot({0.5f, 1});
-    infoRect.SetAnchoredPosition({0, -16});
-    infoRect.SetSizeDelta({0, 56});
     auto* label = info->AddComponent<engine::ui::Text>();
-    label->SetFontSize(40);
-    label->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    if (game) {
+      infoRect.SetAnchors({0, 1}, {0, 1}, false);
+      infoRect.SetPivot({0, 1});
+      infoRect.SetAnchoredPosition({24, -16});
+      infoRect.SetSizeDelta({640, 320});
+      label->SetFontSize(30);
+      label->SetAlignment(engine::ui::TextAnchor::UpperLeft);
+    } else {
+      infoRect.SetAnchors({0, 1}, {1, 1}, false);
+      infoRect.SetPivot({0.5f, 1});
+      infoRect.SetAnchoredPosition({0, -16});
+      infoRect.SetSizeDelta({0, 56});
+      label->SetFontSize(40);
+      label->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    }
     label->RaycastTarget = false;
     rig.taskManager->GetComponent<Gameplay::Managers::TaskManager>()->InfoText = label;
   }
@@ -209,6 +220,8 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
     data->ActiveRootObjects.push_back(go);
   }
   if (indicator) data->LoadingIndicator = engine::Ref<engine::GameObject>(indicator);
+  // The game plays the task list.
+  if (game) AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
 
   std::vector<engine::GameObject*> roots;
   if (indicator) roots.push_back(indicator);

@@ -26,7 +26,7 @@ class LocomotionFlow : public LocomotionRig {
   void CountEvents() {
     tasks->OnActivate.Add(engine::HandlerKey::Tagged(this, &activations), [this] { ++activations; });
     tasks->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations), [this] { ++terminations; });
-    tasks->OnPass.Add(engine::HandlerKey::Tagged(this, &passes), [this] { ++passes; });
+    tasks->OnPass.Add(engine::HandlerKey::Tagged(this, &passes), [this](auto*, float) { ++passes; });
     loco->OnFell.Add(engine::HandlerKey::Tagged(this, &falls), [this](GameAgentLocomotion&) { ++falls; });
   }
   int activations = 0, terminations = 0, passes = 0, falls = 0;

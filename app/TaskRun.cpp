@@ -1,0 +1,69 @@
+#include "app/TaskRun.h"
+
+#include "game/tasks/Task.h"
+#include "game/tasks/TaskManager.h"
+
+namespace strideon::app {
+
+using Varnholt::Strideon::Gameplay::Managers::TaskManager;
+using Varnholt::Strideon::Resources::Tasks::Task;
+
+bool TaskRun::Begin(const std::string& code, std::string& error) {
+  code_ = code;
+  TaskManager* tm = TaskManager::Instance();
+  if (!tm || tm->TasksData.empty()) {
+    error = "the scene has no task list";
+    return false;
+  }
+  id_ = tm->GetTaskIDFromCode(code);
+  if (id_ < 0) {
+    std::string codes;
+    for (const auto& c : tm->TaskCodes()) codes += (codes.empty() ? "" : ", ") + c;
+    error = "no task '" + code + "'; the tasks are: " + codes;
+    return false;
+  }
+  tm->UnlockAll = true;
+  TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passed_), [this](Task*, float time) {
+    if (ended_) return;
+    ended_ = passed_ = true;
+    passTime_ = time;
+  });
+  TaskManager::OnTerminate.Add(engine::HandlerKey::Tagged(this, &ended_), [this] { ended_ = true; });
+  return true;
+}
+
+TaskRun::~TaskRun() {
+  TaskManager::OnPass.Remove(engine::HandlerKey::Tagged(this, &passed_));
+  TaskManager::OnTerminate.Remove(engine::HandlerKey::Tagged(this, &ended_));
+}
+
+void TaskRun::AfterFrame(double seconds, bool headless) {
+  TaskManager* tm = TaskManager::Instance();
+  if (!tm) return;
+  // The scene's set-up wakes its objects over its first frames.
+  if (!loaded_ && tm->IsActiveAndEnabled()) {
+    TaskManager::TaskToLoad = id_;
+    // Entry 0 is never loaded by position (time attack loads it as its background).
+    if (id_ == 0)
+      tm->LoadTask(tm->TasksData[0]);
+    else
+      tm->LoadTask(id_);
+    loaded_ = true;
+  }
+  if (headless || !ended_) return;
+  // In a window a pass leads on to the next task, as the desktop will.
+  if (passed_ && nextAt_ < 0) nextAt_ = seconds + 2.0;
+  if (nextAt_ >= 0 && seconds >= nextAt_) {
+    nextAt_ = -1;
+    ended_ = passed_ = false;
+    tm->LoadNextTask();
+  }
+}
+
+float TaskRun::TaskTime() const {
+  if (passed_) return passTime_;
+  TaskManager* tm = TaskManager::Instance();
+  return tm ? tm->Time : 0.0f;
+}
+
+}  // namespace strideon::app

@@ -1,0 +1,34 @@
+#pragma once
+// One task of the loaded scene's list played from the command line (--task CODE): every
+// task is open for the run (not stored, so reloads stay on it), the task is loaded once
+// the manager is live, and the run ends (headless) with its first pass or termination.
+// In a window a pass loads the next task 2 s later.
+#include <string>
+
+namespace strideon::app {
+
+class TaskRun {
+ public:
+  // False, with `error` listing the codes, when the scene has no task of that code.
+  bool Begin(const std::string& code, std::string& error);
+  ~TaskRun();
+  // Once per frame, after it ran, with the run's seconds.
+  void AfterFrame(double seconds, bool headless);
+  // The first attempt has ended (a pass or a termination).
+  bool Ended() const { return ended_; }
+  bool Passed() const { return passed_; }
+  // The task time at the pass (as stored), else now.
+  float TaskTime() const;
+  const std::string& Code() const { return code_; }
+
+ private:
+  std::string code_;
+  int id_ = -1;
+  bool loaded_ = false;
+  bool ended_ = false;
+  bool passed_ = false;
+  float passTime_ = 0.0f;
+  double nextAt_ = -1.0;
+};
+
+}  // namespace strideon::app

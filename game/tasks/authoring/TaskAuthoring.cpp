@@ -1,0 +1,128 @@
+#include "game/tasks/authoring/TaskAuthoring.h"
+
+#include <functional>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/serial/SceneFile.h"
+#include "game/core/SceneData.h"
+#include "game/puppet/authoring/PuppetAuthoring.h"
+#include "game/tasks/DistanceTasks.h"
+#include "game/tasks/ScenePhysics.h"
+#include "game/tasks/SingleAxisMovementTask.h"
+#include "game/tasks/TaskManager.h"
+
+namespace Varnholt::Strideon::Authoring {
+
+using engine::Vec3;
+using Resources::Tasks::Task;
+
+namespace {
+
+struct Entry {
+  const char* file;      // template file name
+  const char* fileName;  // desktop file name
+  float days;
+  std::function<Task*(engine::Scene*, engine::GameObject& root)> build;
+};
+
+engine::GameObject* Child(engine::Scene* scene, engine::GameObject& parent, const char* name, Vec3 at) {
+  auto* go = engine::GameObject::Create(name, scene);
+  go->GetTransform().SetParent(&parent.GetTransform(), false);
+  go->GetTransform().SetLocalPosition(at);
+  return go;
+}
+
+// The course every task shares: its kill box around the scene's floor.
+void Course(Task& task) {
+  task.KillBounds.Center = {0, 5, 0};
+  task.KillBounds.Size = {44, 20, 44};
+}
+
+std::vector<Entry> Entries() {
+  return {
+      {"T00_Background", "background.bin", 1.0f,
+       [](engine::Scene*, engine::GameObject& root) -> Task* {
+         // Behind time attack's selection: start equal to target, so it never passes.
+         auto* t = root.AddComponent<Resources::Tasks::SingleAxisMovementTask>();
+         t->TaskCode = "T00_Background";
+         t->TaskFullName = "Background";
+         t->Axis = Resources::Tasks::Axis::Z;
+         t->TotalReward = 100;
+         t->TimeDecay = 1;
+         return t;
+       }},
+      {"T01_FirstSteps", "first_steps.bin", 1.0f,
+       [](engine::Scene* scene, engine::GameObject& root) -> Task* {
+         auto* t = root.AddComponent<Resources::Tasks::DistanceFromPointTask>();
+         t->TaskCode = "T01_FirstSteps";
+         t->TaskFullName = "Walk 5 m away from the start";
+         t->Axis = 1 | 4;
+         t->DistanceFrom = &Child(scene, root, "Start", {0, 0, 0})->GetTransform();
+         t->TargetDistance = 5;
+         t->TotalReward = 100;
+         t->TimeDecay = 1;
+         return t;
+       }},
+  };
+}
+
+std::string TemplateText(const Entry& e) {
+  engine::Scene* scratch = engine::SceneManager::CreateScene("TaskAuthoring");
+  auto* root = engine::GameObject::Create(e.file, scratch);
+  root->SetConstructing(true);
+  Task* task = e.build(scratch, *root);
+  Course(*task);
+  std::string text = ReadableJson(engine::SceneFile::Write({root}));
+  engine::DestroyImmediate(root);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> AuthorTaskTemplates() {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const Entry& e : Entries()) out.emplace_back(e.file, TemplateText(e));
+  return out;
+}
+
+void AddTaskList(engine::Scene* scene, engine::GameObject& taskManager, engine::GameObject& sun,
+                 SceneManagement::SceneData& data, std::vector<engine::GameObject*>& roots) {
+  auto* manager = taskManager.GetComponent<Gameplay::Managers::TaskManager>();
+  auto* parent = engine::GameObject::Create("TasksParent", scene);
+  parent->SetConstructing(true);
+  manager->TasksParent = &parent->GetTransform();
+  manager->Sun = &sun.GetTransform();
+  std::vector<std::string> codes, names;
+  engine::Scene* scratch = engine::SceneManager::CreateScene("TaskListAuthoring");
+  for (const Entry& e : Entries()) {
+    Gameplay::Managers::TaskMetadata m;
+    m.Template = e.file;
+    m.FileName = e.fileName;
+    m.DaysToComplete = e.days;
+    manager->TasksData.push_back(m);
+    auto* probe = engine::GameObject::Create("Probe", scratch);
+    probe->SetConstructing(true);
+    Task* t = e.build(scratch, *probe);
+    codes.push_back(t->TaskCode);
+    names.push_back(t->TaskFullName);
+    engine::DestroyImmediate(probe);
+  }
+  engine::SceneManager::UnloadScene(scratch);
+  Gameplay::Managers::DeriveTaskListFields(manager->StartingDate, manager->TasksData, codes, names);
+
+  auto* physics = engine::GameObject::Create("ScenePhysics", scene);
+  physics->SetConstructing(true);
+  auto* gravity = physics->AddComponent<Physics::ScenePhysics>();
+  gravity->Gravity = {0, kTaskGravity, 0};
+  data.OnStart.push_back(engine::Ref<engine::Component>(gravity));
+  for (auto* go : {parent, physics}) {
+    go->SetActive(false);
+    data.ActiveRootObjects.push_back(go);
+    roots.push_back(go);
+  }
+}
+
+}  // namespace Varnholt::Strideon::Authoring

@@ -1,0 +1,107 @@
+// Headless runs of one task of the game's list (--task).
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "app/Runner.h"
+#include "engine/input/Input.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
+#include "engine/serial/Assets.h"
+#include "game/tasks/TaskManager.h"
+#include "game/tasks/authoring/TaskAuthoring.h"
+#include "game/input/InputControllers.h"
+#include "game/persistence/GamesService.h"
+#include "tests/support/SaveFixture.h"
+
+namespace strideon::app {
+namespace {
+
+using Varnholt::Strideon::Gameplay::Controls::InputControllers;
+using Varnholt::Strideon::IO::GamesService;
+using Varnholt::Strideon::IO::SaveSystem;
+
+class TaskRunTest : public engine::test::SaveFixture {
+ protected:
+  void TearDown() override {
+    engine::InputSystem::Get().Reset();
+    InputControllers::Reset();
+    SaveFixture::TearDown();
+  }
+  int Run(const std::string& code, float seconds, const std::string& script, nlohmann::json& report,
+          std::string& errors) {
+    SaveSystem::ResetForTests();
+    GamesService::ResetToDefault();
+    engine::InputSystem::Get().Reset();
+    InputControllers::Reset();
+    Options o;
+    o.headless = true;
+    o.task = code;
+    if (seconds > 0) o.seconds = seconds;
+    if (!script.empty()) o.input = engine::Assets::Path(script);
+    o.report = true;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int rc = strideon::app::Run(o);
+    std::string out = testing::internal::GetCapturedStdout();
+    errors = testing::internal::GetCapturedStderr();
+    if (rc == 0) report = nlohmann::json::parse(out);
+    return rc;
+  }
+};
+
+TEST_F(TaskRunTest, AnUnknownCodeListsTheCodesAndFails) {
+  nlohmann::json report;
+  std::string errors;
+  EXPECT_EQ(Run("T99_Nope", 1, "", report, errors), 1);
+  EXPECT_NE(errors.find("T99_Nope"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("T01_FirstSteps"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+}
+
+TEST_F(TaskRunTest, TheBackgroundTaskNeverPasses) {
+  nlohmann::json report;
+  std::string errors;
+  ASSERT_EQ(Run("T00_Background", 60, "input/walk-button.txt", report, errors), 0) << errors;
+  EXPECT_EQ(report["taskCode"], "T00_Background");
+  EXPECT_EQ(report["passed"], false);
+  EXPECT_EQ(report["passes"], 0);
+  EXPECT_TRUE(report["taskTime"].is_number());
+}
+
+// The game's list as its scene holds it (so an entry without a script fails here).
+std::vector<std::string> GameTaskCodes() {
+  engine::SceneManager::LoadScene("Game");
+  auto* tm = Varnholt::Strideon::Gameplay::Managers::TaskManager::Instance();
+  std::vector<std::string> codes = tm ? tm->TaskCodes() : std::vector<std::string>{};
+  engine::Engine::Get().Reset();
+  return codes;
+}
+
+TEST_F(TaskRunTest, EveryTaskOfTheListIsPassedByItsScript) {
+  const std::vector<std::string> codes = GameTaskCodes();
+  ASSERT_GE(codes.size(), 2u);
+  for (std::size_t i = 1; i < codes.size(); ++i) {
+    SCOPED_TRACE(codes[i]);
+    const std::string script = "input/tasks/" + codes[i] + ".txt";
+    ASSERT_TRUE(engine::Assets::Exists(script)) << script;
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run(codes[i], -1, script, report, errors), 0) << errors;
+    EXPECT_EQ(report["passed"], true);
+    EXPECT_EQ(report["terminations"], 0);
+    EXPECT_GT(report["taskTime"].get<double>(), 0.0);
+  }
+}
+
+TEST_F(TaskRunTest, TheTaskTemplatesAreUpToDate) {
+  for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates())
+    EXPECT_EQ(text + "\n", engine::Assets::ReadText("templates/tasks/" + name + ".json"))
+        << name << ": run build/author_game and commit its output";
+}
+
+}  // namespace
+}  // namespace strideon::app

@@ -102,7 +102,7 @@ engine::InputDevice* DeviceFor(const std::string& layout) {
 
 }  // namespace
 
-InputScript InputScript::Parse(const std::string& input, const std::string& source) {
+InputScript InputScript::Parse(const std::string& input, const std::string& source, size_t maxEvents) {
   if (input.size() > kMaxBytes)
     throw engine::Error(source + ": larger than " + std::to_string(kMaxBytes >> 20) + " MiB; an input script is short text");
   std::string_view text(input);
@@ -158,8 +158,8 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       if (!inRepeat) Fail(source, lineNo, "'end' without 'repeat'");
       if (w.size() != 1) Fail(source, lineNo, "nothing may follow 'end'");
       // Checked before anything is expanded: the size of the result and its last time.
-      if (block.size() * static_cast<double>(count) + script.events_.size() > kMaxEvents)
-        Fail(source, repeatLine, "the repeat makes more than " + std::to_string(kMaxEvents) + " events");
+      if (block.size() * static_cast<double>(count) + script.events_.size() > maxEvents)
+        Fail(source, repeatLine, "the repeat makes more than " + std::to_string(maxEvents) + " events");
       double last = 0;
       for (const ScriptEvent& e : block) last = std::max(last, e.time);
       if (!std::isfinite(last + (count - 1) * period)) Fail(source, repeatLine, "the repeat runs past any time");
@@ -185,8 +185,8 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
     e.value = Value(w[2], source, lineNo);
     e.line = lineNo;
     std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
-    if (script.events_.size() + block.size() >= kMaxEvents)
-      Fail(source, lineNo, "more than " + std::to_string(kMaxEvents) + " events");
+    if (script.events_.size() + block.size() >= maxEvents)
+      Fail(source, lineNo, "more than " + std::to_string(maxEvents) + " events");
     to.push_back(e);
   }
   if (inRepeat) Fail(source, repeatLine, "'repeat' without 'end'");

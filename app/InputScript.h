@@ -43,8 +43,9 @@ class InputScript {
   static constexpr size_t kMaxEvents = 1000000;
 
   // Parses the text (a UTF-8 byte order mark is skipped); a fault throws engine::Error
-  // naming `source` and the line.
-  static InputScript Parse(const std::string& text, const std::string& source);
+  // naming `source` and the line. `maxEvents` lowers the event limit (the fuzzer's runs
+  // stay short with it).
+  static InputScript Parse(const std::string& text, const std::string& source, size_t maxEvents = kMaxEvents);
   // Reads a regular file of at most kMaxBytes and parses it.
   static InputScript Load(const std::string& file);
 

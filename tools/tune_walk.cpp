@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/runtime/Engine.h"
 #include "engine/time/Time.h"
 #include "tools/walk/WalkGoals.h"
 #include "tools/walk/WalkTrials.h"

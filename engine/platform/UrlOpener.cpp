@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
 

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/UrlOpener.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/tasks/ApplicationCommands.h"
 #include "game/tasks/ScenePhysics.h"

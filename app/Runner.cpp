@@ -6,16 +6,17 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputFrameSystem.h"
+#include "engine/platform/GraphicsWindow.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/Preferences.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/time/Time.h"
-#include "engine/prefs/Preferences.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
+#include "engine/time/Time.h"
 #include "app/InputScript.h"
 #include "app/RunReport.h"
 #include "app/SlotRun.h"
@@ -51,13 +52,13 @@ int Run(const Options& options) {
   engine::Time::SetManualRealtime(headless);
   if (!headless) {
     std::string why;
-    bool opened = engine::Graphics::OpenWindow(engine::WindowSettings{}, &why);
+    bool opened = engine::GraphicsWindow::Open(engine::WindowSettings{}, &why);
     // SDL falls back to its invisible offscreen driver when there is no display;
     // a player would see nothing, so only take it when it was asked for.
     std::string driver = opened ? engine::Window::VideoDriver() : "";
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if (opened && (driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-      engine::Graphics::CloseWindow();
+      engine::GraphicsWindow::Close();
       opened = false;
       why = "no display found";
     }
@@ -69,8 +70,8 @@ int Run(const Options& options) {
   }
   engine::RenderSystem::Install();
   engine::InputFrameSystem::Ensure();
-  if (auto* pump = engine::InputFrameSystem::Pump(); pump && engine::Graphics::GetWindow())
-    pump->SetWindow(engine::Graphics::GetWindow()->Handle());
+  if (auto* pump = engine::InputFrameSystem::Pump(); pump && engine::GraphicsWindow::Get())
+    pump->SetWindow(engine::GraphicsWindow::Get()->Handle());
 
   std::string scene = options.scene;
   if (scene.empty() && !options.task.empty()) scene = "Game";
@@ -96,7 +97,7 @@ int Run(const Options& options) {
     } catch (const std::exception& e) {
       std::fprintf(stderr, "strideon: %s\n", e.what());
       eng.Reset();
-      engine::Graphics::CloseWindow();
+      engine::GraphicsWindow::Close();
       return 1;
     }
   }
@@ -110,7 +111,7 @@ int Run(const Options& options) {
       report.reset();
       Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
       eng.Reset();
-      engine::Graphics::CloseWindow();
+      engine::GraphicsWindow::Close();
       return 1;
     }
   }
@@ -180,7 +181,7 @@ int Run(const Options& options) {
   }
   report.reset();
   eng.Reset();
-  engine::Graphics::CloseWindow();
+  engine::GraphicsWindow::Close();
   return rc;
 }
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/time/Time.h"
 #include "game/core/Clock.h"

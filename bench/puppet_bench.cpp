@@ -3,11 +3,11 @@
 // in the same run, the world step alone, so the pose's share shows as a ratio.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
 #include "engine/core/PhysicsHost.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/Clock.h"

@@ -8,12 +8,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/Engine.h"
 #include "engine/io/AtomicFile.h"
+#include "engine/platform/GraphicsWindow.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "game/core/MainThreadDispatcher.h"
 #include "game/persistence/GamesService.h"
@@ -72,7 +73,7 @@ void BM_SaveGameMainThread(benchmark::State& state) {
   window.width = kWidth;
   window.height = kHeight;
   window.hidden = true;
-  bool windowed = engine::Graphics::OpenWindow(window);
+  bool windowed = engine::GraphicsWindow::Open(window);
   engine::RenderSystem::Install();
   auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
   cam->ClearFlags = engine::ClearMode::SolidColor;
@@ -118,7 +119,7 @@ void BM_SaveGameMainThread(benchmark::State& state) {
   SaveSystem::ResetForTests();
   std::filesystem::remove_all(dir);
   engine::Engine::Get().Reset();
-  engine::Graphics::CloseWindow();
+  engine::GraphicsWindow::Close();
 }
 BENCHMARK(BM_SaveGameMainThread)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

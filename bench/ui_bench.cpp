@@ -12,11 +12,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/platform/GraphicsWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/Assets.h"
 #include "engine/ui/Button.h"
@@ -117,7 +118,7 @@ void DrawFrames(benchmark::State& state, bool withCanvas) {
   ws.hidden = true;
   ws.vsync = false;
   std::string error;
-  if (!Graphics::OpenWindow(ws, &error)) {
+  if (!GraphicsWindow::Open(ws, &error)) {
     state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
     return;
   }

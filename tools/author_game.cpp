@@ -10,7 +10,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"

@@ -9,8 +9,8 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
 #include "game/puppet/authoring/MenuAuthoring.h"

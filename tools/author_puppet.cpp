@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/AuthoredFile.h"

@@ -20,8 +20,8 @@ void AudioVideoSystem::Ensure() {
   AudioVideoSystem& s = Instance();
   if (s.installed_) return;
   s.installed_ = true;
-  Engine::Get().AddSystem(&s);
-  if (!Engine::Get().Headless()) {
+  Runtime::AddSystem(&s);
+  if (!Runtime::Headless()) {
     std::string error;
     if (!audio::Audio::UseSdlMixerBackend(&error)) Log::Warning("no sound: " + error);
   }

@@ -6,7 +6,7 @@ namespace engine {
 
 namespace {
 void QuitOnRequest(const SDL_Event& e) {
-  if (e.type == SDL_QUIT) Engine::Get().Quit();
+  if (e.type == SDL_QUIT) Runtime::Quit();
 }
 }  // namespace
 
@@ -19,8 +19,8 @@ void InputFrameSystem::Ensure() {
   InputFrameSystem& s = Instance();
   if (s.installed_) return;
   s.installed_ = true;
-  Engine::Get().AddSystem(&s);
-  if (Engine::Get().Headless()) return;
+  Runtime::AddSystem(&s);
+  if (Runtime::Headless()) return;
   s.pump_ = std::make_unique<SdlInputPump>();
   // Mappings beyond SDL's own database may ship with the game.
   s.pump_->InitSdl(Assets::Path("input/gamecontrollerdb.txt"));
@@ -38,7 +38,7 @@ void InputFrameSystem::BeginFrame() {
   // Ctrl+Q quits from anywhere, whatever the scene's input maps bind.
   const Keyboard* keys = InputSystem::Get().CurrentKeyboard();
   const bool chord = keys && (*keys)["ctrl"].IsPressed() && (*keys)["q"].IsPressed();
-  if (chord && !quitChordHeld_) Engine::Get().Quit();
+  if (chord && !quitChordHeld_) Runtime::Quit();
   quitChordHeld_ = chord;
 }
 

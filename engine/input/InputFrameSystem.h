@@ -9,7 +9,7 @@
 // Engine::Reset removes it; its pump's devices go with it.
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/SdlInputPump.h"
 
 namespace engine {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/GraphicsScreen.h"
+#include "engine/platform/GraphicsWindow.h"
 #include "engine/render/Graphics.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ struct State {
   // An installed backend, else the open game window, else the stand-in.
   IScreenBackend& Current() {
     if (backend) return *backend;
-    if (Graphics::GetWindow()) return window;
+    if (GraphicsWindow::Get()) return window;
     return headless;
   }
 };

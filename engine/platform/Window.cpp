@@ -107,6 +107,15 @@ void Window::SetMode(WindowMode mode) {
   mode_ = mode;
 }
 
+void Window::SetFullScreen(bool fullScreen) {
+  SetMode(fullScreen ? WindowMode::BorderlessFullscreen : WindowMode::Windowed);
+}
+
+void Window::SetKeepAwake(bool keepAwake) {
+  if (keepAwake) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
 void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }

@@ -39,6 +39,8 @@ class Window final : public IRenderSurface {
   glm::ivec2 Size() const;
   glm::ivec2 DrawableSize() const override;
   void SwapBuffers() override;
+  void SetFullScreen(bool fullScreen) override;
+  void SetKeepAwake(bool keepAwake) override;
   void SetMode(WindowMode mode);
   WindowMode Mode() const { return mode_; }
   // Size of the window when windowed.

@@ -1,7 +1,5 @@
 #include "engine/render/Graphics.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,7 +12,7 @@ namespace {
 constexpr glm::ivec2 kHeadlessScreen{1280, 720};
 
 struct State {
-  std::unique_ptr<Window> window;
+  std::unique_ptr<IRenderSurface> surface;
   std::unique_ptr<GlRenderer> gl;
   NullRenderer null{kHeadlessScreen};
   RenderSettings settings;
@@ -40,31 +38,29 @@ IRenderer& Graphics::Renderer() {
 
 bool Graphics::Headless() { return !S().gl; }
 
-bool Graphics::OpenWindow(const WindowSettings& settings, std::string* error) {
+void Graphics::UseSurface(std::unique_ptr<IRenderSurface> surface, bool fullScreen) {
   State& s = S();
-  CloseWindow();
-  auto w = Window::Create(settings, error);
-  if (!w) return false;
-  s.window = std::move(w);
-  s.gl = std::make_unique<GlRenderer>(*s.window);
-  s.fullScreen = settings.mode == WindowMode::BorderlessFullscreen;
-  return true;
+  ReleaseSurface();
+  if (!surface) return;
+  s.surface = std::move(surface);
+  s.gl = std::make_unique<GlRenderer>(*s.surface);
+  s.fullScreen = fullScreen;
 }
 
-void Graphics::CloseWindow() {
+void Graphics::ReleaseSurface() {
   State& s = S();
-  s.gl.reset();  // needs the context, so before the window
-  s.window.reset();
+  s.gl.reset();  // needs the context, so before the surface
+  s.surface.reset();
 }
 
-Window* Graphics::GetWindow() { return S().window.get(); }
+IRenderSurface* Graphics::Surface() { return S().surface.get(); }
 
 glm::ivec2 Graphics::NativeSize() { return Renderer().NativeSize(); }
 glm::ivec2 Graphics::ScreenSize() { return Renderer().ScreenSize(); }
 
 void Graphics::SetResolution(int width, int height, bool fullScreen) {
   S().resolution.size = {std::max(width, 0), std::max(height, 0)};
-  SetWindowMode(fullScreen ? WindowMode::BorderlessFullscreen : WindowMode::Windowed);
+  SetFullScreen(fullScreen);
 }
 
 void Graphics::SetRenderHeight(int lines) { S().resolution.size = {0, std::max(lines, 0)}; }
@@ -75,17 +71,15 @@ void Graphics::SetRenderScale(float width, float height) {
   S().resolution.scale = glm::clamp(glm::vec2(width, height), glm::vec2(0), glm::vec2(1));
 }
 
-void Graphics::SetWindowMode(WindowMode mode) {
-  S().fullScreen = mode == WindowMode::BorderlessFullscreen;
-  if (auto* w = S().window.get()) w->SetMode(mode);
+void Graphics::SetFullScreen(bool fullScreen) {
+  S().fullScreen = fullScreen;
+  if (auto* surface = S().surface.get()) surface->SetFullScreen(fullScreen);
 }
 
 bool Graphics::FullScreen() { return S().fullScreen; }
 
 void Graphics::SetKeepScreenOn(bool on) {
-  if (!S().window) return;
-  if (on) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (auto* surface = S().surface.get()) surface->SetKeepAwake(on);
 }
 
 Graphics::Api Graphics::GraphicsApi() { return S().gl ? Api::OpenGLCore : Api::Null; }
@@ -96,7 +90,7 @@ Color& Graphics::AmbientLight() { return S().ambient; }
 Image Graphics::CaptureScreen() { return Renderer().ReadScreen(); }
 
 void Graphics::Reset() {
-  CloseWindow();
+  ReleaseSurface();
   State& s = S();
   s.settings = RenderSettings{};
   s.ambient = Color{0.25f, 0.25f, 0.28f, 1.0f};

@@ -4,29 +4,30 @@
 
 #include <glm/vec2.hpp>
 
-#include "engine/platform/Window.h"
 #include "engine/render/Image.h"
+#include "engine/render/RenderSurface.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
 
 class GlRenderer;
 
-// The process's graphics: the window and its OpenGL renderer when one is
-// open, otherwise a null renderer (headless runs and tests), so code that
-// renders, reads the screen or asks for its size works the same either way.
+// The process's graphics: a surface (the platform layer's window, see
+// GraphicsWindow) and its OpenGL renderer when one is given, otherwise a null
+// renderer (headless runs and tests), so code that renders, reads the screen or
+// asks for its size works the same either way.
 class Graphics {
  public:
   // The renderer frames go to.
   static IRenderer& Renderer();
   static bool Headless();
 
-  // Opens the window and its renderer; false, with the reason in *error,
-  // when there is no display or no OpenGL 3.3. The null renderer stays then.
-  static bool OpenWindow(const WindowSettings& settings, std::string* error = nullptr);
-  // Back to the null renderer.
-  static void CloseWindow();
-  static Window* GetWindow();
+  // Draws on `surface` (its OpenGL 3.3 context current) from now on, full
+  // screen or not as it was made.
+  static void UseSurface(std::unique_ptr<IRenderSurface> surface, bool fullScreen);
+  // Back to the null renderer; the surface is closed.
+  static void ReleaseSurface();
+  static IRenderSurface* Surface();
 
   // The window's own size in pixels (1280 x 720 headless).
   static glm::ivec2 NativeSize();
@@ -42,7 +43,7 @@ class Graphics {
   // Factors of the scalable render buffers (dynamic resolution), 0..1 each.
   static void SetRenderScale(float width, float height);
   // Windowed or borderless full screen. Ignored headless.
-  static void SetWindowMode(WindowMode mode);
+  static void SetFullScreen(bool fullScreen);
   static bool FullScreen();
   // Keeps the display from blanking while the game runs (on by default in SDL: off).
   static void SetKeepScreenOn(bool on);
@@ -59,7 +60,7 @@ class Graphics {
   // The screen as last rendered (rows top to bottom).
   static Image CaptureScreen();
 
-  // Closes any window and restores every default (tests).
+  // Releases any surface and restores every default (tests).
   static void Reset();
 };
 

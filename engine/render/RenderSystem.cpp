@@ -110,8 +110,8 @@ RenderSystem& RenderSystem::Instance() {
 }
 
 void RenderSystem::Install() {
-  Engine::Get().RemoveSystem(&Instance());
-  Engine::Get().AddSystem(&Instance());
+  Runtime::RemoveSystem(&Instance());
+  Runtime::AddSystem(&Instance());
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {

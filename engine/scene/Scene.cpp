@@ -4,9 +4,9 @@
 #include <mutex>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
-#include "engine/serial/Assets.h"
-#include "engine/serial/SceneFile.h"
 
 namespace engine {
 namespace {
@@ -50,14 +50,24 @@ void EnsureScenes() {
   }
 }
 
+std::unique_ptr<SceneLoader>& LoaderSlot() {
+  static std::unique_ptr<SceneLoader> loader;
+  return loader;
+}
+
+const SceneLoader& Loader() {
+  if (!LoaderSlot()) throw Error("no scene loader is registered");
+  return *LoaderSlot();
+}
+
 int BuildIndexOf(const std::string& name) {
-  auto list = Assets::BuildScenes();
+  auto list = Loader().BuildScenes();
   auto it = std::find(list.begin(), list.end(), name);
   return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 
 std::string NameOfIndex(int index) {
-  auto list = Assets::BuildScenes();
+  auto list = Loader().BuildScenes();
   if (index < 0 || index >= static_cast<int>(list.size()))
     throw Error("no scene with build index " + std::to_string(index));
   return list[index];
@@ -141,7 +151,7 @@ static Scene* BuildScene(const std::string& name, int buildIndex, const nlohmann
   Scene* previousActive = s.active;
   s.active = scene;
   try {
-    SceneFile::Build(doc, file, scene);
+    Loader().Build(doc, file, scene);
   } catch (...) {
     SceneManager::UnloadScene(scene);
     s.active = previousActive;
@@ -154,11 +164,12 @@ static Scene* BuildScene(const std::string& name, int buildIndex, const nlohmann
   return scene;
 }
 
+void SceneManager::SetLoader(std::unique_ptr<SceneLoader> loader) { LoaderSlot() = std::move(loader); }
+
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-  std::string rel = Assets::ScenePath(name);
-  if (!Assets::Exists(rel)) throw Error("no scene named '" + name + "' (" + Assets::Path(rel) + ")");
-  auto doc = SceneFile::Parse(Assets::ReadText(rel), Assets::Path(rel));
-  return BuildScene(name, BuildIndexOf(name), doc, Assets::Path(rel), mode);
+  const std::string file = Loader().FileOf(name);
+  auto doc = Loader().Read(name);
+  return BuildScene(name, BuildIndexOf(name), doc, file, mode);
 }
 
 Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { return LoadScene(NameOfIndex(buildIndex), mode); }
@@ -168,20 +179,19 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   load->op = std::make_shared<AsyncOperation>();
   load->name = name;
   load->mode = mode;
-  std::string rel = Assets::ScenePath(name);
-  load->file = Assets::Path(rel);
+  load->file = Loader().FileOf(name);
   try {
     load->buildIndex = BuildIndexOf(name);
   } catch (const std::exception&) {
     load->buildIndex = -1;
   }
   PendingLoad* raw = load.get();
-  load->worker = std::thread([raw, rel, name] {
+  const SceneLoader* loader = &Loader();
+  load->worker = std::thread([raw, loader, name] {
     nlohmann::json doc;
     std::string error;
     try {
-      if (!Assets::Exists(rel)) throw Error("no scene named '" + name + "' (" + Assets::Path(rel) + ")");
-      doc = SceneFile::Parse(Assets::ReadText(rel), Assets::Path(rel));
+      doc = loader->Read(name);
     } catch (const std::exception& e) {
       error = e.what();
     }

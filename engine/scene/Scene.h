@@ -6,9 +6,29 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/scene/GameObject.h"
 
 namespace engine {
+
+class Scene;
+
+// How scene names become objects. The scene layer knows no files: the
+// serialization layer registers the loader of scene files (SceneLoading.cpp).
+class SceneLoader {
+ public:
+  virtual ~SceneLoader() = default;
+  // The file a scene name stands for, as messages name it; throws engine::Error
+  // for a name no scene can have.
+  virtual std::string FileOf(const std::string& name) const = 0;
+  // Reads and parses the scene; runs on worker threads too. Throws engine::Error.
+  virtual nlohmann::json Read(const std::string& name) const = 0;
+  // Builds the parsed scene's objects into `scene` (main thread). Throws engine::Error.
+  virtual void Build(const nlohmann::json& doc, const std::string& file, Scene* scene) const = 0;
+  // Scene names in build order.
+  virtual std::vector<std::string> BuildScenes() const = 0;
+};
 
 class Scene {
  public:
@@ -70,6 +90,8 @@ class SceneManager {
   static void UnloadScene(Scene* s);
   // Fires after a scene has been built and its objects activated.
   static void AddSceneLoadedListener(std::function<void(Scene*)> fn);
+  // The loader behind LoadScene and LoadSceneAsync (kept across DestroyAll).
+  static void SetLoader(std::unique_ptr<SceneLoader> loader);
 
   // Engine internals.
   static void Register(std::unique_ptr<GameObject> obj);

@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "engine/scene/Scene.h"
-#include "engine/serial/FieldVisitor.h"
 
 namespace engine {
 namespace {
@@ -20,15 +19,6 @@ void Transform::Touch() { Stamp(++gStamp); }
 void Transform::Stamp(uint64_t s) {
   changeStamp_ = s;
   for (Transform* c : children_) c->Stamp(s);
-}
-
-void Transform::Visit(FieldVisitor& v) { VisitPose(v, "LocalPosition", "LocalRotation", "LocalScale"); }
-
-void Transform::VisitPose(FieldVisitor& v, const char* position, const char* rotation, const char* scale) {
-  v.Field(position, localPosition_);
-  v.Field(rotation, localRotation_);
-  v.Field(scale, localScale_);
-  if (v.Reading()) Touch();
 }
 
 void Transform::SetLocalPosition(Vec3 p) {

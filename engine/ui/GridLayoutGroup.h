@@ -30,6 +30,8 @@ class GridLayoutGroup : public LayoutGroup {
   void CalculateLayoutInputVertical() override;
   void SetLayoutHorizontal() override { SetCellsAlongAxis(0); }
   void SetLayoutVertical() override { SetCellsAlongAxis(1); }
+  // Cells are fixed: the children's own sizes change neither the grid nor its cells.
+  bool UsesChildSizes() const override { return false; }
 
  private:
   void SetCellsAlongAxis(int axis);

@@ -41,6 +41,10 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
   float FlexibleHeight() const override { return total_[1][2]; }
 
   void CalculateLayoutInputHorizontal() override;
+  // Whether the sizes it reports or gives its children follow the children's own
+  // sizes; a group that does not (a grid of fixed cells) need not be rebuilt when
+  // only a child's sizes change.
+  virtual bool UsesChildSizes() const { return true; }
   void SetDirty();
   void OnEnable() override { SetDirty(); }
   void OnDisable() override { SetDirty(); }

@@ -19,6 +19,36 @@ std::vector<Ref<RectTransform>>& Pending() {
 }
 int gRebuilding = 0;
 
+// What an object's elements report: min, preferred, flexible per axis.
+struct ReportedSizes {
+  float v[2][3];
+  bool operator==(const ReportedSizes& o) const {
+    for (int a = 0; a < 2; ++a)
+      for (int k = 0; k < 3; ++k)
+        if (v[a][k] != o.v[a][k]) return false;
+    return true;
+  }
+};
+ReportedSizes Reported(const RectTransform& rt) {
+  ReportedSizes s;
+  for (int a = 0; a < 2; ++a) {
+    s.v[a][0] = layout_utility::MinSize(rt, a);
+    s.v[a][1] = layout_utility::PreferredSize(rt, a);
+    s.v[a][2] = layout_utility::FlexibleSize(rt, a);
+  }
+  return s;
+}
+
+// Elements to measure again, with what they reported when first marked.
+struct ElementCheck {
+  Ref<RectTransform> rt;
+  ReportedSizes before;
+};
+std::vector<ElementCheck>& Checks() {
+  static std::vector<ElementCheck> c;
+  return c;
+}
+
 template <class T>
 std::vector<T*> Live(const RectTransform& rt) {
   std::vector<T*> out;
@@ -31,6 +61,37 @@ std::vector<T*> Live(const RectTransform& rt) {
 bool HasGroup(const Transform* t) {
   auto* rt = dynamic_cast<const RectTransform*>(t);
   return rt && !Live<LayoutGroup>(*rt).empty();
+}
+
+// Whether a group on the object sizes or places its children by their sizes.
+bool HasGroupUsingChildSizes(const Transform* t) {
+  auto* rt = dynamic_cast<const RectTransform*>(t);
+  if (!rt) return false;
+  for (LayoutGroup* g : Live<LayoutGroup>(*rt))
+    if (g->UsesChildSizes()) return true;
+  return false;
+}
+
+void AddPending(RectTransform& root) {
+  auto& p = Pending();
+  for (auto& r : p)
+    if (r.Get() == &root) return;
+  p.push_back(Ref<RectTransform>(&root));
+}
+
+void MeasureChecked() {
+  auto checks = std::move(Checks());
+  Checks().clear();
+  for (auto& c : checks) {
+    RectTransform* rt = c.rt.Get();
+    if (!rt || !rt->GetGameObject().ActiveInHierarchy()) continue;
+    for (ILayoutElement* e : Live<ILayoutElement>(*rt)) e->CalculateLayoutInputHorizontal();
+    for (ILayoutElement* e : Live<ILayoutElement>(*rt)) e->CalculateLayoutInputVertical();
+    if (Reported(*rt) == c.before) continue;
+    RectTransform* root = rt;
+    while (HasGroupUsingChildSizes(root->Parent())) root = static_cast<RectTransform*>(root->Parent());
+    AddPending(*root);
+  }
 }
 
 void Inputs(RectTransform& rt, int axis) {
@@ -106,10 +167,15 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform& rt) {
   // Up through every parent that lays out its children.
   RectTransform* root = &rt;
   while (HasGroup(root->Parent())) root = static_cast<RectTransform*>(root->Parent());
-  auto& p = Pending();
-  for (auto& r : p)
-    if (r.Get() == root) return;
-  p.push_back(Ref<RectTransform>(root));
+  AddPending(*root);
+}
+
+void LayoutRebuilder::MarkLayoutElementChanged(RectTransform& rt) {
+  if (gRebuilding) return;
+  auto& c = Checks();
+  for (auto& e : c)
+    if (e.rt.Get() == &rt) return;  // keeps what it reported before the first change
+  c.push_back({Ref<RectTransform>(&rt), Reported(rt)});
 }
 
 void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rt) {
@@ -124,7 +190,8 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& rt) {
 
 void LayoutRebuilder::RebuildPending() {
   // A rebuild can mark more (a text resized by a fitter); a few rounds settle it.
-  for (int round = 0; round < 4 && !Pending().empty(); ++round) {
+  for (int round = 0; round < 4 && (!Pending().empty() || !Checks().empty()); ++round) {
+    MeasureChecked();
     auto roots = std::move(Pending());
     Pending().clear();
     // Outer roots first: an inner one inside an outer one is rebuilt with it.
@@ -133,6 +200,6 @@ void LayoutRebuilder::RebuildPending() {
   }
 }
 
-bool LayoutRebuilder::HasPending() { return !Pending().empty(); }
+bool LayoutRebuilder::HasPending() { return !Pending().empty() || !Checks().empty(); }
 
 }  // namespace engine::ui

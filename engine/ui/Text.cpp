@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
 
@@ -54,7 +55,8 @@ void Text::Changed() {
   ++version_;
   parsedValid_ = false;
   SetVerticesDirty();
-  SetLayoutDirty();
+  // Its parents' layout only follows if the size it asks for changes.
+  if (auto* rt = dynamic_cast<RectTransform*>(&GetTransform())) LayoutRebuilder::MarkLayoutElementChanged(*rt);
 }
 
 void Text::SetText(const std::string& text) {

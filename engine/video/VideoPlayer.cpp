@@ -5,8 +5,8 @@
 
 #include "engine/audio/AudioVideoSystem.h"
 #include "engine/audio/MediaPath.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -52,7 +52,7 @@ void VideoPlayer::OnDisable() {
 
 video::VideoPlayback& VideoPlayer::Playback() {
   if (!playback_) {
-    const auto mode = Engine::Get().Headless() ? video::VideoPlayback::Mode::TimeOnly
+    const auto mode = Runtime::Headless() ? video::VideoPlayback::Mode::TimeOnly
                                                : video::VideoPlayback::Mode::Decode;
     playback_ = std::make_unique<video::VideoPlayback>(mode);
     playback_->onEnd = [this] { loopPointReached.Raise(*this); };

@@ -38,13 +38,13 @@ Physics::BodyPart* Part(engine::GameObject& puppet, const std::string& name) {
 
 }  // namespace
 
-engine::Vec3 LegGuidePosition(bool right) {
-  return {right ? kLegGuideX : -kLegGuideX, kLegGuideY, kLegGuideZ};
+engine::Vec3 LegGuidePosition(bool right, const LocomotionTuning& t) {
+  return {right ? t.legGuideX : -t.legGuideX, t.legGuideY, t.legGuideZ};
 }
 
 engine::Vec3 ArmGuidePosition(bool right) { return {right ? 0.4f : -0.4f, 0.0f, 0.78f}; }
 
-void ApplyLocomotionTuning(Character& character, engine::GameObject* floor) {
+void ApplyLocomotionTuning(Character& character, engine::GameObject* floor, const LocomotionTuning& tuning) {
   auto* parts = character.BodyParts.Get();
   if (!parts) throw engine::Error("the puppet has no body parts");
   for (auto& ref : parts->BodyParts) {
@@ -52,13 +52,13 @@ void ApplyLocomotionTuning(Character& character, engine::GameObject* floor) {
     if (!part) continue;
     const bool foot = part->Name.rfind("Foot", 0) == 0;
     if (engine::Rigidbody* rb = part->Body.Get()) {
-      rb->SetMaxAngularVelocity(foot ? kFootMaxAngularVelocity : kMaxAngularVelocity);
-      rb->SetSolverIterations(kSolverIterations);
+      rb->SetMaxAngularVelocity(foot ? tuning.footMaxAngularVelocity : tuning.maxAngularVelocity);
+      rb->SetSolverIterations(tuning.solverIterations);
     }
-    part->SolverIterations = kSolverIterations;  // the part gives its body this count when it wakes
+    part->SolverIterations = tuning.solverIterations;  // the part gives its body this count when it wakes
     if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {
       const LocomotionDrive* drive = nullptr;
-      for (const LocomotionDrive& d : kLocomotionDrives)
+      for (const LocomotionDrive& d : tuning.drives)
         if (part->Name.rfind(d.part, 0) == 0) drive = &d;
       if (!drive) throw engine::Error("no locomotion drive for the puppet's part '" + part->Name + "'");
       engine::JointDrive d = joint->SlerpDrive();
@@ -68,10 +68,10 @@ void ApplyLocomotionTuning(Character& character, engine::GameObject* floor) {
     }
     if (foot)
       for (auto& c : part->Colliders)
-        if (c) c->SetFriction(kFriction);
+        if (c) c->SetFriction(tuning.friction);
   }
   if (floor)
-    for (auto* c : floor->GetComponents<engine::Collider>()) c->SetFriction(kFriction);
+    for (auto* c : floor->GetComponents<engine::Collider>()) c->SetFriction(tuning.friction);
 }
 
 void BindLocomotion(GameAgentLocomotion& loco, Character& character, const LocomotionFrames& frames) {

@@ -36,9 +36,9 @@ struct PlayerRig {
 
 // The player's rig tunes the puppet it steers; the bare puppet keeps its stiff drives,
 // which hold its rest pose but snap a step into a leap and fight the uprighting. The values
-// come from a search that ran the walk rhythm (also a little faster, slower and later, and
-// at 60 frames a second), standing (also after a nudge of 1 or 2 N s) and chest pushes of
-// 10 and 60 N s, and kept the set that passed all of them with the least standing drift.
+// are the game's scene data; tools/tune_walk searches them against player-like scripts (the
+// walk button at many rhythms and with timing noise, stepping by the feet, standing,
+// pushes), and tools/walk/frontier.md holds what the candidates measured.
 //
 // Drives of the joint of every part whose name starts with `part`.
 struct LocomotionDrive {
@@ -46,40 +46,48 @@ struct LocomotionDrive {
   float spring;
   float damper;
 };
-inline constexpr LocomotionDrive kLocomotionDrives[] = {
-    {"Spine", 1300, 68},
-    {"Chest", 1300, 68},
-    {"Head", 70, 92},
-    {"UpperArm", 460, 63},
-    {"LowerArm", 76, 31},
-    {"Hand", 390, 10},
-    {"UpperLeg", 1000, 270},
-    {"LowerLeg", 1600, 570},
-    {"Foot", 2200, 50},
+inline constexpr int kLocomotionDriveCount = 9;
+
+struct LocomotionTuning {
+  LocomotionDrive drives[kLocomotionDriveCount] = {
+      {"Spine", 1263.04028f, 63.2918434f},
+      {"Chest", 1182.54578f, 62.8302956f},
+      {"Head", 70.2071991f, 98.055954f},
+      {"UpperArm", 450.440338f, 60.6507759f},
+      {"LowerArm", 74.7529755f, 31.9783764f},
+      {"Hand", 380.909698f, 9.26244545f},
+      {"UpperLeg", 961.730774f, 293.333069f},
+      {"LowerLeg", 1856.29553f, 562.036316f},
+      {"Foot", 2303.85864f, 46.5859604f},
+  };
+  // Spin limit of every part, rad/s.
+  float maxAngularVelocity = 12.7990608f;
+  // The feet's own spin limit. The uprighting sets the spin of every part that is not a
+  // leg, the feet's too; a planted foot turned at a few rad/s each step rolls on its sole,
+  // and the standing puppet walked itself away (0.45 to 1.6 m in 20 s with the feet at
+  // 14 rad/s). Capped, the feet stay put and a step still lifts them.
+  float footMaxAngularVelocity = 2.01878285f;
+  // Solver iterations of every part (the bare puppet's are 40).
+  int solverIterations = 47;
+  // Friction of the soles and of the floor.
+  float friction = 0.686652899f;
+  // Position of the right leg's guide in the facing frame (the left one is its mirror in
+  // x): lower than the hips, so a lifted foot rises less high and a step does not become a
+  // leap.
+  float legGuideX = 0.282779068f, legGuideY = -0.0060660122f, legGuideZ = -0.298407704f;
 };
-// Spin limit of every part, rad/s.
-inline constexpr float kMaxAngularVelocity = 14.0f;
-// The feet's own spin limit. The uprighting sets the spin of every part that is not a leg,
-// the feet's too; a planted foot turned at a few rad/s each step rolls on its sole, and the
-// standing puppet walked itself away (0.45 to 1.6 m in 20 s with the feet at 14 rad/s).
-// Capped, the feet stay put (0.17 m, nearly all of it the first second's lean) and a step
-// still lifts them.
-inline constexpr float kFootMaxAngularVelocity = 1.8f;
-// Solver iterations of every part (the bare puppet's are 40, with which this tuning drifts
-// 0.20 to 0.24 m standing).
-inline constexpr int kSolverIterations = 47;
-// Friction of the soles and of the floor.
-inline constexpr float kFriction = 0.72f;
-// Position of the right leg's guide in the facing frame (the left one is its mirror in x):
-// lower than the hips, so a lifted foot rises less high and a step does not become a leap.
-inline constexpr float kLegGuideX = 0.28f, kLegGuideY = -0.01f, kLegGuideZ = -0.3f;
-engine::Vec3 LegGuidePosition(bool right);
+
+// The player's rig as the scenes carry it.
+inline constexpr LocomotionTuning kPlayerTuning{};
+
+engine::Vec3 LegGuidePosition(bool right, const LocomotionTuning& tuning = kPlayerTuning);
 // The arm guides sit at the shoulders.
 engine::Vec3 ArmGuidePosition(bool right);
 
-// Applies the drives, spin limits and friction above to `character` and to `floor` (when
-// given). A jointed part without an entry in the drive table is an error.
-void ApplyLocomotionTuning(Character& character, engine::GameObject* floor);
+// Applies the drives, spin limits and friction of `tuning` to `character` and to `floor`
+// (when given). A jointed part without an entry in the drive table is an error.
+void ApplyLocomotionTuning(Character& character, engine::GameObject* floor,
+                           const LocomotionTuning& tuning = kPlayerTuning);
 
 // The frames the locomotion turns: the facing frame, the controls frame and the four guides
 // under it, and the camera's input frame.

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
 #include "engine/time/Time.h"

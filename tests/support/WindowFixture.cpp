@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/GraphicsWindow.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/support/GraphicsContext.h"
@@ -17,7 +18,7 @@ void WindowFixture::OpenWindow(int width, int height) {
   ws.hidden = true;
   ws.vsync = false;
   std::string error;
-  if (!Graphics::OpenWindow(ws, &error)) STRIDEON_NO_GRAPHICS_CONTEXT() << "no OpenGL 3.3 context can be created here: " << error;
+  if (!GraphicsWindow::Open(ws, &error)) STRIDEON_NO_GRAPHICS_CONTEXT() << "no OpenGL 3.3 context can be created here: " << error;
   RenderSystem::Install();
 }
 

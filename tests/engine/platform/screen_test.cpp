@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/GraphicsWindow.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "tests/support/GraphicsContext.h"
@@ -70,7 +71,7 @@ TEST_F(ScreenTest, OpenWindowIsTheScreen) {
   ws.hidden = true;
   ws.vsync = false;
   std::string error;
-  if (!engine::Graphics::OpenWindow(ws, &error)) STRIDEON_NO_GRAPHICS_CONTEXT() << "no window here: " << error;
+  if (!engine::GraphicsWindow::Open(ws, &error)) STRIDEON_NO_GRAPHICS_CONTEXT() << "no window here: " << error;
   EXPECT_EQ(Screen::Height(), 1080);
   EXPECT_FALSE(Screen::FullScreen());
   Screen::SetResolution(426, 720, false);

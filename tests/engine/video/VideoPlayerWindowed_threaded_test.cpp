@@ -5,7 +5,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioVideoSystem.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/video/VideoPlayer.h"

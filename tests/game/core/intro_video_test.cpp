@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/video/VideoPlayer.h"

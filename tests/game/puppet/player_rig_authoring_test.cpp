@@ -9,11 +9,7 @@ namespace puppet_test {
 namespace {
 
 using Varnholt::Strideon::Gameplay::ApplyLocomotionTuning;
-using Varnholt::Strideon::Gameplay::kFootMaxAngularVelocity;
-using Varnholt::Strideon::Gameplay::kFriction;
-using Varnholt::Strideon::Gameplay::kLocomotionDrives;
-using Varnholt::Strideon::Gameplay::kMaxAngularVelocity;
-using Varnholt::Strideon::Gameplay::kSolverIterations;
+using Varnholt::Strideon::Gameplay::LocomotionTuning;
 using Varnholt::Strideon::Physics::BodyPart;
 
 class PlayerRigTuning : public PuppetWorld {};
@@ -21,29 +17,39 @@ class PlayerRigTuning : public PuppetWorld {};
 TEST_F(PlayerRigTuning, EveryPartGetsItsDriveSpinLimitIterationsAndTheSolesTheirFriction) {
   auto* floor = AddFloor();
   auto* character = SpawnPuppet();
-  ApplyLocomotionTuning(*character, floor);
+  // A tuning unlike the shipped one, so that every value is seen to come from it.
+  LocomotionTuning t;
+  for (int i = 0; i < Varnholt::Strideon::Gameplay::kLocomotionDriveCount; ++i) {
+    t.drives[i].spring = 100.0f + 10.0f * i;
+    t.drives[i].damper = 5.0f + i;
+  }
+  t.maxAngularVelocity = 9.5f;
+  t.footMaxAngularVelocity = 2.5f;
+  t.solverIterations = 33;
+  t.friction = 0.55f;
+  ApplyLocomotionTuning(*character, floor, t);
   int jointed = 0;
   for (auto& ref : character->BodyParts->BodyParts) {
     BodyPart* part = ref.Get();
     SCOPED_TRACE(part->Name);
     const bool foot = part->Name.rfind("Foot", 0) == 0;
-    EXPECT_FLOAT_EQ(part->Body->MaxAngularVelocity(), foot ? kFootMaxAngularVelocity : kMaxAngularVelocity);
-    EXPECT_EQ(part->Body->SolverIterations(), kSolverIterations);
-    EXPECT_EQ(part->SolverIterations, kSolverIterations);
+    EXPECT_FLOAT_EQ(part->Body->MaxAngularVelocity(), foot ? t.footMaxAngularVelocity : t.maxAngularVelocity);
+    EXPECT_EQ(part->Body->SolverIterations(), t.solverIterations);
+    EXPECT_EQ(part->SolverIterations, t.solverIterations);
     if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {
       ++jointed;
       float spring = -1, damper = -1;
-      for (const auto& d : kLocomotionDrives)
+      for (const auto& d : t.drives)
         if (part->Name.rfind(d.part, 0) == 0) spring = d.spring, damper = d.damper;
       EXPECT_FLOAT_EQ(joint->SlerpDrive().PositionSpring, spring);
       EXPECT_FLOAT_EQ(joint->SlerpDrive().PositionDamper, damper);
     }
     if (foot) {
-      for (auto& c : part->Colliders) EXPECT_FLOAT_EQ(c->Friction(), kFriction);
+      for (auto& c : part->Colliders) EXPECT_FLOAT_EQ(c->Friction(), t.friction);
     }
   }
   EXPECT_EQ(jointed, 15);  // every part but the hips
-  EXPECT_FLOAT_EQ(floor->GetComponent<engine::BoxCollider>()->Friction(), kFriction);
+  EXPECT_FLOAT_EQ(floor->GetComponent<engine::BoxCollider>()->Friction(), t.friction);
 }
 
 TEST_F(PlayerRigTuning, AJointedPartWithoutADriveIsNamed) {

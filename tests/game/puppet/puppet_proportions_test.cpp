@@ -66,6 +66,16 @@ TEST_F(PuppetProportionsTest, FramesRunUpTheSpineRightwardAndBackward) {
   for (auto& p : description.parts) EXPECT_LT(math::Angle(Seg(p.name.c_str())->Rotation(), hips->Rotation()), 25.0f) << p.name;
 }
 
+// The head sits on the chest: the bottom of its sphere meets the top of the chest's capsule
+// (which lies across the body), with neither a gap nor a sinking of more than 2 cm.
+TEST_F(PuppetProportionsTest, TheHeadSitsOnTheChest) {
+  const auto& head = description.Part("Head")->collider;
+  const auto& chest = description.Part("Chest")->collider;
+  const float headBottom = Seg("Hips")->InverseTransformPoint(Seg("Head")->TransformPoint(head.center)).z - head.radius;
+  const float chestTop = Seg("Hips")->InverseTransformPoint(Seg("Chest")->TransformPoint(chest.center)).z + chest.radius;
+  EXPECT_NEAR(headBottom, chestTop, 0.02f);
+}
+
 TEST_F(PuppetProportionsTest, LegsMatchTheLocomotionsLengths) {
   for (const char* side : {"_L", "_R"}) {
     SCOPED_TRACE(side);

@@ -1,6 +1,5 @@
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
-#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -18,9 +17,6 @@ Engine& Engine::Get() {
   return e;
 }
 
-void Engine::AddSystem(ISystem* s) { systems_.push_back(s); }
-void Engine::RemoveSystem(ISystem* s) { systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end()); }
-
 void Engine::RunFrame(std::optional<float> dt) {
   double now = Time::RealtimeSinceStartup();
   float frameDt;
@@ -35,7 +31,7 @@ void Engine::RunFrame(std::optional<float> dt) {
   static ScratchVectors<ISystem*> pool;
   ScratchVectors<ISystem*>::Loan loan(pool);
   std::vector<ISystem*>& systems = *loan;
-  systems.assign(systems_.begin(), systems_.end());
+  systems.assign(Runtime::Systems().begin(), Runtime::Systems().end());
   for (auto* s : systems) s->BeginFrame();
   SceneManager::PumpAsyncLoads();
   SceneRuntime::RunStarts();
@@ -61,7 +57,7 @@ void Engine::RunFrame(std::optional<float> dt) {
 
   if (!dt) {
     int fps = Time::TargetFrameRate();
-    if (fps > 0 && !headless_) {
+    if (fps > 0 && !Runtime::Headless()) {
       double target = now + 1.0 / fps;
       double left = target - Time::RealtimeSinceStartup();
       if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
@@ -71,7 +67,7 @@ void Engine::RunFrame(std::optional<float> dt) {
 }
 
 void Engine::Run(const std::function<bool()>& until) {
-  while (!quit_ && !(until && until())) RunFrame();
+  while (!Runtime::QuitRequested() && !(until && until())) RunFrame();
 }
 
 void Engine::Reset() {
@@ -79,12 +75,11 @@ void Engine::Reset() {
   SceneManager::DestroyAll();
   SceneRuntime::Clear();
   RoutineScheduler::Clear();
-  for (auto* s : systems_) s->Shutdown();
-  systems_.clear();
+  Runtime::ShutdownSystems();
   PhysicsHost::SetWorld(nullptr);
   PhysicsHost::SetAutoSimulation(true);
   Time::Reset();
-  quit_ = false;
+  Runtime::ClearQuit();
   fixedAccumulator_ = 0;
   lastFrameEnd_ = -1;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The runtime and its frame loop.
+// The runtime and its frame loop, above every system it runs.
 //
 // One frame, in order:
 //   1. systems' BeginFrame (input is polled here), pending asynchronous scene loads
@@ -12,21 +12,15 @@
 //   7. routines waiting for the end of the frame
 //   8. deferred destruction
 //   9. systems' EndFrame, then pacing to the target frame rate (real-time runs only)
+//
+// The layers below register their systems, read the headless switch and ask to
+// quit through engine/core/Runtime.h; this class offers the same for callers above.
 #include <functional>
 #include <optional>
-#include <string>
-#include <vector>
+
+#include "engine/core/Runtime.h"
 
 namespace engine {
-
-class ISystem {
- public:
-  virtual ~ISystem() = default;
-  virtual void BeginFrame() {}
-  virtual void Render() {}
-  virtual void EndFrame() {}
-  virtual void Shutdown() {}
-};
 
 class Engine {
  public:
@@ -37,14 +31,14 @@ class Engine {
   void RunFrame(std::optional<float> dt = std::nullopt);
   // Frames until Quit is called or `until` returns true.
   void Run(const std::function<bool()>& until = nullptr);
-  void Quit() { quit_ = true; }
-  bool QuitRequested() const { return quit_; }
-  bool Headless() const { return headless_; }
-  void SetHeadless(bool h) { headless_ = h; }
+  void Quit() { Runtime::Quit(); }
+  bool QuitRequested() const { return Runtime::QuitRequested(); }
+  bool Headless() const { return Runtime::Headless(); }
+  void SetHeadless(bool h) { Runtime::SetHeadless(h); }
 
   // Systems are not owned; each is called in the order added.
-  void AddSystem(ISystem* s);
-  void RemoveSystem(ISystem* s);
+  void AddSystem(ISystem* s) { Runtime::AddSystem(s); }
+  void RemoveSystem(ISystem* s) { Runtime::RemoveSystem(s); }
 
   // Destroys every object and scene, stops every routine, drops every system and
   // resets time, physics and the frame counter: a fresh start for tests.
@@ -52,9 +46,6 @@ class Engine {
 
  private:
   Engine() = default;
-  std::vector<ISystem*> systems_;
-  bool quit_ = false;
-  bool headless_ = false;
   double fixedAccumulator_ = 0;
   double lastFrameEnd_ = -1;
 };

@@ -1,0 +1,145 @@
+// Search command for the player's rig tuning: runs candidate tunings of the test scene's
+// puppet against a wide set of player-like scripts and prints, per candidate, its score (the
+// goals it meets, weighted), the goals met and every script's figures, one line each.
+//
+//   build/tune_walk [--candidates N] [--seed S] [--scale F] [--base "NUMBERS"] [--quick] [--validate]
+//                   [--standing]
+//
+// Candidate 0 is the base (the shipped tuning unless --base gives the numbers a line of
+// output printed after "tuning"); the others multiply each drive, spin limit and the
+// friction by exp(F x a normal draw) and move the leg guides by up to F x 0.1 m.
+// --quick leaves out the 300 s standing trial; --validate runs the held-out scripts instead
+// (random rhythms with timing noise, pushes at other moments); --standing only the standing. tools/tune_walk.sh runs six of these in
+// parallel and keeps the best lines in tools/walk/frontier.md.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/time/Time.h"
+#include "tools/walk/WalkGoals.h"
+#include "tools/walk/WalkTrials.h"
+
+namespace {
+
+using Varnholt::Strideon::Gameplay::kLocomotionDriveCount;
+using Varnholt::Strideon::Gameplay::LocomotionTuning;
+
+std::string Numbers(const LocomotionTuning& t) {
+  std::ostringstream o;
+  o.precision(9);  // enough that --base gives back the very same floats
+  for (const auto& d : t.drives) o << d.spring << ' ' << d.damper << ' ';
+  o << t.maxAngularVelocity << ' ' << t.footMaxAngularVelocity << ' ' << t.solverIterations << ' ' << t.friction << ' '
+    << t.legGuideX << ' ' << t.legGuideY << ' ' << t.legGuideZ;
+  return o.str();
+}
+
+bool ParseNumbers(const std::string& text, LocomotionTuning& t) {
+  std::istringstream in(text);
+  for (auto& d : t.drives)
+    if (!(in >> d.spring >> d.damper)) return false;
+  return static_cast<bool>(in >> t.maxAngularVelocity >> t.footMaxAngularVelocity >> t.solverIterations >>
+                           t.friction >> t.legGuideX >> t.legGuideY >> t.legGuideZ);
+}
+
+LocomotionTuning Perturb(const LocomotionTuning& base, float scale, std::mt19937& rng) {
+  std::normal_distribution<float> n(0.0f, 1.0f);
+  auto factor = [&] { return std::exp(scale * n(rng)); };
+  LocomotionTuning t = base;
+  for (auto& d : t.drives) {
+    d.spring *= factor();
+    d.damper *= factor();
+  }
+  t.maxAngularVelocity *= factor();
+  t.footMaxAngularVelocity *= factor();
+  t.friction = std::min(1.2f, t.friction * factor());
+  t.legGuideX = std::clamp(t.legGuideX + 0.1f * scale * n(rng), 0.1f, 0.4f);
+  t.legGuideY = std::clamp(t.legGuideY + 0.1f * scale * n(rng), -0.2f, 0.2f);
+  t.legGuideZ = std::clamp(t.legGuideZ + 0.1f * scale * n(rng), -0.6f, 0.0f);
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int candidates = 20;
+  unsigned seed = 1;
+  float scale = 0.3f;
+  bool quick = false;
+  bool validate = false;
+  bool standingOnly = false;
+  LocomotionTuning base;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--candidates" && i + 1 < argc) {
+      candidates = std::atoi(argv[++i]);
+    } else if (a == "--seed" && i + 1 < argc) {
+      seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (a == "--scale" && i + 1 < argc) {
+      scale = std::strtof(argv[++i], nullptr);
+    } else if (a == "--base" && i + 1 < argc) {
+      if (!ParseNumbers(argv[++i], base)) {
+        std::fprintf(stderr, "tune_walk: --base needs the %d numbers a line prints after \"tuning\"\n",
+                     2 * kLocomotionDriveCount + 7);
+        return 2;
+      }
+    } else if (a == "--quick") {
+      quick = true;
+    } else if (a == "--validate") {
+      validate = true;
+    } else if (a == "--standing") {
+      standingOnly = true;
+    } else {
+      std::fprintf(stderr,
+                   "usage: tune_walk [--candidates N] [--seed S] [--scale F] [--base \"NUMBERS\"] [--quick] [--validate] [--standing]\n");
+      return a == "--help" || a == "-h" ? 0 : 2;
+    }
+  }
+
+  // Its own preferences file, never the player's.
+  const std::filesystem::path prefs =
+      std::filesystem::temp_directory_path() / ("tune_walk-" + std::to_string(::getpid()) + ".json");
+  engine::Preferences::SetPath(prefs.string());
+  engine::Engine::Get().SetHeadless(true);
+  engine::Time::SetManualRealtime(true);
+  engine::Log::SetEchoToStderr(false);
+
+  const std::vector<walk_goals::Goal> goals = validate       ? walk_goals::ValidationGoals()
+                                              : standingOnly ? std::vector<walk_goals::Goal>{walk_goals::StandingGoal()}
+                                                             : walk_goals::AllGoals(!quick);
+  std::mt19937 rng(seed);
+  for (int c = 0; c < candidates; ++c) {
+    const LocomotionTuning t = c == 0 ? base : Perturb(base, scale, rng);
+    int met = 0, score = 0;
+    std::string figures;
+    for (const walk_goals::Goal& g : goals) {
+      const walk_trials::Result r = walk_trials::Run(g.script, t);
+      const bool ok = g.Met(r);
+      met += ok;
+      score += ok ? g.Weight() : 0;
+      // Standing the whole run without a fall is worth half, whatever the drift.
+      if (!ok && g.rule == walk_goals::Goal::Rule::Stands && r.finite && r.terminations == 0) score += g.Weight() / 2;
+      char buf[200];
+      char first[32] = "";
+      if (r.firstTermination >= 0) std::snprintf(first, sizeof first, " (first at %.1f s)", r.firstTermination);
+      std::snprintf(buf, sizeof buf, "%s%s: %.2f m fwd, %.2f m drift, %d term%s%s", figures.empty() ? "" : "; ",
+                    g.script.name.c_str(), r.forward, r.maxDrift, r.terminations, first, ok ? "" : " (missed)");
+      figures += buf;
+    }
+    std::printf("score %d met %d/%zu seed %u candidate %d | tuning %s | %s\n", score, met, goals.size(), seed, c,
+                Numbers(t).c_str(), figures.c_str());
+    std::fflush(stdout);
+  }
+  std::filesystem::remove(prefs);
+  return 0;
+}

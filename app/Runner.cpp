@@ -127,7 +127,7 @@ int Run(const Options& options) {
       slot.reset();
       Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
       eng.Reset();
-      engine::Graphics::CloseWindow();
+      engine::GraphicsWindow::Close();
       return 1;
     }
   }

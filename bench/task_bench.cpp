@@ -3,7 +3,7 @@
 // post-physics step of the manager's timers, the loaded task's scorer and its bounds check.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/SceneFile.h"

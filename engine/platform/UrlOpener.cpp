@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -39,7 +39,7 @@ bool UrlOpener::Open(const std::string& url) {
     Log::Warning("not opening '" + url + "': only http and https addresses are opened");
     return false;
   }
-  if (Engine::Get().Headless()) {
+  if (Runtime::Headless()) {
     Log::Info("not opening " + url + " in a headless run");
     return false;
   }

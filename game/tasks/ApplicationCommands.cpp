@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Scene.h"
@@ -30,6 +30,6 @@ bool ApplicationCommands::LoadScene(const std::string& sceneName) {
   return true;
 }
 
-void ApplicationCommands::Quit() { engine::Engine::Get().Quit(); }
+void ApplicationCommands::Quit() { engine::Runtime::Quit(); }
 
 }  // namespace Varnholt::Strideon::Snippets

@@ -8,7 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 #include "engine/input/Input.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
 #include "game/tasks/TaskManager.h"

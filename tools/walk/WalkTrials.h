@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputFrameSystem.h"
 #include "engine/physics/Rigidbody.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/UrlOpener.h"
 #include "engine/scene/Scene.h"

@@ -455,6 +455,7 @@ void TaskManager::UpdateInfoText() {
 
 void TaskManager::ShowInfo(const std::string& text) {
   infoText_ = text;
+  if (TasksData.empty()) return;  // the label is the state line's
   if (engine::ui::Text* label = InfoText.Get()) {
     // The label breaks lines at line feeds; a carriage return would show as a glyph.
     std::string shown;

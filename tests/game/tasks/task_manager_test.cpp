@@ -9,6 +9,7 @@
 #include "engine/input/Gamepad.h"
 #include "engine/input/InputSystem.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Text.h"
 #include "game/persistence/DeviceFeedback.h"
 #include "tests/game/tasks/TaskFlowFixture.h"
 
@@ -377,6 +378,27 @@ TEST_F(TaskInfoText, NoRefreshWhileTheRewardIsZero) {
   EXPECT_NE(manager->InfoTextContent().find("<b>Reward:</b> -3\n<b>Time:</b> 0:02.000"), std::string::npos);
   manager->Pass();
   EXPECT_NE(manager->InfoTextContent().find(std::string("\r\n\r\n") + TaskManager::kPassedText + "</size>"), std::string::npos);
+}
+
+TEST_F(TaskInfoText, ThePanelLabelShowsTheTextLinesAndWithoutAListTheStateLine) {
+  auto* label = engine::GameObject::Create("Info")->AddComponent<engine::ui::Text>();
+  manager->InfoText = label;
+  manager->Activate();
+  manager->Reward = 7;
+  manager->UpdateInfoText();
+  std::string expected = manager->InfoTextContent();
+  std::erase(expected, '\r');
+  EXPECT_EQ(label->GetText(), expected);
+  EXPECT_TRUE(label->RichTextEnabled());
+  manager->Deactivate();
+  EXPECT_EQ(label->GetText(), "");
+
+  manager->TasksData.clear();
+  manager->Activate();
+  manager->Terminate();
+  EXPECT_EQ(label->GetText(), TaskManager::kTerminatedText);
+  manager->ReloadTask();
+  EXPECT_EQ(label->GetText(), "");
 }
 
 TEST_F(TaskRun, LeavingTheKillBoundsTerminatesAnActiveAttempt) {

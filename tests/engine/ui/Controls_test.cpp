@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/input/InputFrameSystem.h"
+#include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +16,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/render/Image.h"
 #include "tests/support/DeviceInput.h"
 #include "tests/support/EngineFixture.h"
 
@@ -110,6 +115,39 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhenInteractableAndTintsItsState) {
   b.GetGameObject().AddComponent<CanvasGroup>()->Interactable = false;
   Click({200, 200});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, SpriteSwapShowsEachStatesSpriteAndTheImagesOwnOtherwise) {
+  Assets::SetRoot(TempDir().string());
+  engine::Image png(64, 16, {255, 255, 255, 255});
+  png.SavePng((TempDir() / "swap.png").string());
+  std::ofstream(TempDir() / "swap.json") << R"({"texture": "swap.png", "sprites": {
+    "normal": {"rect": [0, 0, 16, 16]}, "hover": {"rect": [16, 0, 16, 16]},
+    "down": {"rect": [32, 0, 16, 16]}, "off": {"rect": [48, 0, 16, 16]}}})";
+  Button& b = Control<Button>("Button", {200, 200}, {100, 40});
+  auto* img = b.GetGameObject().GetComponent<Image>();
+  img->SetSprite(std::string("swap.json#normal"));
+  b.Transition = Selectable::TransitionMode::SpriteSwap;
+  b.Sprites.highlighted = "swap.json#hover";
+  b.Sprites.pressed = "swap.json#down";
+  b.Sprites.disabled = "swap.json#off";  // no sprite for selected: the image's own
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* sprite;
+  };
+  const Step steps[] = {
+      {"pointer over", [&] { MouseAt({200, 200}, false); }, "hover"},
+      {"pressed", [&] { MouseAt({200, 200}, true); }, "down"},
+      {"released over it", [&] { MouseAt({200, 200}, false); }, "hover"},
+      {"pointer gone", [&] { MouseAt({600, 600}, false); }, "normal"},
+      {"not interactable", [&] { b.SetInteractable(false); Frames(1); }, "off"},
+      {"interactable again", [&] { b.SetInteractable(true); Frames(1); }, "normal"},
+  };
+  for (const auto& st : steps) {
+    st.act();
+    EXPECT_EQ(img->GetSprite(), LoadSprite(std::string("swap.json#") + st.sprite)) << st.what << ": state " << static_cast<int>(b.State());
+  }
 }
 
 TEST_F(ControlsTest, TogglesInAGroupKeepOneOn) {

@@ -191,6 +191,63 @@ TEST_F(ControlsTest, NavigationOverAButtonGridAndEnterClicks) {
   EXPECT_EQ(grid[1][0]->State(), SelectionState::Selected);
 }
 
+// Takes Cancel for the window it sits on.
+class CancelTaker : public Component {
+ public:
+  unsigned HandledEvents() const override { return kCancel; }
+  void OnCancel(BaseEventData&) override { ++cancels; }
+  int cancels = 0;
+};
+
+TEST_F(ControlsTest, PadNavigatesByDpadAndStickSubmitsBySouthAndCancelReachesTheWindow) {
+  auto& pad = InputSystem::Get().AddDevice<Gamepad>();
+  RectTransform& window = RectTransform::Create("Window", &canvas->GetRectTransform());
+  auto* taker = window.GetGameObject().AddComponent<CancelTaker>();
+  Button* row[3];
+  int clicked = -1;
+  for (int i = 0; i < 3; ++i) {
+    row[i] = &Control<Button>("Cell", {200.0f + 150 * i, 400}, {100, 50}, &window);
+    row[i]->OnClick.AddListener(HandlerKey::Tagged(this, row[i]), [&clicked, i] { clicked = i; });
+  }
+  Button& below = Control<Button>("Below", {350, 250}, {100, 50}, &window);
+  auto press = [&](const char* control) {
+    engine::test::QueueControl(pad, control, 1);
+    Frames(1);
+    engine::test::QueueControl(pad, control, 0);
+    Frames(1);
+  };
+  auto stick = [&](Vec2 v) {
+    engine::test::QueueStick(pad, true, v);
+    Frames(1);
+    engine::test::QueueStick(pad, true, {0, 0});
+    Frames(1);
+  };
+  events->SetSelectedGameObject(&row[0]->GetGameObject());
+  press("dpad/right");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[1]->GetGameObject());
+  stick({1, 0});
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[2]->GetGameObject());
+  stick({-1, 0});
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[1]->GetGameObject());
+  press("dpad/down");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &below.GetGameObject());
+  stick({0, 1});
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[1]->GetGameObject());
+  press("buttonSouth");
+  EXPECT_EQ(clicked, 1);
+  // Cancel goes from the selected button up to the window; the button is not clicked.
+  clicked = -1;
+  press("buttonEast");
+  EXPECT_EQ(taker->cancels, 1);
+  Key("escape");
+  EXPECT_EQ(taker->cancels, 2);
+  EXPECT_EQ(clicked, -1);
+  // Nothing selected: Cancel goes nowhere.
+  events->SetSelectedGameObject(nullptr);
+  press("buttonEast");
+  EXPECT_EQ(taker->cancels, 2);
+}
+
 TEST_F(ControlsTest, ScrollViewDragsAndWheelsWithinItsBounds) {
   RectTransform& viewRt = RectTransform::Create("View", &canvas->GetRectTransform());
   viewRt.SetAnchors(Vec2(0.0f), Vec2(0.0f), false);

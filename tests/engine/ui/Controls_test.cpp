@@ -13,6 +13,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
@@ -246,6 +247,50 @@ TEST_F(ControlsTest, PadNavigatesByDpadAndStickSubmitsBySouthAndCancelReachesThe
   events->SetSelectedGameObject(nullptr);
   press("buttonEast");
   EXPECT_EQ(taker->cancels, 2);
+}
+
+TEST_F(ControlsTest, ScrollbarOnItsOwnJumpsDragsStepsAndMovesItsHandle) {
+  // The bar spans x 200..400; its handle is a quarter of it.
+  Scrollbar& bar = Control<Scrollbar>("Bar", {300, 100}, {200, 20});
+  RectTransform& handle = RectTransform::Create("Handle", &bar.GetTransform());
+  handle.SetSizeDelta({0, 0});
+  bar.HandleRect = &handle;
+  bar.SetSize(0.25f);
+  std::vector<float> seen;
+  bar.OnValueChanged.AddListener(HandlerKey::Tagged(this, nullptr), [&](float v) { seen.push_back(v); });
+  EXPECT_EQ(handle.AnchorMin().x, 0);
+  EXPECT_EQ(handle.AnchorMax().x, 0.25f);
+  // A press beside the handle centres it there; a drag by the handle keeps the grab point.
+  MouseAt({300, 100}, true);
+  EXPECT_FLOAT_EQ(bar.Value(), 0.5f);
+  EXPECT_FLOAT_EQ(handle.AnchorMin().x, 0.375f);
+  EXPECT_FLOAT_EQ(handle.AnchorMax().x, 0.625f);
+  MouseAt({340, 100}, true);
+  EXPECT_NEAR(bar.Value(), (0.7f - 0.125f) / 0.75f, 1e-5f);
+  MouseAt({500, 100}, true);  // past the end: clamped
+  EXPECT_EQ(bar.Value(), 1);
+  EXPECT_FLOAT_EQ(handle.AnchorMin().x, 0.75f);
+  MouseAt({500, 100}, false);
+  EXPECT_EQ(seen.size(), 3u);
+  // Whole steps, and arrows along the bar move a step.
+  bar.NumberOfSteps = 5;
+  bar.SetValue(0.3f);
+  EXPECT_EQ(bar.Value(), 0.25f);
+  events->SetSelectedGameObject(&bar.GetGameObject());
+  Key("rightArrow");
+  EXPECT_EQ(bar.Value(), 0.5f);
+  Key("leftArrow");
+  Key("leftArrow");
+  EXPECT_EQ(bar.Value(), 0.0f);
+  Key("leftArrow");  // at the end: no change, no notice
+  const std::vector<float> notified = {0.5f, (0.7f - 0.125f) / 0.75f, 1, 0.25f, 0.5f, 0.25f, 0};
+  ASSERT_EQ(seen.size(), notified.size());
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], notified[i], 1e-5f) << i;
+  // Right to left mirrors the handle.
+  bar.Direction = SliderDirection::RightToLeft;
+  bar.SetValue(1);
+  EXPECT_EQ(handle.AnchorMin().x, 0);
+  EXPECT_EQ(handle.AnchorMax().x, 0.25f);
 }
 
 TEST_F(ControlsTest, ScrollViewDragsAndWheelsWithinItsBounds) {

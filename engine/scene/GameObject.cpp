@@ -54,6 +54,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   if (!constructing_ && ActiveInHierarchy()) ActivateComponent(raw);
   return raw;
 }
@@ -125,6 +126,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
       std::unique_ptr<Component> owned = std::move(c);
       c = std::move(t);
       transform_ = now;
+      ++componentsVersion_;
       owned->destroyed_ = true;
       owned->MarkDestroyed();
       break;
@@ -144,6 +146,7 @@ void GameObject::RemoveComponent(Component* c) {
   it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
+  ++componentsVersion_;
   owned->MarkDestroyed();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, active flag, layer, one Transform and its components.
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <string>
@@ -69,6 +70,9 @@ class GameObject : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // Changes whenever a component is added, removed or replaced: a key for what
+  // callers find among the components and keep.
+  uint64_t ComponentsVersion() const { return componentsVersion_; }
 
   // Puts `t` (a Transform subclass, such as a UI rect transform) in place of the
   // object's transform: pose, parent, place among siblings and children carry over;
@@ -100,6 +104,7 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   Transform* transform_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 1;
   // This object's entry in the scene manager's list (removal in constant time).
   std::list<std::unique_ptr<GameObject>>::iterator registryEntry_;
   bool registered_ = false;

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutParts.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine::ui {
@@ -18,6 +19,8 @@ std::vector<Ref<RectTransform>>& Pending() {
   return p;
 }
 int gRebuilding = 0;
+
+bool Live(const Component* c) { return c->IsActiveAndEnabled(); }
 
 // What an object's elements report: min, preferred, flexible per axis.
 struct ReportedSizes {
@@ -49,26 +52,21 @@ std::vector<ElementCheck>& Checks() {
   return c;
 }
 
-template <class T>
-std::vector<T*> Live(const RectTransform& rt) {
-  std::vector<T*> out;
-  for (auto& c : rt.GetGameObject().Components())
-    if (c->IsActiveAndEnabled())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-  return out;
-}
 
 bool HasGroup(const Transform* t) {
   auto* rt = dynamic_cast<const RectTransform*>(t);
-  return rt && !Live<LayoutGroup>(*rt).empty();
+  if (!rt) return false;
+  for (LayoutGroup* g : LayoutParts::Of(*rt).groups)
+    if (Live(g)) return true;
+  return false;
 }
 
 // Whether a group on the object sizes or places its children by their sizes.
 bool HasGroupUsingChildSizes(const Transform* t) {
   auto* rt = dynamic_cast<const RectTransform*>(t);
   if (!rt) return false;
-  for (LayoutGroup* g : Live<LayoutGroup>(*rt))
-    if (g->UsesChildSizes()) return true;
+  for (LayoutGroup* g : LayoutParts::Of(*rt).groups)
+    if (Live(g) && g->UsesChildSizes()) return true;
   return false;
 }
 
@@ -85,8 +83,11 @@ void MeasureChecked() {
   for (auto& c : checks) {
     RectTransform* rt = c.rt.Get();
     if (!rt || !rt->GetGameObject().ActiveInHierarchy()) continue;
-    for (ILayoutElement* e : Live<ILayoutElement>(*rt)) e->CalculateLayoutInputHorizontal();
-    for (ILayoutElement* e : Live<ILayoutElement>(*rt)) e->CalculateLayoutInputVertical();
+    const auto& elements = LayoutParts::Of(*rt).elements;
+    for (auto& e : elements)
+      if (Live(e.component)) e.part->CalculateLayoutInputHorizontal();
+    for (auto& e : elements)
+      if (Live(e.component)) e.part->CalculateLayoutInputVertical();
     if (Reported(*rt) == c.before) continue;
     RectTransform* root = rt;
     while (HasGroupUsingChildSizes(root->Parent())) root = static_cast<RectTransform*>(root->Parent());
@@ -98,16 +99,17 @@ void Inputs(RectTransform& rt, int axis) {
   if (!rt.GetGameObject().ActiveInHierarchy()) return;
   for (Transform* ch : rt.Children())
     if (auto* c = dynamic_cast<RectTransform*>(ch)) Inputs(*c, axis);
-  for (ILayoutElement* e : Live<ILayoutElement>(rt))
-    axis == 0 ? e->CalculateLayoutInputHorizontal() : e->CalculateLayoutInputVertical();
+  for (auto& e : LayoutParts::Of(rt).elements)
+    if (Live(e.component)) axis == 0 ? e.part->CalculateLayoutInputHorizontal() : e.part->CalculateLayoutInputVertical();
 }
 
 void Controls(RectTransform& rt, int axis) {
   if (!rt.GetGameObject().ActiveInHierarchy()) return;
   Ref<RectTransform> self(&rt);
-  auto controllers = Live<ILayoutController>(rt);
-  std::stable_partition(controllers.begin(), controllers.end(),
-                        [](ILayoutController* c) { return dynamic_cast<ILayoutSelfController*>(c) != nullptr; });
+  // A copy: a controller may add or remove components.
+  std::vector<ILayoutController*> controllers;
+  for (auto& c : LayoutParts::Of(rt).controllers)
+    if (Live(c.component)) controllers.push_back(c.part);
   for (ILayoutController* c : controllers) {
     axis == 0 ? c->SetLayoutHorizontal() : c->SetLayoutVertical();
     if (!self) return;
@@ -124,11 +126,9 @@ namespace layout_utility {
 static float Pick(const RectTransform& rt, float (ILayoutElement::*get)() const, float fallback) {
   float value = fallback;
   int priority = INT32_MIN;
-  // Straight over the components: this runs for every child on every axis.
-  for (auto& c : rt.GetGameObject().Components()) {
-    if (!c->IsActiveAndEnabled()) continue;
-    auto* e = dynamic_cast<ILayoutElement*>(c.get());
-    if (!e) continue;
+  for (auto& entry : LayoutParts::Of(rt).elements) {
+    if (!entry.component->IsActiveAndEnabled()) continue;
+    ILayoutElement* e = entry.part;
     const float v = (e->*get)();
     if (!(v >= 0)) continue;
     const int p = e->LayoutPriority();
@@ -154,9 +154,8 @@ float FlexibleSize(const RectTransform& rt, int axis) {
 }
 bool TakesPart(const RectTransform& rt) {
   if (!rt.GetGameObject().ActiveInHierarchy()) return false;
-  for (auto& c : rt.GetGameObject().Components())
-    if (auto* e = dynamic_cast<LayoutElement*>(c.get()))
-      if (e->IsActiveAndEnabled() && e->IgnoreLayout) return false;
+  for (LayoutElement* e : LayoutParts::Of(rt).layoutElements)
+    if (e->IsActiveAndEnabled() && e->IgnoreLayout) return false;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "engine/ui/LayoutParts.h"
 
 namespace engine {
 class Camera;
@@ -72,6 +73,9 @@ class RectTransform : public Transform {
   void OnEnable() override;
   void OnDisable() override;
 
+  // The layout components on the object, kept for the layout rebuild.
+  LayoutParts& LayoutPartsCache() const { return layoutParts_; }
+
  protected:
   void OnTransformParentChanged(bool worldPositionStays) override;
 
@@ -88,6 +92,7 @@ class RectTransform : public Transform {
   Vec2 appliedLocal_{0.0f, 0.0f};
   Vec2 lastSize_{100.0f, 100.0f};
   Vec2 lastPivotOffset_{-50.0f, -50.0f};
+  mutable LayoutParts layoutParts_;
 };
 
 // Screen points and rectangles. `camera` is the canvas's camera; none for a screen

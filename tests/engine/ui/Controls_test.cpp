@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "engine/input/Input.h"
 #include "engine/input/InputFrameSystem.h"
+#include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -9,9 +13,11 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/render/Image.h"
 #include "tests/support/DeviceInput.h"
 #include "tests/support/EngineFixture.h"
 
@@ -112,6 +118,39 @@ TEST_F(ControlsTest, ButtonClicksOnlyWhenInteractableAndTintsItsState) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(ControlsTest, SpriteSwapShowsEachStatesSpriteAndTheImagesOwnOtherwise) {
+  Assets::SetRoot(TempDir().string());
+  engine::Image png(64, 16, {255, 255, 255, 255});
+  png.SavePng((TempDir() / "swap.png").string());
+  std::ofstream(TempDir() / "swap.json") << R"({"texture": "swap.png", "sprites": {
+    "normal": {"rect": [0, 0, 16, 16]}, "hover": {"rect": [16, 0, 16, 16]},
+    "down": {"rect": [32, 0, 16, 16]}, "off": {"rect": [48, 0, 16, 16]}}})";
+  Button& b = Control<Button>("Button", {200, 200}, {100, 40});
+  auto* img = b.GetGameObject().GetComponent<Image>();
+  img->SetSprite(std::string("swap.json#normal"));
+  b.Transition = Selectable::TransitionMode::SpriteSwap;
+  b.Sprites.highlighted = "swap.json#hover";
+  b.Sprites.pressed = "swap.json#down";
+  b.Sprites.disabled = "swap.json#off";  // no sprite for selected: the image's own
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const char* sprite;
+  };
+  const Step steps[] = {
+      {"pointer over", [&] { MouseAt({200, 200}, false); }, "hover"},
+      {"pressed", [&] { MouseAt({200, 200}, true); }, "down"},
+      {"released over it", [&] { MouseAt({200, 200}, false); }, "hover"},
+      {"pointer gone", [&] { MouseAt({600, 600}, false); }, "normal"},
+      {"not interactable", [&] { b.SetInteractable(false); Frames(1); }, "off"},
+      {"interactable again", [&] { b.SetInteractable(true); Frames(1); }, "normal"},
+  };
+  for (const auto& st : steps) {
+    st.act();
+    EXPECT_EQ(img->GetSprite(), LoadSprite(std::string("swap.json#") + st.sprite)) << st.what << ": state " << static_cast<int>(b.State());
+  }
+}
+
 TEST_F(ControlsTest, TogglesInAGroupKeepOneOn) {
   auto* group = canvas->GetGameObject().AddComponent<ToggleGroup>();
   Toggle& a = Control<Toggle>("A", {100, 100}, {40, 40});
@@ -151,6 +190,107 @@ TEST_F(ControlsTest, NavigationOverAButtonGridAndEnterClicks) {
   Key("enter");
   EXPECT_EQ(clicked, 2);
   EXPECT_EQ(grid[1][0]->State(), SelectionState::Selected);
+}
+
+// Takes Cancel for the window it sits on.
+class CancelTaker : public Component {
+ public:
+  unsigned HandledEvents() const override { return kCancel; }
+  void OnCancel(BaseEventData&) override { ++cancels; }
+  int cancels = 0;
+};
+
+TEST_F(ControlsTest, PadNavigatesByDpadAndStickSubmitsBySouthAndCancelReachesTheWindow) {
+  auto& pad = InputSystem::Get().AddDevice<Gamepad>();
+  RectTransform& window = RectTransform::Create("Window", &canvas->GetRectTransform());
+  auto* taker = window.GetGameObject().AddComponent<CancelTaker>();
+  Button* row[3];
+  int clicked = -1;
+  for (int i = 0; i < 3; ++i) {
+    row[i] = &Control<Button>("Cell", {200.0f + 150 * i, 400}, {100, 50}, &window);
+    row[i]->OnClick.AddListener(HandlerKey::Tagged(this, row[i]), [&clicked, i] { clicked = i; });
+  }
+  Button& below = Control<Button>("Below", {350, 250}, {100, 50}, &window);
+  auto press = [&](const char* control) {
+    engine::test::QueueControl(pad, control, 1);
+    Frames(1);
+    engine::test::QueueControl(pad, control, 0);
+    Frames(1);
+  };
+  auto stick = [&](Vec2 v) {
+    engine::test::QueueStick(pad, true, v);
+    Frames(1);
+    engine::test::QueueStick(pad, true, {0, 0});
+    Frames(1);
+  };
+  events->SetSelectedGameObject(&row[0]->GetGameObject());
+  press("dpad/right");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[1]->GetGameObject());
+  stick({1, 0});
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[2]->GetGameObject());
+  stick({-1, 0});
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[1]->GetGameObject());
+  press("dpad/down");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &below.GetGameObject());
+  stick({0, 1});
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &row[1]->GetGameObject());
+  press("buttonSouth");
+  EXPECT_EQ(clicked, 1);
+  // Cancel goes from the selected button up to the window; the button is not clicked.
+  clicked = -1;
+  press("buttonEast");
+  EXPECT_EQ(taker->cancels, 1);
+  Key("escape");
+  EXPECT_EQ(taker->cancels, 2);
+  EXPECT_EQ(clicked, -1);
+  // Nothing selected: Cancel goes nowhere.
+  events->SetSelectedGameObject(nullptr);
+  press("buttonEast");
+  EXPECT_EQ(taker->cancels, 2);
+}
+
+TEST_F(ControlsTest, ScrollbarOnItsOwnJumpsDragsStepsAndMovesItsHandle) {
+  // The bar spans x 200..400; its handle is a quarter of it.
+  Scrollbar& bar = Control<Scrollbar>("Bar", {300, 100}, {200, 20});
+  RectTransform& handle = RectTransform::Create("Handle", &bar.GetTransform());
+  handle.SetSizeDelta({0, 0});
+  bar.HandleRect = &handle;
+  bar.SetSize(0.25f);
+  std::vector<float> seen;
+  bar.OnValueChanged.AddListener(HandlerKey::Tagged(this, nullptr), [&](float v) { seen.push_back(v); });
+  EXPECT_EQ(handle.AnchorMin().x, 0);
+  EXPECT_EQ(handle.AnchorMax().x, 0.25f);
+  // A press beside the handle centres it there; a drag by the handle keeps the grab point.
+  MouseAt({300, 100}, true);
+  EXPECT_FLOAT_EQ(bar.Value(), 0.5f);
+  EXPECT_FLOAT_EQ(handle.AnchorMin().x, 0.375f);
+  EXPECT_FLOAT_EQ(handle.AnchorMax().x, 0.625f);
+  MouseAt({340, 100}, true);
+  EXPECT_NEAR(bar.Value(), (0.7f - 0.125f) / 0.75f, 1e-5f);
+  MouseAt({500, 100}, true);  // past the end: clamped
+  EXPECT_EQ(bar.Value(), 1);
+  EXPECT_FLOAT_EQ(handle.AnchorMin().x, 0.75f);
+  MouseAt({500, 100}, false);
+  EXPECT_EQ(seen.size(), 3u);
+  // Whole steps, and arrows along the bar move a step.
+  bar.NumberOfSteps = 5;
+  bar.SetValue(0.3f);
+  EXPECT_EQ(bar.Value(), 0.25f);
+  events->SetSelectedGameObject(&bar.GetGameObject());
+  Key("rightArrow");
+  EXPECT_EQ(bar.Value(), 0.5f);
+  Key("leftArrow");
+  Key("leftArrow");
+  EXPECT_EQ(bar.Value(), 0.0f);
+  Key("leftArrow");  // at the end: no change, no notice
+  const std::vector<float> notified = {0.5f, (0.7f - 0.125f) / 0.75f, 1, 0.25f, 0.5f, 0.25f, 0};
+  ASSERT_EQ(seen.size(), notified.size());
+  for (size_t i = 0; i < seen.size(); ++i) EXPECT_NEAR(seen[i], notified[i], 1e-5f) << i;
+  // Right to left mirrors the handle.
+  bar.Direction = SliderDirection::RightToLeft;
+  bar.SetValue(1);
+  EXPECT_EQ(handle.AnchorMin().x, 0);
+  EXPECT_EQ(handle.AnchorMax().x, 0.25f);
 }
 
 TEST_F(ControlsTest, ScrollViewDragsAndWheelsWithinItsBounds) {

@@ -165,5 +165,29 @@ TEST_F(LayoutTest, AspectFitterModes) {
   }
 }
 
+// Components added to or removed from a laid-out child count at the next rebuild.
+TEST_F(LayoutTest, ComponentsAddedAndRemovedAfterALayoutCountAtTheNext) {
+  RectTransform& box = Box({200, 50});
+  auto* g = box.GetGameObject().AddComponent<HorizontalLayoutGroup>();
+  g->ChildForceExpandWidth = false;
+  RectTransform& a = Child(box, 0, 40, 0);
+  RectTransform& b = Child(box, 0, 60, 0);
+  LayoutRebuilder::RebuildPending();
+  ASSERT_NEAR(Span(b).x, 40, 1e-3f);
+  auto* wider = a.GetGameObject().AddComponent<LayoutElement>();
+  wider->Preferred[0] = 90;  // same priority, the larger wins
+  LayoutRebuilder::RebuildPending();
+  EXPECT_NEAR(Span(a).y, 90, 1e-3f);
+  EXPECT_NEAR(Span(b).x, 90, 1e-3f);
+  a.GetGameObject().AddComponent<LayoutElement>()->IgnoreLayout = true;
+  LayoutRebuilder::RebuildPending();
+  EXPECT_NEAR(Span(b).x, 0, 1e-3f);
+  a.GetGameObject().RemoveComponent(a.GetGameObject().GetComponents<LayoutElement>().back());
+  a.GetGameObject().RemoveComponent(wider);
+  LayoutRebuilder::RebuildPending();
+  EXPECT_NEAR(Span(a).y, 40, 1e-3f);
+  EXPECT_NEAR(Span(b).x, 40, 1e-3f);
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 STRIDEON_COMPONENT(engine::ui::Canvas, "Canvas");
 
@@ -48,8 +49,11 @@ const std::vector<Canvas*>& Canvas::All() { return List(); }
 RectTransform& Canvas::GetRectTransform() const { return RectTransform::Ensure(GetGameObject()); }
 
 void Canvas::SetScaleFactor(float f) {
-  if (!std::isfinite(f) || f <= 0) return;
+  if (!std::isfinite(f) || f <= 0 || f == scaleFactor_) return;
   scaleFactor_ = f;
+  // Labels rasterize their glyphs at the canvas's pixel scale: a new scale remakes them,
+  // else they stay at the old raster size, blurred or blocky.
+  for (Text* t : GetGameObject().GetComponentsInChildren<Text>(true)) t->SetAllDirty();
 }
 
 Canvas* Canvas::Of(const Transform& t) {

@@ -175,5 +175,22 @@ TEST(GlyphAtlas, PacksEveryPrintableLatin1GlyphOnPages) {
   EXPECT_LT(adv("AV"), adv("A") + adv("V"));
 }
 
+// A label's glyphs are rasterized at the canvas's pixel scale: a new scale factor remakes
+// the label (its quads keep their size, the glyphs come from the larger raster).
+TEST_F(TextLabelTest, ANewCanvasScaleRemakesTheGlyphs) {
+  Text& t = Label("Sharp", {300, 100});
+  const VertexHelper before = t.Mesh();
+  const uint64_t rebuilds = t.RebuildCount();
+  canvas->SetScaleFactor(2);
+  Canvas::UpdateAll();
+  const VertexHelper& after = t.Mesh();
+  EXPECT_GT(t.RebuildCount(), rebuilds);
+  ASSERT_EQ(after.Vertices().size(), before.Vertices().size());
+  bool uvsDiffer = false;
+  for (size_t i = 0; i < after.Vertices().size(); ++i)
+    uvsDiffer = uvsDiffer || after.Vertices()[i].uv0 != before.Vertices()[i].uv0;
+  EXPECT_TRUE(uvsDiffer) << "the glyphs still come from the old raster";
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -16,9 +16,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/render/Image.h"
 #include "engine/serial/Assets.h"
+#include "game/core/AuthoredFile.h"
 
 namespace {
 
@@ -64,11 +64,6 @@ void Extrude(engine::Image& img, const Entry& e) {
         img.At(x, y) = img.At(sx, sy);
       }
   }
-}
-
-void WriteFile(const std::string& path, const std::string& text) {
-  const engine::io::FileResult r = engine::io::WriteFileAtomic(path, text, {false, 0644});
-  if (!r.ok) throw engine::Error(path + ": cannot be written: " + r.Describe());
 }
 
 }  // namespace
@@ -127,10 +122,10 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     const std::string png = dir + "/ui.png";
     const auto bytes = img.EncodePng();
-    WriteFile(png, std::string(bytes.begin(), bytes.end()));
+    Varnholt::Strideon::Authoring::WriteAuthoredBytes(png, std::string(bytes.begin(), bytes.end()));
     std::printf("author_ui: wrote %s\n", png.c_str());
     const std::string json = dir + "/ui.atlas.json";
-    WriteFile(json, atlas.dump(2) + "\n");
+    Varnholt::Strideon::Authoring::WriteAuthoredBytes(json, atlas.dump(2) + "\n");
     std::printf("author_ui: wrote %s\n", json.c_str());
     return 0;
   } catch (const std::exception& e) {

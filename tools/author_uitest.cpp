@@ -10,7 +10,6 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/io/AtomicFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,6 +34,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/core/AuthoredFile.h"
 
 namespace {
 
@@ -251,11 +251,6 @@ std::string Author() {
   return text;
 }
 
-void WriteFile(const std::string& path, const std::string& text) {
-  const engine::io::FileResult r = engine::io::WriteFileAtomic(path, text, {false, 0644});
-  if (!r.ok) throw engine::Error(path + ": cannot be written: " + r.Describe());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -271,7 +266,7 @@ int main(int argc, char** argv) {
   try {
     Engine::Get().SetHeadless(true);
     const std::string path = Assets::Path(Assets::ScenePath("UITest"));
-    WriteFile(path, Author());
+    Varnholt::Strideon::Authoring::WriteAuthoredBytes(path, Author());
     std::printf("author_uitest: wrote %s\n", path.c_str());
     Engine::Get().Reset();
     return 0;

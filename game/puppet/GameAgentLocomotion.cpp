@@ -54,11 +54,6 @@ void SetGamepadLightBar(Vec4 color) {
 
 }  // namespace
 
-BodyPartState BodyPartState::Of(BodyPart& part) {
-  engine::Rigidbody& rb = Need(part.Body, "a body part's rigid body");
-  return BodyPartState{&part, rb.Position(), rb.Rotation(), rb.Velocity(), rb.AngularVelocity()};
-}
-
 void GameAgentLocomotion::Visit(engine::FieldVisitor& v) {
   v.Field("Character", Character);
   v.Field("Hips", Hips);
@@ -372,21 +367,7 @@ void GameAgentLocomotion::RestoreTargetPose() {
 
 void GameAgentLocomotion::RestoreInitialState() {
   if (initialBodyState.empty()) return;
-  for (const BodyPartState& s : initialBodyState) {
-    BodyPart* part = s.Part.Get();
-    if (!part) continue;
-    engine::Rigidbody* rb = part->Body.Get();
-    if (rb) {
-      rb->SetPosition(s.Position);
-      rb->SetRotation(s.Rotation);
-    }
-    if (engine::Transform* target = part->Target.Get()) target->SetPositionAndRotation(s.Position, s.Rotation);
-    if (rb) {
-      rb->SetVelocity(s.Velocity);
-      rb->SetAngularVelocity(s.AngularVelocity);
-      rb->GetTransform().SetPositionAndRotation(s.Position, s.Rotation);
-    }
-  }
+  for (const BodyPartState& s : initialBodyState) s.Restore();
   RestoreTargetPose();
   if (engine::Transform* o = Orientation.Get()) {
     if (BodyPart* hips = Hips.Get()) {

@@ -245,21 +245,7 @@ void MenuAgentLocomotion::ResetAgent() {
 }
 
 void MenuAgentLocomotion::RestoreInitialState() {
-  for (const BodyPartState& s : initialBodyState) {
-    BodyPart* part = s.Part.Get();
-    if (!part) continue;
-    engine::Rigidbody* rb = part->Body.Get();
-    if (rb) {
-      rb->SetPosition(s.Position);
-      rb->SetRotation(s.Rotation);
-    }
-    if (engine::Transform* target = part->Target.Get()) target->SetPositionAndRotation(s.Position, s.Rotation);
-    if (rb) {
-      rb->SetVelocity(s.Velocity);
-      rb->SetAngularVelocity(s.AngularVelocity);
-      rb->GetTransform().SetPositionAndRotation(s.Position, s.Rotation);
-    }
-  }
+  for (const BodyPartState& s : initialBodyState) s.Restore();
   engine::Transform* o = Orientation.Get();
   BodyPart* hips = Hips.Get();
   if (o && hips) {

@@ -13,25 +13,14 @@
 #include "game/puppet/MenuCamera.h"
 #include "game/puppet/PartMass.h"
 #include "game/puppet/PuppetBodyParts.h"
+#include "game/puppet/RigPieces.h"
 
 namespace Varnholt::Strideon::Gameplay {
 
 namespace {
 
-engine::GameObject* Held(engine::Scene* scene, const std::string& name, engine::Vec3 position = engine::Vec3(0.0f),
-                         engine::Vec3 euler = engine::Vec3(0.0f)) {
-  auto* go = engine::GameObject::Create(name, scene);
-  go->SetConstructing(true);
-  go->GetTransform().SetLocalPosition(position);
-  go->GetTransform().SetLocalEulerAngles(euler);
-  return go;
-}
-
-Physics::BodyPart* Part(engine::GameObject& puppet, const std::string& name) {
-  for (auto* part : puppet.GetComponentsInChildren<Physics::BodyPart>(true))
-    if (part->Name == name) return part;
-  throw engine::Error("the puppet has no part '" + name + "'");
-}
+using RigPieces::Held;
+using RigPieces::Part;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -94,13 +83,13 @@ MenuRig AddMenuRig(engine::Scene* scene, engine::GameObject& puppet, engine::Gam
   MenuRig rig;
   floor.SetLayer(kMenuGroundLayer);
   // Facing -x, as the walker will turn it.
-  rig.orientation = Held(scene, "Orientation", {0, 0, 0}, {-90, 0, -90});
+  rig.orientation = Held(scene, "Orientation", nullptr, {0, 0, 0}, {-90, 0, -90});
   // The puppet faces -x across the camera's view and walks (backwards, away from the walk
   // offset's planted feet) toward +x, the side the menu's offset shifts the camera to, so the
   // camera's lag brings it back toward the middle. The look target is in front of it at the
   // height of its head.
   puppet.GetTransform().SetRotation(engine::math::FromEuler(0, -90, 0));
-  rig.lookTarget = Held(scene, "LookTarget", {-3.0f, 2.0f, 0});
+  rig.lookTarget = Held(scene, "LookTarget", nullptr, {-3.0f, 2.0f, 0});
 
   auto* character = puppet.GetComponent<Character>();
   if (!character) throw engine::Error("the puppet has no Character");

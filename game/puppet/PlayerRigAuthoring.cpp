@@ -12,6 +12,7 @@
 #include "game/puppet/Character.h"
 #include "game/puppet/GameAgentLocomotion.h"
 #include "game/puppet/PuppetBodyParts.h"
+#include "game/puppet/RigPieces.h"
 #include "game/tasks/TaskManager.h"
 
 #include "engine/render/Light.h"
@@ -20,21 +21,8 @@ namespace Varnholt::Strideon::Gameplay {
 
 namespace {
 
-engine::GameObject* Held(engine::Scene* scene, const std::string& name, engine::Transform* parent = nullptr,
-                         engine::Vec3 position = engine::Vec3(0.0f), engine::Vec3 euler = engine::Vec3(0.0f)) {
-  auto* go = engine::GameObject::Create(name, scene);
-  go->SetConstructing(true);
-  if (parent) go->GetTransform().SetParent(parent, false);
-  go->GetTransform().SetLocalPosition(position);
-  go->GetTransform().SetLocalEulerAngles(euler);
-  return go;
-}
-
-Physics::BodyPart* Part(engine::GameObject& puppet, const std::string& name) {
-  for (auto* part : puppet.GetComponentsInChildren<Physics::BodyPart>(true))
-    if (part->Name == name) return part;
-  throw engine::Error("the puppet has no part '" + name + "'");
-}
+using RigPieces::Held;
+using RigPieces::Part;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "game/modes/TimeAttackManager.h"
 #include "game/persistence/DeviceFeedback.h"
 #include "game/tasks/TaskManager.h"
@@ -16,6 +18,14 @@ class GameStatics : public ::testing::EmptyTestEventListener {
   }
 };
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer's exit-time check is skipped in a process that drove a window through
+// SDL's offscreen driver (the window tests set it): its tracer crashes now and then while
+// Mesa's rasteriser threads wind down ("Tracer caught signal 11"), after every assertion
+// passed. Every other test process keeps the check.
+extern "C" int __lsan_is_turned_off() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+#endif
 
 int main(int argc, char** argv) {
   engine::test::RedirectUserFolders();  // before anything can read the environment

@@ -30,10 +30,14 @@ RenderScene RenderSystem::BuildScene() {
 }
 
 void RenderSystem::BuildScene(RenderScene& scene) {
+  // The lists keep their storage.
   std::vector<DrawItem> items = std::move(scene.items);
+  std::vector<UiDrawList> ui = std::move(scene.ui);
   items.clear();
+  ui.clear();
   scene = RenderScene{};
   scene.items = std::move(items);
+  scene.ui = std::move(ui);
   scene.ambient = Graphics::AmbientLight();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
     if (!r->GetMesh()) continue;
@@ -67,12 +71,15 @@ namespace {
 // The vectors of a frame keep their storage for the next one.
 void Draw(const std::vector<Camera*>& cameras, bool present) {
   static ScratchVectors<DrawItem> itemPool;
+  static ScratchVectors<UiDrawList> uiPool;
   static ScratchVectors<CameraView> viewPool;
   static ScratchVectors<const CameraView*> pointerPool;
   for (Camera* c : cameras) Camera::OnPreRender().Raise(*c);
   ScratchVectors<DrawItem>::Loan items(itemPool);
+  ScratchVectors<UiDrawList>::Loan ui(uiPool);
   RenderScene scene;
   scene.items.swap(*items);
+  scene.ui.swap(*ui);
   RenderSystem::BuildScene(scene);
   ScratchVectors<CameraView>::Loan views(viewPool);
   views->reserve(cameras.size());
@@ -88,6 +95,7 @@ void Draw(const std::vector<Camera*>& cameras, bool present) {
   if (present) r.Present();
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
   scene.items.swap(*items);
+  scene.ui.swap(*ui);
 }
 
 }  // namespace

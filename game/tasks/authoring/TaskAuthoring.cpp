@@ -4,18 +4,16 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Transform.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/SceneData.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
-#include "game/tasks/DistanceTasks.h"
 #include "game/tasks/ScenePhysics.h"
-#include "game/tasks/SingleAxisMovementTask.h"
+#include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tasks/authoring/TaskCourses.h"
 
 namespace Varnholt::Strideon::Authoring {
 
-using engine::Vec3;
 using Resources::Tasks::Task;
 
 namespace {
@@ -27,44 +25,12 @@ struct Entry {
   std::function<Task*(engine::Scene*, engine::GameObject& root)> build;
 };
 
-engine::GameObject* Child(engine::Scene* scene, engine::GameObject& parent, const char* name, Vec3 at) {
-  auto* go = engine::GameObject::Create(name, scene);
-  go->GetTransform().SetParent(&parent.GetTransform(), false);
-  go->GetTransform().SetLocalPosition(at);
-  return go;
-}
-
-// The course every task shares: its kill box around the scene's floor.
-void Course(Task& task) {
-  task.KillBounds.Center = {0, 5, 0};
-  task.KillBounds.Size = {44, 20, 44};
-}
-
+// The list, in order: template file, desktop file name, days to complete, course.
 std::vector<Entry> Entries() {
   return {
-      {"T00_Background", "background.bin", 1.0f,
-       [](engine::Scene*, engine::GameObject& root) -> Task* {
-         // Behind time attack's selection: start equal to target, so it never passes.
-         auto* t = root.AddComponent<Resources::Tasks::SingleAxisMovementTask>();
-         t->TaskCode = "T00_Background";
-         t->TaskFullName = "Background";
-         t->Axis = Resources::Tasks::Axis::Z;
-         t->TotalReward = 100;
-         t->TimeDecay = 1;
-         return t;
-       }},
-      {"T01_FirstSteps", "first_steps.bin", 1.0f,
-       [](engine::Scene* scene, engine::GameObject& root) -> Task* {
-         auto* t = root.AddComponent<Resources::Tasks::DistanceFromPointTask>();
-         t->TaskCode = "T01_FirstSteps";
-         t->TaskFullName = "Walk 5 m away from the start";
-         t->Axis = 1 | 4;
-         t->DistanceFrom = &Child(scene, root, "Start", {0, 0, 0})->GetTransform();
-         t->TargetDistance = 5;
-         t->TotalReward = 100;
-         t->TimeDecay = 1;
-         return t;
-       }},
+      {"T00_Background", "background.bin", 1.0f, Courses::Background},
+      {"T01_FirstSteps", "first_steps.bin", 1.0f, Courses::FirstSteps},
+      {"T02_StayInLane", "stay_in_lane.bin", 1.5f, Courses::StayInLane},
   };
 }
 
@@ -72,8 +38,7 @@ std::string TemplateText(const Entry& e) {
   engine::Scene* scratch = engine::SceneManager::CreateScene("TaskAuthoring");
   auto* root = engine::GameObject::Create(e.file, scratch);
   root->SetConstructing(true);
-  Task* task = e.build(scratch, *root);
-  Course(*task);
+  e.build(scratch, *root);
   std::string text = ReadableJson(engine::SceneFile::Write({root}));
   engine::DestroyImmediate(root);
   engine::SceneManager::UnloadScene(scratch);

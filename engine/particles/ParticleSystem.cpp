@@ -92,7 +92,6 @@ void ParticleSystem::Visit(FieldVisitor& v) {
 }
 
 void ParticleSystem::Awake() {
-  random_.Seed(RandomSeed ? RandomSeed : InstanceId());
   Allocate(maxParticles_);
   if (PlayOnAwake) Play();
 }
@@ -190,6 +189,10 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne(const Mat4& toWorld, const Quat& rotation) {
+  if (!seeded_) {
+    random_.Seed(RandomSeed ? RandomSeed : InstanceId());
+    seeded_ = true;
+  }
   // A point of the base disc, uniform over its area, and a direction that leans out
   // with it: the cone's axis at the centre, the cone's side at the rim.
   Vec2 disc;

@@ -57,7 +57,7 @@ class ParticleSystem : public Component {
   Vec4 StartColor{1, 1, 1, 1};
   float GravityModifier = 0.0f;  // times the physics gravity
   bool WorldSpace = true;  // particles stay where they were emitted while the emitter moves
-  uint32_t RandomSeed = 0;  // 0: a seed of the instance's own
+  uint32_t RandomSeed = 0;  // 0: a seed of the instance's own; read at the first emission
 
   // Emission.
   float RateOverTime = 10.0f;  // particles per second
@@ -155,6 +155,7 @@ class ParticleSystem : public Component {
   float time_ = 0;
   float emitCarry_ = 0;
   Random random_;
+  bool seeded_ = false;  // at the first emission, from RandomSeed
   std::shared_ptr<Mesh> mesh_;
   int64_t meshFrame_ = -1;
 };

@@ -24,6 +24,7 @@ class GlRenderer final : public IRenderer {
   Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
   void GenerateMips(RenderTexture& texture) override;
+  void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
   void Present() override;
 
   // Waits until the GPU has finished every queued command (for timing).

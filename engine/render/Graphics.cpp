@@ -89,6 +89,10 @@ Color& Graphics::AmbientLight() { return S().ambient; }
 
 Image Graphics::CaptureScreen() { return Renderer().ReadScreen(); }
 
+void Graphics::Blit(Texture& source, RenderTexture* destination, const Material* material) {
+  Renderer().Blit(source, destination, material);
+}
+
 void Graphics::Reset() {
   ReleaseSurface();
   State& s = S();

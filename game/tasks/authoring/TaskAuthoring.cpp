@@ -12,6 +12,7 @@
 #include "game/tasks/ScenePhysics.h"
 #include "game/tasks/SingleAxisMovementTask.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tasks/authoring/EndlessAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -112,6 +113,8 @@ void AddTaskList(engine::Scene* scene, engine::GameObject& taskManager, engine::
   }
   engine::SceneManager::UnloadScene(scratch);
   Gameplay::Managers::DeriveTaskListFields(manager->StartingDate, manager->TasksData, codes, names);
+  // Time attack's endless levels, past the last task.
+  manager->EndlessTask.Template = kEndlessTemplate;
 
   auto* physics = engine::GameObject::Create("ScenePhysics", scene);
   physics->SetConstructing(true);

@@ -74,7 +74,7 @@ int Run(const Options& options) {
     pump->SetWindow(engine::GraphicsWindow::Get()->Handle());
 
   std::string scene = options.scene;
-  if (scene.empty() && !options.task.empty()) scene = "Game";
+  if (scene.empty() && (!options.task.empty() || options.endless >= 0)) scene = "Game";
   if (scene.empty()) {
     auto list = engine::Assets::BuildScenes();
     if (list.empty()) {
@@ -117,10 +117,12 @@ int Run(const Options& options) {
   }
 
   std::unique_ptr<TaskRun> task;
-  if (!options.task.empty()) {
+  if (!options.task.empty() || options.endless >= 0) {
     task = std::make_unique<TaskRun>();
     std::string why;
-    if (!task->Begin(options.task, why)) {
+    const bool begun =
+        options.endless >= 0 ? task->BeginEndless(options.endless, why) : task->Begin(options.task, why);
+    if (!begun) {
       std::fprintf(stderr, "strideon: %s\n", why.c_str());
       task.reset();
       report.reset();

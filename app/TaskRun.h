@@ -2,15 +2,23 @@
 // One task of the loaded scene's list played from the command line (--task CODE): every
 // task is open for the run (not stored, so reloads stay on it), the task is loaded once
 // the manager is live, and the run ends (headless) with its first pass or termination.
-// In a window a pass loads the next task 2 s later.
+// In a window a pass loads the next task (the next level) 2 s later.
+// --endless LEVEL plays a generated evaluation level the same way.
+#include <memory>
 #include <string>
 
 namespace strideon::app {
+
+class EndlessLevels;
 
 class TaskRun {
  public:
   // False, with `error` listing the codes, when the scene has no task of that code.
   bool Begin(const std::string& code, std::string& error);
+  // The evaluation level `level` of the endless mode instead (time attack's endless mode on,
+  // at least level + 1 levels open); false when the scene has no endless entry.
+  bool BeginEndless(long level, std::string& error);
+  TaskRun();
   ~TaskRun();
   // Once per frame, after it ran, with the run's seconds.
   void AfterFrame(double seconds, bool headless);
@@ -22,13 +30,16 @@ class TaskRun {
   const std::string& Code() const { return code_; }
 
  private:
+  void Subscribe();
   std::string code_;
   int id_ = -1;
+  bool endless_ = false;
   bool loaded_ = false;
   bool ended_ = false;
   bool passed_ = false;
   float passTime_ = 0.0f;
   double nextAt_ = -1.0;
+  std::unique_ptr<EndlessLevels> levels_;
 };
 
 }  // namespace strideon::app

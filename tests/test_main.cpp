@@ -4,6 +4,7 @@
 
 #include "game/modes/TimeAttackManager.h"
 #include "engine/platform/DisplayModes.h"
+#include "game/persistence/AndroidVibration.h"
 #include "game/persistence/DeviceFeedback.h"
 #include "game/persistence/DynamicResolution.h"
 #include "game/persistence/SettingsManager.h"
@@ -21,6 +22,7 @@ class GameStatics : public ::testing::EmptyTestEventListener {
     Varnholt::Strideon::Gameplay::Managers::SettingsManager::ResetForTests();
     Varnholt::Utils::DynamicResolution::ResetForTests();
     engine::DisplayModes::Reset();
+    Varnholt::Utils::AndroidVibration::ResetForTests();
   }
 };
 }  // namespace

@@ -575,6 +575,7 @@ std::string GlRenderer::DeviceDescription() const {
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
+  timer_.Begin();
   Impl& I = *impl_;
   I.cache.ReleaseDead();
   I.ResetStateCache();
@@ -778,6 +779,7 @@ void GlRenderer::Present() {
                       I.screen.width == d.x && I.screen.height == d.y ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
+  timer_.End();
   surface_.SwapBuffers();
 }
 

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/FrameTiming.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderResolution.h"
 #include "engine/render/RenderScene.h"
@@ -58,6 +59,14 @@ class IRenderer {
   virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
   // Puts the screen in the window.
   virtual void Present() = 0;
+
+  // Whether this renderer measures the GPU's time per frame.
+  virtual bool DeliversFrameTimings() const { return false; }
+  // Collects the timings of frames the GPU has finished, without waiting.
+  virtual void CaptureFrameTimings() {}
+  // The newest finished frame's timing (incomplete before the first, and always
+  // without GPU timings); the CPU time is filled in by Graphics.
+  virtual FrameTiming LatestFrameTiming() const { return {}; }
 
   RenderSettings settings;
   RenderResolution resolution;

@@ -6,6 +6,7 @@
 #include "engine/core/PhysicsHost.h"
 #include "engine/core/ScratchVectors.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Graphics.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
@@ -59,6 +60,7 @@ void Engine::RunFrame(std::optional<float> dt) {
   RoutineScheduler::RunEndOfFramePhase();
   SceneRuntime::FlushDestroys();
   for (auto* s : systems) s->EndFrame();
+  Graphics::ReportCpuFrameTime((Time::RealtimeSinceStartup() - now) * 1000.0);
 
   if (!dt) {
     int fps = Time::TargetFrameRate();

@@ -9,7 +9,6 @@
 // bound to the controls it changed are evaluated); rebinding time-outs; then
 // `onAfterUpdate`. Events queued while the update runs are processed in it.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -116,7 +115,10 @@ class InputSystem {
   std::vector<std::unique_ptr<InputDevice>> devices_;
   DeviceState updateScratch_;
   ScratchVectors<InputAction*> actionPool_;  // snapshots of the enabled actions  // a device's state while its per-frame values return to rest
-  std::deque<InputEvent> queue_;
+  // Events not yet processed: queue_[queueHead_] onwards. A vector whose storage
+  // stays from frame to frame (a deque takes and frees blocks as events pass).
+  std::vector<InputEvent> queue_;
+  size_t queueHead_ = 0;
   std::vector<DeviceState> spareStates_;  // the storage of processed state events
   std::vector<InputAction*> enabledActions_;
   std::vector<std::shared_ptr<InputRebindingOperation>> rebindings_;

@@ -112,6 +112,26 @@ TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
   }
 }
 
+// Scripts that fail a task: one walks off the course's edge, one into a disqualification
+// strip (the puppet collapses, and its torso on the floor ends the attempt).
+TEST_F(TaskRunTest, AWalkOffTheEdgeOrIntoAStripEndsTheAttemptWithinThirtySeconds) {
+  struct Case {
+    const char* code;
+    const char* script;
+  };
+  for (const Case& c : {Case{"T06_LowGravity", "input/tasks/failing/OffTheEdge.txt"},
+                        Case{"T02_StayInLane", "input/tasks/failing/IntoAStrip.txt"}}) {
+    SCOPED_TRACE(c.script);
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run(c.code, -1, c.script, report, errors), 0) << errors;
+    EXPECT_EQ(report["passed"], false);
+    EXPECT_EQ(report["terminations"], 1);
+    EXPECT_EQ(report["failed"], true);
+    EXPECT_LE(report["seconds"].get<double>(), 30.0);
+  }
+}
+
 TEST_F(TaskRunTest, TheTaskTemplatesAreUpToDate) {
   for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates())
     EXPECT_EQ(text + "\n", engine::Assets::ReadText("templates/tasks/" + name + ".json"))

@@ -39,6 +39,9 @@ inline constexpr const char* kFlag = "materials/tasks/Flag.json";
 inline constexpr const char* kArrow = "materials/tasks/Arrow.json";
 inline constexpr const char* kScenery = "materials/tasks/Scenery.json";
 
+// The low-gravity task's gravity (m/s^2, along y).
+inline constexpr float kLowGravity = -5.0f;
+
 // How far the catch floor reaches beyond every edge of the course, and how deep it lies.
 inline constexpr float kCatchMargin = 20.0f;
 inline constexpr float kCatchDepth = 12.0f;

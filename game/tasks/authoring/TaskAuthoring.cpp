@@ -32,6 +32,12 @@ std::vector<Entry> Entries() {
       {"T00_Background", "background.bin", 1.0f, Courses::Background},
       {"T01_FirstSteps", "first_steps.bin", 1.0f, Courses::FirstSteps},
       {"T02_StayInLane", "stay_in_lane.bin", 1.5f, Courses::StayInLane},
+      {"T03_BumperRun", "bumper_run.bin", 1.5f, Courses::BumperRun},
+      {"T04_ThreeFlags", "three_flags.bin", 2.0f, Courses::ThreeFlags},
+      {"T05_FinishPad", "finish_pad.bin", 2.0f, Courses::FinishPad},
+      {"T06_LowGravity", "low_gravity.bin", 2.5f, Courses::LowGravity},
+      {"T07_UpTheRamp", "up_the_ramp.bin", 2.5f, Courses::UpTheRamp},
+      {"T08_RoundThePit", "round_the_pit.bin", 3.0f, Courses::RoundThePit},
   };
 }
 

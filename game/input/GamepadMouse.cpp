@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Screen.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/ui/EventSystem.h"
 #include "game/input/InputControllers.h"
 #include "game/input/MouseController.h"
 
@@ -52,12 +53,20 @@ void GamepadMouse::OnEnable() {
   in.onAfterUpdate.Add(this, &GamepadMouse::OnAfterInputUpdate);
   if (!in.CurrentMouse() && in.CurrentGamepad()) SetActive(fakeCursor, true);
   timerStart = in.Time();
+  if (auto* events = engine::ui::EventSystem::Current()) {
+    navigationOff = events;
+    navigationBefore = events->SendNavigationEvents;
+    events->SendNavigationEvents = false;
+  }
 }
 
 void GamepadMouse::OnDisable() {
   if (mouseControls) mouseControls->MouseMap().Disable();
   engine::InputSystem::Get().onAfterUpdate.Remove(this, &GamepadMouse::OnAfterInputUpdate);
   SetActive(fakeCursor, false);
+  if (auto* events = dynamic_cast<engine::ui::EventSystem*>(navigationOff.Get()))
+    events->SendNavigationEvents = navigationBefore;
+  navigationOff.Reset();
 }
 
 void GamepadMouse::OnMoveCursorPerformed(const Context& c) {

@@ -10,7 +10,9 @@
 // exists from the start of a scene; enabling switches the "Mouse" map on. Writes happen
 // only with the input focus and a gamepad; while the stick rests nothing is written
 // (the real mouse keeps its own position and motion), and time without focus does not
-// count toward the next move. The handlers it adds to the process-lived actions go with
+// count toward the next move. While it is on, the canvas's navigation events are off:
+// the south button that clicks under the cursor would also submit to the selected
+// control (a second press, often of another control). The handlers it adds to the process-lived actions go with
 // the component. The cursor images sit on a canvas whose units are screen pixels.
 //
 // Serialized fields: "sensitivity", "cursorDrag", "fakeCursor". Main thread only.
@@ -59,6 +61,9 @@ class GamepadMouse : public engine::Component {
   engine::Vec2 virtualPosition{0.0f};
   bool clickHeld = false;
   double timerStart = 0.0;
+  // The event system whose navigation this component switched off, and its setting.
+  engine::Ref<engine::Component> navigationOff;
+  bool navigationBefore = true;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Controls

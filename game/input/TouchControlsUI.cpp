@@ -122,7 +122,7 @@ void TouchControlsUI::HandleTaskLoaded(Resources::Tasks::Task* task) {
   if (!task) return;
   const std::string* codes[] = {&FirstHintTaskCode, &SecondHintTaskCode, &ThirdHintTaskCode, &FourthHintTaskCode};
   for (int i = 0; i < 4; ++i)
-    if (task->TaskCode == *codes[i]) ShowHint(i);
+    if (!codes[i]->empty() && task->TaskCode == *codes[i]) ShowHint(i);
 }
 
 void TouchControlsUI::Subscribe(int i, bool on) {

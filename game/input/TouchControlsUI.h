@@ -11,7 +11,8 @@
 // view and pulse the joysticks' graphics), hint 3 with the first press of a side button
 // (pulsing their graphics). A pulse swings toward `HighlightColor` by
 // (sin(5 t) + 1) / 2 until its hint is gone or another task is current, then restores
-// the colours recorded before any pulse of those graphics began.
+// the colours recorded before any pulse of those graphics began. A hint without a task
+// code is never shown.
 //
 // Routines run on this component and end with it; a hint's dismiss handler is added
 // once however often its task loads. Missing references (an unset hint, button or

@@ -4,7 +4,9 @@
 
 #include "game/modes/TimeAttackManager.h"
 #include "engine/platform/DisplayModes.h"
+#include "game/persistence/AndroidUtils.h"
 #include "game/persistence/AndroidVibration.h"
+#include "game/persistence/Toast.h"
 #include "game/persistence/DeviceFeedback.h"
 #include "game/persistence/DynamicResolution.h"
 #include "game/persistence/SettingsManager.h"
@@ -23,6 +25,8 @@ class GameStatics : public ::testing::EmptyTestEventListener {
     Varnholt::Utils::DynamicResolution::ResetForTests();
     engine::DisplayModes::Reset();
     Varnholt::Utils::AndroidVibration::ResetForTests();
+    Varnholt::Strideon::Resources::Scripts::AndroidUtils::ResetForTests();
+    Varnholt::Strideon::Resources::Scripts::Toast::ClearForTests();
   }
 };
 }  // namespace

@@ -723,6 +723,12 @@ Image GlRenderer::ReadScreen() {
   return img;
 }
 
+bool GlRenderer::RequestScreenRead() {
+  Impl& I = *impl_;
+  if (!I.screen.fbo) return false;
+  return readback_.Request(I.screen.fbo, I.screen.width, I.screen.height, stats_.frames);
+}
+
 Image GlRenderer::ReadTexture(RenderTexture& texture) {
   gl::Target& t = impl_->cache.Get(texture);
   return ReadFramebuffer(t.fbo, t.width, t.height);

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/render/GlScreenReadback.h"
 #include "engine/render/GpuFrameTimer.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +32,9 @@ class GlRenderer final : public IRenderer {
   bool DeliversFrameTimings() const override { return true; }
   void CaptureFrameTimings() override { timer_.Poll(); }
   FrameTiming LatestFrameTiming() const override { return timer_.Latest(); }
+  // Through pixel-pack buffers and fences (three copies in flight at most).
+  bool RequestScreenRead() override;
+  bool TakeScreenRead(ScreenPixels& out) override { return readback_.Take(out); }
 
   // Waits until the GPU has finished every queued command (for timing).
   void Finish();
@@ -42,6 +46,7 @@ class GlRenderer final : public IRenderer {
   IRenderSurface& surface_;
   std::unique_ptr<Impl> impl_;
   GpuFrameTimer timer_;
+  GlScreenReadback readback_;
 };
 
 }  // namespace engine

@@ -20,6 +20,7 @@ Engine& Engine::Get() {
 }
 
 void Engine::RunFrame(std::optional<float> dt) {
+  const auto workStart = std::chrono::steady_clock::now();
   double now = Time::RealtimeSinceStartup();
   float frameDt;
   if (dt) {
@@ -60,7 +61,9 @@ void Engine::RunFrame(std::optional<float> dt) {
   RoutineScheduler::RunEndOfFramePhase();
   SceneRuntime::FlushDestroys();
   for (auto* s : systems) s->EndFrame();
-  Graphics::ReportCpuFrameTime((Time::RealtimeSinceStartup() - now) * 1000.0);
+  // The CPU's share of the frame, by the wall clock whatever the game's clock says.
+  Graphics::ReportCpuFrameTime(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count());
 
   if (!dt) {
     int fps = Time::TargetFrameRate();

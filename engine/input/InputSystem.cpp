@@ -131,12 +131,16 @@ void InputSystem::QueueDeltaEvent(const InputControl& control, Vec2 value) {
 }
 
 void InputSystem::WriteState(InputDevice& device, DeviceState state) {
-  QueueStateEvent(device, std::move(state));
+  InputEvent e = InputEvent::StateEvent(device, std::move(state), Time());
+  e.written_ = true;
+  QueueEvent(std::move(e));
   if (!processing_) ProcessQueue();
 }
 
 void InputSystem::WriteControl(const InputControl& control, Vec2 value) {
-  QueueDeltaEvent(control, value);
+  InputEvent e = InputEvent::DeltaEvent(control, value, Time());
+  e.written_ = true;
+  QueueEvent(std::move(e));
   if (!processing_) ProcessQueue();
 }
 

@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 // Guards against handlers that queue an event for every event they see.
 constexpr int kMaxEventsPerUpdate = 100000;
+// Processed state events whose storage is kept for the next ones.
+constexpr size_t kSpareStates = 8;
 
 }  // namespace
 
@@ -111,17 +113,31 @@ void InputSystem::QueueStateEvent(InputDevice& device, DeviceState state) {
   QueueEvent(InputEvent::StateEvent(device, std::move(state), Time()));
 }
 
+DeviceState InputSystem::CopyQueuedState(const InputDevice& device) {
+  DeviceState state;
+  if (!spareStates_.empty()) {
+    state = std::move(spareStates_.back());
+    spareStates_.pop_back();
+  }
+  state.assign(device.queuedState_.begin(), device.queuedState_.end());
+  return state;
+}
+
 void InputSystem::QueueDeltaEvent(const InputControl& control, Vec2 value) {
   QueueEvent(InputEvent::DeltaEvent(control, value, Time()));
 }
 
 void InputSystem::WriteState(InputDevice& device, DeviceState state) {
-  QueueStateEvent(device, std::move(state));
+  InputEvent e = InputEvent::StateEvent(device, std::move(state), Time());
+  e.written_ = true;
+  QueueEvent(std::move(e));
   if (!processing_) ProcessQueue();
 }
 
 void InputSystem::WriteControl(const InputControl& control, Vec2 value) {
-  QueueDeltaEvent(control, value);
+  InputEvent e = InputEvent::DeltaEvent(control, value, Time());
+  e.written_ = true;
+  QueueEvent(std::move(e));
   if (!processing_) ProcessQueue();
 }
 
@@ -133,6 +149,7 @@ void InputSystem::ProcessQueue() {
     InputEvent e = std::move(queue_.front());
     queue_.pop_front();
     ProcessEvent(e, true);
+    if (e.IsStateEvent() && spareStates_.size() < kSpareStates) spareStates_.push_back(std::move(e.state_));
   }
   if (outer) processing_ = false;
 }
@@ -202,6 +219,7 @@ void InputSystem::Update() {
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());
       ProcessEvent(reset, false);
+      updateScratch_ = std::move(reset.state_);
     }
   }
   {

@@ -60,6 +60,10 @@ class InputSystem {
   // Queued events are processed by the next Update (or the running one).
   void QueueEvent(InputEvent event);
   void QueueStateEvent(InputDevice& device, DeviceState state);
+  // A copy of the device's state with every queued event applied, the base of a
+  // state event to queue; its storage is that of an event already processed, so
+  // a stream of state events does not allocate.
+  DeviceState CopyQueuedState(const InputDevice& device);
   void QueueDeltaEvent(const InputControl& control, Vec2 value);
   void QueueDeltaEvent(const InputControl& control, float value) { QueueDeltaEvent(control, Vec2(value, 0.0f)); }
   // Writing device state: processed at once (inside a running update, right after
@@ -113,6 +117,7 @@ class InputSystem {
   DeviceState updateScratch_;
   ScratchVectors<InputAction*> actionPool_;  // snapshots of the enabled actions  // a device's state while its per-frame values return to rest
   std::deque<InputEvent> queue_;
+  std::vector<DeviceState> spareStates_;  // the storage of processed state events
   std::vector<InputAction*> enabledActions_;
   std::vector<std::shared_ptr<InputRebindingOperation>> rebindings_;
   std::unique_ptr<InputPlatform> platform_;

@@ -575,6 +575,7 @@ std::string GlRenderer::DeviceDescription() const {
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
+  timer_.Begin();
   Impl& I = *impl_;
   I.cache.ReleaseDead();
   I.ResetStateCache();
@@ -663,7 +664,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     ++stats_.cameras;
   }
   bool overlayUi = false;
-  for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || ui.space == UiSpace::Overlay;
+  for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || (scene.overlays && ui.space == UiSpace::Overlay);
   if (overlayUi) {
     // Screen pixels, origin bottom-left, after every camera.
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
@@ -715,6 +716,55 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {
+  Impl& I = *impl_;
+  static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
+  static const std::shared_ptr<Mesh> kQuad = [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "blit quad";
+    m->SetPositions({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    m->SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    m->SetIndices({0, 1, 2, 0, 2, 3});
+    return m;
+  }();
+  const Material& mat = material ? *material : *kCopy;
+  gl::Program* p = I.cache.Get(*mat.GetShader());
+  if (!p) return;
+  GLuint fbo = 0;
+  glm::ivec2 size;
+  if (destination) {
+    gl::Target& t = I.cache.Get(*destination);
+    fbo = t.fbo;
+    size = {t.width, t.height};
+  } else {
+    size = ScreenSize();
+    if (I.screen.width != size.x || I.screen.height != size.y)
+      gl::ResourceCache::Allocate(I.screen, size.x, size.y, 24, false);
+    fbo = I.ScreenDrawTarget(settings.antiAliasing, size);
+  }
+  I.ResetStateCache();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  I.UseProgram(p->id);
+  I.BindMaterial(*p, mat);
+  auto main = p->material.find("_MainTex");
+  if (main != p->material.end()) I.cache.Bind(source, main->second.unit);
+  RenderState s = mat.EffectiveState();
+  s.zTest = CompareFunction::Disabled;
+  s.zWrite = false;
+  s.cull = CullMode::Off;
+  I.ApplyState(s);
+  I.SetMirrored(false);
+  const auto& m = I.cache.Get(*kQuad);
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  I.ResetStateCache();
+  if (!destination) I.Resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::Present() {
   Impl& I = *impl_;
   glm::ivec2 d = surface_.DrawableSize();
@@ -729,6 +779,7 @@ void GlRenderer::Present() {
                       I.screen.width == d.x && I.screen.height == d.y ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
+  timer_.End();
   surface_.SwapBuffers();
 }
 

@@ -5,13 +5,16 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/FrameTiming.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderResolution.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {
 
+class Material;
 class RenderTexture;
+class Texture;
 
 struct RenderSettings {
   bool shadows = true;  // the quality switch: off draws no shadow map at all
@@ -50,8 +53,20 @@ class IRenderer {
   virtual Image ReadTexture(RenderTexture& texture) = 0;
   // Builds the mip levels of a render texture that asks for them.
   virtual void GenerateMips(RenderTexture& texture) = 0;
+  // Draws `source` over the whole of `destination` (null: the screen) through
+  // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
+  // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
+  virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
   // Puts the screen in the window.
   virtual void Present() = 0;
+
+  // Whether this renderer measures the GPU's time per frame.
+  virtual bool DeliversFrameTimings() const { return false; }
+  // Collects the timings of frames the GPU has finished, without waiting.
+  virtual void CaptureFrameTimings() {}
+  // The newest finished frame's timing (incomplete before the first, and always
+  // without GPU timings); the CPU time is filled in by Graphics.
+  virtual FrameTiming LatestFrameTiming() const { return {}; }
 
   RenderSettings settings;
   RenderResolution resolution;

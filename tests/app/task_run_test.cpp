@@ -32,7 +32,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     SaveFixture::TearDown();
   }
   int Run(const std::string& code, float seconds, const std::string& script, nlohmann::json& report,
-          std::string& errors) {
+          std::string& errors, long endless = -1) {
     SaveSystem::ResetForTests();
     GamesService::ResetToDefault();
     engine::InputSystem::Get().Reset();
@@ -40,6 +40,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     Options o;
     o.headless = true;
     o.task = code;
+    o.endless = endless;
     if (seconds > 0) o.seconds = seconds;
     if (!script.empty()) o.input = engine::Assets::Path(script);
     o.report = true;
@@ -114,6 +115,20 @@ TEST_F(TaskRunTest, AWalkOffTheEdgeOrIntoAStripEndsTheAttemptWithinThirtySeconds
     EXPECT_EQ(report["terminations"], 1);
     EXPECT_EQ(report["failed"], true);
     EXPECT_LE(report["seconds"].get<double>(), 30.0);
+  }
+}
+
+TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
+  for (long level : {0L, 5L, 20L}) {
+    char code[16];
+    std::snprintf(code, sizeof code, "Eval_%04ld", level);
+    SCOPED_TRACE(code);
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run("", -1, std::string("input/endless/") + code + ".txt", report, errors, level), 0) << errors;
+    EXPECT_EQ(report["taskCode"], code);
+    EXPECT_EQ(report["passed"], true);
+    EXPECT_EQ(report["terminations"], 0);
   }
 }
 

@@ -23,6 +23,7 @@
 #include "game/puppet/PlayerRigAuthoring.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
+#include "game/input/authoring/TouchAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -204,6 +205,9 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
     label->RaycastTarget = false;
     rig.taskManager->GetComponent<Gameplay::Managers::TaskManager>()->InfoText = label;
   }
+  // The touch controls, the virtual mouse and the controls page.
+  std::vector<engine::GameObject*> touchActive, touchOthers;
+  AddTouchControls(scratch, *puppet, *rig.cameraRig, touchActive, touchOthers);
   std::vector<engine::GameObject*> active;
   if (gameRoot) active.push_back(gameRoot);
   // The game's floors are its tasks' own: the test scene's floor only tunes the rig there.
@@ -213,6 +217,7 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   active.push_back(puppet);
   for (auto* go : rig.AfterPuppet()) active.push_back(go);
   if (hud) active.push_back(hud);
+  active.insert(active.end(), touchActive.begin(), touchActive.end());
 
   engine::GameObject* setup = held("SceneData");
   auto* data = setup->AddComponent<SceneManagement::SceneData>();
@@ -225,7 +230,7 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   // The game plays the task list.
   if (game) AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
 
-  std::vector<engine::GameObject*> roots;
+  std::vector<engine::GameObject*> roots = touchOthers;
   if (indicator) roots.push_back(indicator);
   roots.insert(roots.end(), active.begin(), active.end());
   roots.push_back(setup);

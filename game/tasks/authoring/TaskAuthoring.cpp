@@ -10,6 +10,7 @@
 #include "game/tasks/ScenePhysics.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tasks/authoring/EndlessAuthoring.h"
 #include "game/tasks/authoring/TaskCourses.h"
 
 namespace Varnholt::Strideon::Authoring {
@@ -83,6 +84,8 @@ void AddTaskList(engine::Scene* scene, engine::GameObject& taskManager, engine::
   }
   engine::SceneManager::UnloadScene(scratch);
   Gameplay::Managers::DeriveTaskListFields(manager->StartingDate, manager->TasksData, codes, names);
+  // Time attack's endless levels, past the last task.
+  manager->EndlessTask.Template = kEndlessTemplate;
 
   auto* physics = engine::GameObject::Create("ScenePhysics", scene);
   physics->SetConstructing(true);

@@ -32,7 +32,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     SaveFixture::TearDown();
   }
   int Run(const std::string& code, float seconds, const std::string& script, nlohmann::json& report,
-          std::string& errors, long endless = -1) {
+          std::string& errors, long endless = -1, const std::string& scene = "") {
     SaveSystem::ResetForTests();
     GamesService::ResetToDefault();
     engine::InputSystem::Get().Reset();
@@ -41,6 +41,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     o.headless = true;
     o.task = code;
     o.endless = endless;
+    o.scene = scene;
     if (seconds > 0) o.seconds = seconds;
     if (!script.empty()) o.input = engine::Assets::Path(script);
     o.report = true;
@@ -96,6 +97,17 @@ TEST_F(TaskRunTest, EveryTaskOfTheListIsPassedByItsScript) {
     EXPECT_EQ(report["terminations"], 0);
     EXPECT_GT(report["taskTime"].get<double>(), 0.0);
   }
+}
+
+// Without --task the game scene plays its list from the first task the slot has open.
+TEST_F(TaskRunTest, TheGameSceneWithoutATaskPlaysTheFirstTaskOfItsList) {
+  nlohmann::json report;
+  std::string errors;
+  ASSERT_EQ(Run("", 15, "input/walk-button.txt", report, errors, -1, "Game"), 0) << errors;
+  EXPECT_EQ(report["passed"], true) << "the walk passes task 1 (5 m from the start)";
+  EXPECT_EQ(report["terminations"], 0);
+  EXPECT_FALSE(report.contains("taskCode")) << "no task was asked for";
+  EXPECT_NEAR(report["seconds"].get<double>(), 15.0, 0.05) << "the run goes on after the pass";
 }
 
 // Scripts that fail a task: one walks off the course's edge, one into a disqualification

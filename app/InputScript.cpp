@@ -221,6 +221,8 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
     if (control->Source() != engine::ControlSource::Leaf)
       Fail(source, lineNo, "no control " + Quote(w[1]) + " to set (a key, button, trigger or stick)");
     e.path = w[1];
+    e.layout = Layout(e.path);
+    e.control = e.path.substr(e.path.find('>') + 2);
     e.value = Value(w[2], source, lineNo);
     e.line = lineNo;
     std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
@@ -278,7 +280,7 @@ void InputScript::Install() {
   engine::InputSystem& in = engine::InputSystem::Get();
   auto uses = [&](const char* layout) {
     for (const auto& e : events_)
-      if (engine::InputNameEquals(Layout(e.path), layout)) return true;
+      if (engine::InputNameEquals(e.layout, layout)) return true;
     for (const auto& b : bindings_)
       if (engine::InputNameEquals(Layout(b.path), layout)) return true;
     return false;
@@ -312,7 +314,7 @@ int InputScript::QueueDue(double now) {
     if (e.touchId >= 0) {
       engine::Touchscreen* screen = in.CurrentTouchscreen();
       if (!screen) continue;
-      engine::DeviceState state = screen->CopyState();
+      engine::DeviceState state = in.CopyQueuedState(*screen);
       const engine::Vec2 at = e.touchUp ? engine::Vec2(0.0f) : e.value;
       int slot = -1;
       if (e.touchUp) {
@@ -330,18 +332,17 @@ int InputScript::QueueDue(double now) {
       ++queued;
       continue;
     }
-    engine::InputDevice* device = DeviceFor(Layout(e.path));
+    engine::InputDevice* device = DeviceFor(e.layout);
     if (!device) continue;
-    const std::string name = e.path.substr(e.path.find('>') + 2);
-    engine::InputControl* control = device->FindControl(name);
+    engine::InputControl* control = device->FindControl(e.control);
     if (!control) continue;
-    engine::DeviceState state = device->CopyState();
+    engine::DeviceState state = in.CopyQueuedState(*device);
     auto* pad = dynamic_cast<engine::Gamepad*>(device);
     if (pad && (control == &pad->LeftStick() || control == &pad->RightStick()))
       pad->WriteRawStick(state, control == &pad->LeftStick(), e.value);
     else
       state[control->Slot()] = e.value;
-    in.QueueStateEvent(*device, state);
+    in.QueueStateEvent(*device, std::move(state));
     ++queued;
   }
   return queued;

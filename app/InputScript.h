@@ -28,6 +28,9 @@ namespace strideon::app {
 struct ScriptEvent {
   double time = 0;
   std::string path;  // "<Keyboard>/space"
+  // The path's two parts, split once when the script is read: "Keyboard", "space".
+  std::string layout;
+  std::string control;
   engine::Vec2 value{0.0f};
   int line = 0;
   // A touch line: the finger's id (-1 for other lines) and whether it lifts.

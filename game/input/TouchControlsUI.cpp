@@ -18,7 +18,7 @@ namespace Varnholt::Strideon::UI {
 namespace {
 using Managers = Gameplay::Managers::TaskManager;
 
-float Scale() { return IO::SettingsManager::Current.TouchControlsScale; }
+float Scale() { return Gameplay::Managers::SettingsManager::Current.TouchControlsScale; }
 }  // namespace
 
 void TouchControlsUI::Visit(engine::FieldVisitor& v) {

@@ -210,7 +210,9 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   AddTouchControls(scratch, *puppet, *rig.cameraRig, touchActive, touchOthers);
   std::vector<engine::GameObject*> active;
   if (gameRoot) active.push_back(gameRoot);
-  active.insert(active.end(), {floor, sun});
+  // The game's floors are its tasks' own: the test scene's floor only tunes the rig there.
+  if (!game) active.push_back(floor);
+  active.push_back(sun);
   for (auto* go : rig.BeforePuppet()) active.push_back(go);
   active.push_back(puppet);
   for (auto* go : rig.AfterPuppet()) active.push_back(go);
@@ -235,6 +237,7 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   std::string text;
   WriteReadable(engine::SceneFile::Write(roots), 0, text);
   for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+  if (game) engine::DestroyImmediate(floor);
   engine::SceneManager::UnloadScene(scratch);
   return text;
 }

@@ -21,7 +21,7 @@ class LayerTest : public Gameplay::Controls::testing::TouchFixture {
  protected:
   void SetUp() override {
     TouchFixture::SetUp();
-    IO::SettingsManager::Current.TouchControlsScale = 1.5f;
+    Gameplay::Managers::SettingsManager::Current.TouchControlsScale = 1.5f;
     engine::GameObject* root = engine::GameObject::Create("TouchControls");
     root->SetActive(false);
     root->GetTransform().SetParent(canvasRect, false);
@@ -51,7 +51,7 @@ class LayerTest : public Gameplay::Controls::testing::TouchFixture {
     root->SetActive(true);
   }
   void TearDown() override {
-    IO::SettingsManager::Current = IO::Settings{};
+    Gameplay::Managers::SettingsManager::ResetForTests();
     Managers::CurrentTaskCode.clear();
     TouchFixture::TearDown();
   }
@@ -83,7 +83,7 @@ TEST_F(LayerTest, ScaleHidesThePanelAndAToggleEasesItInOverOneSecond) {
   Frames(6, 0.1f);
   EXPECT_EQ(PanelY(), 0);
   // Hiding again at the scale of the moment.
-  IO::SettingsManager::Current.TouchControlsScale = 1;
+  Gameplay::Managers::SettingsManager::Current.TouchControlsScale = 1;
   toggle->OnClick.Raise();
   EXPECT_NEAR(toggle->GetTransform().LocalEulerAngles().z, 0, 1e-3f);
   Frames(12, 0.1f);

@@ -38,13 +38,13 @@ class TouchControlsWindowTest : public engine::test::WindowFixture {
     camera->BackgroundColor = {0, 0, 0, 1};
   }
   void TearDown() override {
-    IO::SettingsManager::Current = IO::Settings{};
+    Gameplay::Managers::SettingsManager::ResetForTests();
     engine::InputSystem::Get().Reset();
     WindowFixture::TearDown();
   }
   // The template at a scale, its controls hidden until a touch when `toggled`.
   TouchControlsUI& Load(float scale, bool toggled) {
-    IO::SettingsManager::Current.TouchControlsScale = scale;
+    Gameplay::Managers::SettingsManager::Current.TouchControlsScale = scale;
     engine::GameObject* root = engine::Templates::Instantiate("TouchControls");
     layer = root->GetComponent<TouchControlsUI>();
     controls = root->GetTransform().Find("Controls") ? &root->GetTransform().Find("Controls")->GetGameObject() : nullptr;

@@ -51,7 +51,7 @@ class LayerTest : public Gameplay::Controls::testing::TouchFixture {
     root->SetActive(true);
   }
   void TearDown() override {
-    Gameplay::Managers::SettingsManager::ResetForTests();
+    Gameplay::Managers::SettingsManager::Current = Gameplay::Managers::Settings::Defaults();
     Managers::CurrentTaskCode.clear();
     TouchFixture::TearDown();
   }

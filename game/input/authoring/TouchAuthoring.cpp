@@ -373,6 +373,16 @@ void AddTouchControls(engine::Scene* scene, GameObject& puppet, GameObject& came
   opener->CloseButton = page.close;
   opener->BackButton = page.back;
   opener->Mouse = mouse;
+  // The virtual mouse's cursors, placed by screen pixels: one drawn where no mouse
+  // exists, one that follows a drag with the click held.
+  ui::RectTransform& fake = Place("FakeCursor", &canvas, {0, 0}, {0.2f, 0.8f}, {0, 0}, {36, 36});
+  Picture(fake, "arrow", kWhite).RaycastTarget = false;
+  fake.SetLocalEulerAngles({0, 0, 135});
+  ui::RectTransform& drag = Place("CursorDrag", &canvas, {0, 0}, {0.5f, 0.5f}, {0, 0}, {30, 30});
+  Picture(drag, "circle", kControlHeld).RaycastTarget = false;
+  for (ui::RectTransform* c : {&fake, &drag}) c->GetGameObject().SetActive(false);
+  mouse->fakeCursor = &fake;
+  mouse->cursorDrag = &drag;
   opener->PopupCloseButton = page.popupClose;
 
   for (GameObject* go : {touch.root, &canvas.GetGameObject()}) {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SettingsReport.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Clock.h"
@@ -160,7 +161,8 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"passes\": " + std::to_string(passes_) +
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
+         SettingsReportFields() + "}";
 }
 
 void RunReport::SetTask(const std::string& code, float taskTime) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/SettingsReport.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
@@ -176,7 +177,8 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          ", \"health\": " + HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
          ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
+         SettingsReportFields() + "}";
 }
 
 std::string RunReport::HealthText() const {

@@ -63,6 +63,16 @@ class Graphics {
   // (-1..1) and a_Uv from 0 to 1.
   static void Blit(Texture& source, RenderTexture* destination, const Material* material = nullptr);
 
+  // Frame timings: whether the renderer measures GPU time, a capture of what the
+  // GPU has finished (no waiting), and the newest finished frame's record copied
+  // into `out` (at most `count`; returns how many: 1, or 0 for a count of 0).
+  static bool DeliversFrameTimings();
+  static void CaptureFrameTimings();
+  static uint32_t GetLatestFrameTimings(uint32_t count, FrameTiming* out);
+  // The engine's CPU time of the last frame in ms, pacing left out (set by the frame loop).
+  static void ReportCpuFrameTime(double milliseconds);
+  static double CpuFrameTime();
+
   // The screen as last rendered (rows top to bottom).
   static Image CaptureScreen();
 

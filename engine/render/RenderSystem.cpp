@@ -33,10 +33,14 @@ RenderScene RenderSystem::BuildScene() {
 }
 
 void RenderSystem::BuildScene(RenderScene& scene) {
+  // The lists keep their storage.
   std::vector<DrawItem> items = std::move(scene.items);
+  std::vector<UiDrawList> ui = std::move(scene.ui);
   items.clear();
+  ui.clear();
   scene = RenderScene{};
   scene.items = std::move(items);
+  scene.ui = std::move(ui);
   scene.ambient = Graphics::AmbientLight();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
     if (!r->GetMesh()) continue;
@@ -115,12 +119,15 @@ void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::v
 // The vectors of a frame keep their storage for the next one.
 void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = true) {
   static ScratchVectors<DrawItem> itemPool;
+  static ScratchVectors<UiDrawList> uiPool;
   static ScratchVectors<CameraView> viewPool;
   static ScratchVectors<const CameraView*> pointerPool;
   for (Camera* c : cameras) Camera::OnPreRender().Raise(*c);
   ScratchVectors<DrawItem>::Loan items(itemPool);
+  ScratchVectors<UiDrawList>::Loan ui(uiPool);
   RenderScene scene;
   scene.items.swap(*items);
+  scene.ui.swap(*ui);
   RenderSystem::BuildScene(scene);
   ScratchVectors<CameraView>::Loan views(viewPool);
   views->reserve(cameras.size());
@@ -173,6 +180,7 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   if (present) r.Present();
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
   scene.items.swap(*items);
+  scene.ui.swap(*ui);
 }
 
 }  // namespace

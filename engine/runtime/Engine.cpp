@@ -6,6 +6,7 @@
 #include "engine/core/PhysicsHost.h"
 #include "engine/core/ScratchVectors.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Graphics.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
@@ -19,6 +20,7 @@ Engine& Engine::Get() {
 }
 
 void Engine::RunFrame(std::optional<float> dt) {
+  const auto workStart = std::chrono::steady_clock::now();
   double now = Time::RealtimeSinceStartup();
   float frameDt;
   if (dt) {
@@ -59,6 +61,9 @@ void Engine::RunFrame(std::optional<float> dt) {
   RoutineScheduler::RunEndOfFramePhase();
   SceneRuntime::FlushDestroys();
   for (auto* s : systems) s->EndFrame();
+  // The CPU's share of the frame, by the wall clock whatever the game's clock says.
+  Graphics::ReportCpuFrameTime(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count());
 
   if (!dt) {
     int fps = Time::TargetFrameRate();

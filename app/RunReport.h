@@ -23,6 +23,8 @@
 //   "slotLoaded"    whether a stored record of it was loaded at the start
 //   "playTime"      the slot's play time as saved at the end, in seconds
 //   "saveStatus"    "ok", or what failed in writing the save file
+// and with a settings page in the scene:
+//   "settings"      the settings in effect at exit (app/SettingsReport.h)
 #include <string>
 
 #include "engine/core/Object.h"
@@ -63,6 +65,7 @@ class RunReport {
 
  private:
   bool CentreOfMass(engine::Vec3& out) const;
+  // ", \"health\": N" for a puppet with health, else nothing.
   std::string HealthText() const;
   void Attach();
   Varnholt::Strideon::Physics::PuppetBodyParts* Parts() const;

@@ -41,7 +41,7 @@ bool TaskRun::BeginEndless(long level, std::string& error) {
   TimeAttackManager::AggregateTime = false;
   // The run plays from the start (time attack's own start screen is not part of it).
   TimeAttackManager::Playing = true;
-  Subscribe();
+  Listen();
   return true;
 }
 
@@ -60,17 +60,25 @@ bool TaskRun::Begin(const std::string& code, std::string& error) {
     return false;
   }
   tm->UnlockAll = true;
-  Subscribe();
+  Listen();
   return true;
 }
 
-void TaskRun::Subscribe() {
+void TaskRun::BeginList() {
+  list_ = true;
+  Listen();
+}
+
+void TaskRun::Listen() {
   TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passed_), [this](Task*, float time) {
     if (ended_) return;
     ended_ = passed_ = true;
     passTime_ = time;
   });
-  TaskManager::OnTerminate.Add(engine::HandlerKey::Tagged(this, &ended_), [this] { ended_ = true; });
+  TaskManager::OnTerminate.Add(engine::HandlerKey::Tagged(this, &ended_), [this] {
+    // In a list run the reload starts the next attempt; only a pass moves on.
+    if (!list_) ended_ = true;
+  });
 }
 
 TaskRun::TaskRun() = default;
@@ -89,8 +97,20 @@ TaskRun::~TaskRun() {
 void TaskRun::AfterFrame(double seconds, bool headless) {
   TaskManager* tm = TaskManager::Instance();
   if (!tm) return;
-  // The scene's set-up wakes its objects over its first frames.
-  if (!loaded_ && tm->IsActiveAndEnabled()) {
+  if (list_) {
+    // A new scene's manager: its first task once its set-up has woken it.
+    if (manager_.Get() != tm) {
+      manager_ = tm;
+      loaded_ = false;
+      ended_ = passed_ = false;
+      nextAt_ = -1;
+    }
+    if (!loaded_ && tm->IsActiveAndEnabled() && !tm->TasksData.empty()) {
+      if (!tm->LoadedTask.Get()) tm->LoadTask(TaskManager::TaskToLoad);
+      loaded_ = true;
+    }
+  } else if (!loaded_ && tm->IsActiveAndEnabled()) {
+    // The scene's set-up wakes its objects over its first frames.
     TaskManager::TaskToLoad = id_;
     // Entry 0 is never loaded by position (time attack loads it as its background).
     if (endless_)

@@ -4,8 +4,18 @@
 // the manager is live, and the run ends (headless) with its first pass or termination.
 // In a window a pass loads the next task (the next level) 2 s later.
 // --endless LEVEL plays a generated evaluation level the same way.
+//
+// Without a code (a run of a scene holding the task list, the bare start among them, until
+// the game screen plays the list) it follows the list as the slot has it open: once a live
+// manager has loaded nothing, it loads the first task; a window moves on after a pass.
 #include <memory>
 #include <string>
+
+#include "engine/core/Object.h"
+
+namespace Varnholt::Strideon::Gameplay::Managers {
+class TaskManager;
+}
 
 namespace strideon::app {
 
@@ -19,18 +29,19 @@ class TaskRun {
   // at least level + 1 levels open); false when the scene has no endless entry.
   bool BeginEndless(long level, std::string& error);
   TaskRun();
+  // Follows whichever scene's task list comes up; never ends the run.
+  void BeginList();
   ~TaskRun();
   // Once per frame, after it ran, with the run's seconds.
   void AfterFrame(double seconds, bool headless);
   // The first attempt has ended (a pass or a termination).
-  bool Ended() const { return ended_; }
+  bool Ended() const { return ended_ && !list_; }
   bool Passed() const { return passed_; }
   // The task time at the pass (as stored), else now.
   float TaskTime() const;
   const std::string& Code() const { return code_; }
 
  private:
-  void Subscribe();
   std::string code_;
   int id_ = -1;
   bool endless_ = false;
@@ -40,6 +51,9 @@ class TaskRun {
   float passTime_ = 0.0f;
   double nextAt_ = -1.0;
   std::unique_ptr<EndlessLevels> levels_;
+  bool list_ = false;
+  engine::Ref<Varnholt::Strideon::Gameplay::Managers::TaskManager> manager_;
+  void Listen();
 };
 
 }  // namespace strideon::app

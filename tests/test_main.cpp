@@ -3,7 +3,13 @@
 #include <cstdlib>
 
 #include "game/modes/TimeAttackManager.h"
+#include "engine/platform/DisplayModes.h"
+#include "game/persistence/AndroidUtils.h"
+#include "game/persistence/AndroidVibration.h"
+#include "game/persistence/Toast.h"
 #include "game/persistence/DeviceFeedback.h"
+#include "game/persistence/DynamicResolution.h"
+#include "game/persistence/SettingsManager.h"
 #include "game/tasks/TaskManager.h"
 #include "tests/support/UserFolders.h"
 
@@ -15,6 +21,12 @@ class GameStatics : public ::testing::EmptyTestEventListener {
     Varnholt::Strideon::Gameplay::Managers::TaskManager::ResetForTests();
     Varnholt::Strideon::Gameplay::Managers::TimeAttackManager::ResetForTests();
     Varnholt::Strideon::IO::DeviceFeedback::ResetForTests();
+    Varnholt::Strideon::Gameplay::Managers::SettingsManager::ResetForTests();
+    Varnholt::Utils::DynamicResolution::ResetForTests();
+    engine::DisplayModes::Reset();
+    Varnholt::Utils::AndroidVibration::ResetForTests();
+    Varnholt::Strideon::Resources::Scripts::AndroidUtils::ResetForTests();
+    Varnholt::Strideon::Resources::Scripts::Toast::ClearForTests();
   }
 };
 }  // namespace

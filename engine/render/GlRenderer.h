@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "engine/render/GlScreenReadback.h"
+#include "engine/render/GpuFrameTimer.h"
 #include "engine/render/RenderSurface.h"
 #include "engine/render/Renderer.h"
 
@@ -24,7 +26,15 @@ class GlRenderer final : public IRenderer {
   Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
   void GenerateMips(RenderTexture& texture) override;
+  void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
   void Present() override;
+  // GPU time of each frame from its first Render to its Present.
+  bool DeliversFrameTimings() const override { return true; }
+  void CaptureFrameTimings() override { timer_.Poll(); }
+  FrameTiming LatestFrameTiming() const override { return timer_.Latest(); }
+  // Through pixel-pack buffers and fences (three copies in flight at most).
+  bool RequestScreenRead() override;
+  bool TakeScreenRead(ScreenPixels& out) override { return readback_.Take(out); }
 
   // Waits until the GPU has finished every queued command (for timing).
   void Finish();
@@ -35,6 +45,8 @@ class GlRenderer final : public IRenderer {
   struct Impl;
   IRenderSurface& surface_;
   std::unique_ptr<Impl> impl_;
+  GpuFrameTimer timer_;
+  GlScreenReadback readback_;
 };
 
 }  // namespace engine

@@ -19,6 +19,7 @@ struct State {
   Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
   RenderResolution resolution;
   bool fullScreen = false;
+  double cpuFrameMs = 0;
 };
 
 State& S() {
@@ -87,7 +88,26 @@ Graphics::Api Graphics::GraphicsApi() { return S().gl ? Api::OpenGLCore : Api::N
 RenderSettings& Graphics::Settings() { return S().settings; }
 Color& Graphics::AmbientLight() { return S().ambient; }
 
+bool Graphics::DeliversFrameTimings() { return Renderer().DeliversFrameTimings(); }
+void Graphics::CaptureFrameTimings() { Renderer().CaptureFrameTimings(); }
+
+uint32_t Graphics::GetLatestFrameTimings(uint32_t count, FrameTiming* out) {
+  if (count == 0 || !out) return 0;
+  *out = Renderer().LatestFrameTiming();
+  out->cpuFrameTime = S().cpuFrameMs;
+  out->widthScale = S().resolution.scale.x;
+  out->heightScale = S().resolution.scale.y;
+  return 1;
+}
+
+void Graphics::ReportCpuFrameTime(double milliseconds) { S().cpuFrameMs = milliseconds; }
+double Graphics::CpuFrameTime() { return S().cpuFrameMs; }
+
 Image Graphics::CaptureScreen() { return Renderer().ReadScreen(); }
+
+void Graphics::Blit(Texture& source, RenderTexture* destination, const Material* material) {
+  Renderer().Blit(source, destination, material);
+}
 
 void Graphics::Reset() {
   ReleaseSurface();
@@ -96,6 +116,7 @@ void Graphics::Reset() {
   s.ambient = Color{0.25f, 0.25f, 0.28f, 1.0f};
   s.resolution = RenderResolution{};
   s.fullScreen = false;
+  s.cpuFrameMs = 0;
 }
 
 }  // namespace engine

@@ -57,6 +57,22 @@ class Graphics {
   static RenderSettings& Settings();
   static Color& AmbientLight();
 
+  // Draws `source` over the whole of `destination` (null: the screen) through
+  // `material` (null: a plain copy). The material's shader receives the source as
+  // "_MainTex"; its vertex stage gets a quad with a_Position at clip-space corners
+  // (-1..1) and a_Uv from 0 to 1.
+  static void Blit(Texture& source, RenderTexture* destination, const Material* material = nullptr);
+
+  // Frame timings: whether the renderer measures GPU time, a capture of what the
+  // GPU has finished (no waiting), and the newest finished frame's record copied
+  // into `out` (at most `count`; returns how many: 1, or 0 for a count of 0).
+  static bool DeliversFrameTimings();
+  static void CaptureFrameTimings();
+  static uint32_t GetLatestFrameTimings(uint32_t count, FrameTiming* out);
+  // The engine's CPU time of the last frame in ms, pacing left out (set by the frame loop).
+  static void ReportCpuFrameTime(double milliseconds);
+  static double CpuFrameTime();
+
   // The screen as last rendered (rows top to bottom).
   static Image CaptureScreen();
 

@@ -5,13 +5,17 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/CameraView.h"
+#include "engine/render/FrameTiming.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderResolution.h"
 #include "engine/render/RenderScene.h"
+#include "engine/render/ScreenPixels.h"
 
 namespace engine {
 
+class Material;
 class RenderTexture;
+class Texture;
 
 struct RenderSettings {
   bool shadows = true;  // the quality switch: off draws no shadow map at all
@@ -50,8 +54,41 @@ class IRenderer {
   virtual Image ReadTexture(RenderTexture& texture) = 0;
   // Builds the mip levels of a render texture that asks for them.
   virtual void GenerateMips(RenderTexture& texture) = 0;
+  // Draws `source` over the whole of `destination` (null: the screen) through
+  // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
+  // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
+  virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
   // Puts the screen in the window.
   virtual void Present() = 0;
+
+  // Whether this renderer measures the GPU's time per frame.
+  virtual bool DeliversFrameTimings() const { return false; }
+  // Collects the timings of frames the GPU has finished, without waiting.
+  virtual void CaptureFrameTimings() {}
+  // The newest finished frame's timing (incomplete before the first, and always
+  // without GPU timings); the CPU time is filled in by Graphics.
+  virtual FrameTiming LatestFrameTiming() const { return {}; }
+
+  // Read-back of the screen without stalling: a request copies the screen as last
+  // rendered (false when no copy can be started now), and the oldest finished copy is
+  // taken later (false while none is ready). Here the copy is made at once.
+  virtual bool RequestScreenRead() {
+    Image img = ReadScreen();
+    pendingRead_.width = img.Width();
+    pendingRead_.height = img.Height();
+    pendingRead_.bottomUp = false;
+    pendingRead_.frame = stats_.frames;
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(img.Data());
+    pendingRead_.rgba.assign(bytes, bytes + static_cast<std::size_t>(img.Width()) * img.Height() * 4);
+    hasPendingRead_ = true;
+    return true;
+  }
+  virtual bool TakeScreenRead(ScreenPixels& out) {
+    if (!hasPendingRead_) return false;
+    std::swap(out, pendingRead_);
+    hasPendingRead_ = false;
+    return true;
+  }
 
   RenderSettings settings;
   RenderResolution resolution;
@@ -59,6 +96,10 @@ class IRenderer {
 
  protected:
   RenderStats stats_;
+
+ private:
+  ScreenPixels pendingRead_;
+  bool hasPendingRead_ = false;
 };
 
 }  // namespace engine

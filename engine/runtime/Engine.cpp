@@ -5,6 +5,8 @@
 
 #include "engine/core/PhysicsHost.h"
 #include "engine/core/ScratchVectors.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Graphics.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneRuntime.h"
@@ -18,6 +20,7 @@ Engine& Engine::Get() {
 }
 
 void Engine::RunFrame(std::optional<float> dt) {
+  const auto workStart = std::chrono::steady_clock::now();
   double now = Time::RealtimeSinceStartup();
   float frameDt;
   if (dt) {
@@ -49,11 +52,18 @@ void Engine::RunFrame(std::optional<float> dt) {
 
   SceneRuntime::RunUpdates();
   SceneRuntime::RunLateUpdates();
+  // After the physics steps of the frame (the engine's and the game clock's, which
+  // runs in an update hook); the jobs overlap the routines.
+  ParticleSystem::UpdateAll(Time::DeltaTime());
   RoutineScheduler::RunFramePhase();
+  ParticleSystem::CompleteAll();
   for (auto* s : systems) s->Render();
   RoutineScheduler::RunEndOfFramePhase();
   SceneRuntime::FlushDestroys();
   for (auto* s : systems) s->EndFrame();
+  // The CPU's share of the frame, by the wall clock whatever the game's clock says.
+  Graphics::ReportCpuFrameTime(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - workStart).count());
 
   if (!dt) {
     int fps = Time::TargetFrameRate();
@@ -71,6 +81,7 @@ void Engine::Run(const std::function<bool()>& until) {
 }
 
 void Engine::Reset() {
+  ParticleSystem::CompleteAll();
   RoutineScheduler::Clear();
   SceneManager::DestroyAll();
   SceneRuntime::Clear();

@@ -47,6 +47,7 @@ void Clock::StopCoroutineWrap(engine::RoutineHandle handle) {
 int Clock::TargetFrameRate() { return engine::Time::TargetFrameRate(); }
 
 void Clock::SetTargetFrameRate(int fps) {
+  if (fps <= 0) return;  // no rate to aim at; the current target stays
   engine::Time::SetTargetFrameRate(fps);
   if (Clock* clock = Instance()) clock->Ready = false;
 }

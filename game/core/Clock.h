@@ -66,7 +66,7 @@ class Clock : public engine::Component {
   static void StopCoroutineWrap(engine::RoutineHandle handle);
 
   // The engine's target frame rate. Setting it also makes a live clock skip its next
-  // frame with a positive frame time.
+  // frame with a positive frame time; a rate of 0 or less is ignored.
   static int TargetFrameRate();
   static void SetTargetFrameRate(int fps);
 

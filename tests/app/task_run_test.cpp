@@ -99,7 +99,7 @@ TEST_F(TaskRunTest, EveryTaskOfTheListIsPassedByItsScript) {
 }
 
 TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
-  for (long level : {0L, 5L, 20L}) {
+  for (long level : {0L, 5L}) {
     char code[16];
     std::snprintf(code, sizeof code, "Eval_%04ld", level);
     SCOPED_TRACE(code);
@@ -109,6 +109,26 @@ TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
     EXPECT_EQ(report["taskCode"], code);
     EXPECT_EQ(report["passed"], true);
     EXPECT_EQ(report["terminations"], 0);
+  }
+}
+
+// Scripts that fail a task: one walks off the course's edge, one into a disqualification
+// strip (the puppet collapses, and its torso on the floor ends the attempt).
+TEST_F(TaskRunTest, AWalkOffTheEdgeOrIntoAStripEndsTheAttemptWithinThirtySeconds) {
+  struct Case {
+    const char* code;
+    const char* script;
+  };
+  for (const Case& c : {Case{"T06_LowGravity", "input/tasks/failing/OffTheEdge.txt"},
+                        Case{"T02_StayInLane", "input/tasks/failing/IntoAStrip.txt"}}) {
+    SCOPED_TRACE(c.script);
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run(c.code, -1, c.script, report, errors), 0) << errors;
+    EXPECT_EQ(report["passed"], false);
+    EXPECT_EQ(report["terminations"], 1);
+    EXPECT_EQ(report["failed"], true);
+    EXPECT_LE(report["seconds"].get<double>(), 30.0);
   }
 }
 

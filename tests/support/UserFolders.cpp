@@ -38,6 +38,8 @@ void RedirectUserFolders() {
       {"XDG_DATA_HOME", "data"},
       {"XDG_STATE_HOME", "state"},
       {"XDG_CACHE_HOME", "cache"},
+      {"XDG_PICTURES_DIR", "pictures"},
+      {"XDG_VIDEOS_DIR", "videos"},
   };
   for (const auto& f : folders) {
     fs::path dir = Root() / f.folder;

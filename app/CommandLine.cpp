@@ -31,6 +31,9 @@ std::string HelpText() {
 
 namespace {
 
+// The highest evaluation level the command line opens.
+constexpr long kMaxEndlessLevel = 1000000;
+
 // Runs are capped at a day of simulated time, in seconds or in frames of 1/60 s.
 constexpr double kMaxSeconds = 86400;
 constexpr long kMaxFrames = 5184000;
@@ -97,6 +100,13 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         error = "--task needs a task code (1 to 64 letters, digits or '_'), got " + Quote(o.task);
         return false;
       }
+    } else if (a == "--endless") {
+      if (!value(v)) return false;
+      if (!ParseFrames(v, o.endless) || o.endless > kMaxEndlessLevel) {
+        o.endless = -1;
+        error = "--endless needs a level number from 0 to " + std::to_string(kMaxEndlessLevel) + ", got " + Quote(v);
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.input)) return false;
       if (o.input.empty()) {
@@ -126,7 +136,11 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
     error = "give --frames or --seconds, not both";
     return false;
   }
-  if (o.headless && o.frames < 0 && o.seconds < 0 && o.task.empty()) {
+  if (!o.task.empty() && o.endless >= 0) {
+    error = "give --task or --endless, not both";
+    return false;
+  }
+  if (o.headless && o.frames < 0 && o.seconds < 0 && o.task.empty() && o.endless < 0) {
     error = "--headless needs --frames N or --seconds S (a headless run has no window to close)";
     return false;
   }

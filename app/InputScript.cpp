@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -100,6 +101,37 @@ engine::InputDevice* DeviceFor(const std::string& layout) {
   return nullptr;
 }
 
+double Time(const std::string& text, const std::string& source, int line) {
+  const double t = Number(text, source, line, "time");
+  if (t < 0) Fail(source, line, "times start at 0");
+  return t;
+}
+
+// "TIME touch ID X,Y" or "TIME touch ID up".
+ScriptEvent Touch(const std::vector<std::string>& w, const std::string& source, int line) {
+  ScriptEvent e;
+  e.time = Time(w[0], source, line);
+  e.line = line;
+  e.path = "touch";
+  const std::string& id = w[2];
+  if (id.empty() || id.size() > 7 || id.find_first_not_of("0123456789") != std::string::npos ||
+      std::stol(id) > InputScript::kMaxTouchId)
+    Fail(source, line, "bad touch id " + Quote(id) + " (a whole number from 0 to " +
+                           std::to_string(InputScript::kMaxTouchId) + ")");
+  e.touchId = std::stoi(id);
+  if (w[3] == "up") {
+    e.touchUp = true;
+    return e;
+  }
+  const size_t comma = w[3].find(',');
+  double x = 0, y = 0;
+  if (comma == std::string::npos || !ParseNumber(w[3].substr(0, comma), x) || !ParseNumber(w[3].substr(comma + 1), y) ||
+      x < 0 || y < 0 || x > InputScript::kScreenWidth || y > InputScript::kScreenHeight)
+    Fail(source, line, "bad touch position " + Quote(w[3]) + " (x,y in pixels of the 1280x720 screen, or 'up')");
+  e.value = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
+  return e;
+}
+
 }  // namespace
 
 InputScript InputScript::Parse(const std::string& input, const std::string& source, size_t maxEvents) {
@@ -173,15 +205,24 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       continue;
     }
 
-    if (w.size() != 3) Fail(source, lineNo, "expected 'TIME PATH VALUE', 'bind', 'repeat' or 'end'");
+    if (w.size() == 4 && w[1] == "touch") {
+      ScriptEvent e = Touch(w, source, lineNo);
+      std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
+      if (script.events_.size() + block.size() >= maxEvents)
+        Fail(source, lineNo, "more than " + std::to_string(maxEvents) + " events");
+      to.push_back(e);
+      continue;
+    }
+    if (w.size() != 3) Fail(source, lineNo, "expected 'TIME PATH VALUE', 'TIME touch ID X,Y|up', 'bind', 'repeat' or 'end'");
     ScriptEvent e;
-    e.time = Number(w[0], source, lineNo, "time");
-    if (e.time < 0) Fail(source, lineNo, "times start at 0");
+    e.time = Time(w[0], source, lineNo);
     const engine::InputControl* control = ControlOf(w[1]);
     if (!control) Fail(source, lineNo, "unknown control path " + Quote(w[1]));
     if (control->Source() != engine::ControlSource::Leaf)
       Fail(source, lineNo, "no control " + Quote(w[1]) + " to set (a key, button, trigger or stick)");
     e.path = w[1];
+    e.layout = Layout(e.path);
+    e.control = e.path.substr(e.path.find('>') + 2);
     e.value = Value(w[2], source, lineNo);
     e.line = lineNo;
     std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
@@ -192,6 +233,16 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
   if (inRepeat) Fail(source, repeatLine, "'repeat' without 'end'");
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  // A finger lifts only after it came down.
+  std::set<int> down;
+  for (const ScriptEvent& e : script.events_) {
+    if (e.touchId < 0) continue;
+    if (!e.touchUp) {
+      down.insert(e.touchId);
+    } else if (!down.erase(e.touchId)) {
+      Fail(source, e.line, "lifting finger " + std::to_string(e.touchId) + ", which is not down");
+    }
+  }
   return script;
 }
 
@@ -229,7 +280,7 @@ void InputScript::Install() {
   engine::InputSystem& in = engine::InputSystem::Get();
   auto uses = [&](const char* layout) {
     for (const auto& e : events_)
-      if (engine::InputNameEquals(Layout(e.path), layout)) return true;
+      if (engine::InputNameEquals(e.layout, layout)) return true;
     for (const auto& b : bindings_)
       if (engine::InputNameEquals(Layout(b.path), layout)) return true;
     return false;
@@ -237,6 +288,9 @@ void InputScript::Install() {
   if (uses("Keyboard") && !in.CurrentKeyboard()) in.AddDevice<engine::Keyboard>();
   if (uses("Mouse") && !in.CurrentMouse()) in.AddDevice<engine::Mouse>();
   if (uses("Gamepad") && !in.CurrentGamepad()) in.AddDevice<engine::Gamepad>();
+  bool touches = false;
+  for (const auto& e : events_) touches = touches || e.touchId >= 0;
+  if (touches && !in.CurrentTouchscreen()) in.AddDevice<engine::Touchscreen>();
 
   using Varnholt::Strideon::Gameplay::Controls::InputControllers;
   for (const auto& b : bindings_) {
@@ -257,18 +311,38 @@ int InputScript::QueueDue(double now) {
   // Events of one device due together go out as one state, in file order.
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
     const ScriptEvent& e = events_[next_++];
-    engine::InputDevice* device = DeviceFor(Layout(e.path));
+    if (e.touchId >= 0) {
+      engine::Touchscreen* screen = in.CurrentTouchscreen();
+      if (!screen) continue;
+      engine::DeviceState state = in.CopyQueuedState(*screen);
+      const engine::Vec2 at = e.touchUp ? engine::Vec2(0.0f) : e.value;
+      int slot = -1;
+      if (e.touchUp) {
+        // It lifts where it last was.
+        for (int i = 0; i < engine::Touchscreen::kSlotCount && slot < 0; ++i) {
+          const engine::TouchSlot t = screen->ReadSlot(state, i);
+          if (t.touchId == e.touchId && t.InProgress()) slot = screen->WriteEnd(state, e.touchId, t.position);
+        }
+      } else {
+        slot = screen->WriteMove(state, e.touchId, at);
+        if (slot < 0) slot = screen->WriteBegin(state, e.touchId, at);
+      }
+      if (slot < 0) continue;  // beyond the ten slots, or a finger that never got one
+      in.QueueStateEvent(*screen, state);
+      ++queued;
+      continue;
+    }
+    engine::InputDevice* device = DeviceFor(e.layout);
     if (!device) continue;
-    const std::string name = e.path.substr(e.path.find('>') + 2);
-    engine::InputControl* control = device->FindControl(name);
+    engine::InputControl* control = device->FindControl(e.control);
     if (!control) continue;
-    engine::DeviceState state = device->CopyState();
+    engine::DeviceState state = in.CopyQueuedState(*device);
     auto* pad = dynamic_cast<engine::Gamepad*>(device);
     if (pad && (control == &pad->LeftStick() || control == &pad->RightStick()))
       pad->WriteRawStick(state, control == &pad->LeftStick(), e.value);
     else
       state[control->Slot()] = e.value;
-    in.QueueStateEvent(*device, state);
+    in.QueueStateEvent(*device, std::move(state));
     ++queued;
   }
   return queued;

@@ -8,7 +8,12 @@
 //   0.0 <Keyboard>/space 1
 //   0.3 <Keyboard>/space 0
 //   end
+//   1.0 touch 1 640,360                        finger 1 down at (640, 360), or moved there
+//   1.2 touch 1 up                             finger 1 lifted
 //
+// Touch positions are pixels of the 1280 x 720 headless screen, origin bottom-left; a
+// touch id is a whole number. Lifting a finger that is not down is a fault; fingers
+// beyond the touchscreen's ten slots are ignored.
 // Times are seconds of simulated time from the start of the run. A value is one number
 // (keys and buttons 0 or 1, triggers 0..1) or "x,y" for two-axis controls; gamepad sticks
 // take their raw deflection and apply the pad's dead zone, as a real pad would. Events
@@ -23,8 +28,14 @@ namespace strideon::app {
 struct ScriptEvent {
   double time = 0;
   std::string path;  // "<Keyboard>/space"
+  // The path's two parts, split once when the script is read: "Keyboard", "space".
+  std::string layout;
+  std::string control;
   engine::Vec2 value{0.0f};
   int line = 0;
+  // A touch line: the finger's id (-1 for other lines) and whether it lifts.
+  int touchId = -1;
+  bool touchUp = false;
 };
 
 struct ScriptBinding {
@@ -41,6 +52,9 @@ class InputScript {
   static constexpr size_t kMaxBytes = 4u << 20;
   static constexpr size_t kMaxLineLength = 1024;
   static constexpr size_t kMaxEvents = 1000000;
+  // The headless screen that touch positions refer to, and the largest touch id.
+  static constexpr float kScreenWidth = 1280, kScreenHeight = 720;
+  static constexpr int kMaxTouchId = 1000000;
 
   // Parses the text (a UTF-8 byte order mark is skipped); a fault throws engine::Error
   // naming `source` and the line. `maxEvents` lowers the event limit (the fuzzer's runs
@@ -52,7 +66,7 @@ class InputScript {
   const std::vector<ScriptEvent>& Events() const { return events_; }
   const std::vector<ScriptBinding>& Bindings() const { return bindings_; }
 
-  // Adds the devices the script names (a keyboard, a mouse, a gamepad) where the input
+  // Adds the devices the script names (a keyboard, a mouse, a gamepad, a touchscreen) where the input
   // system has none, and applies the bindings to the registered controllers' actions.
   void Install();
   // Queues every event due at `now` (seconds) that has not been queued yet; the next

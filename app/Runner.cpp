@@ -74,7 +74,7 @@ int Run(const Options& options) {
     pump->SetWindow(engine::GraphicsWindow::Get()->Handle());
 
   std::string scene = options.scene;
-  if (scene.empty() && !options.task.empty()) scene = "Game";
+  if (scene.empty() && (!options.task.empty() || options.endless >= 0)) scene = "Game";
   if (scene.empty()) {
     auto list = engine::Assets::BuildScenes();
     if (list.empty()) {
@@ -117,10 +117,14 @@ int Run(const Options& options) {
   }
 
   std::unique_ptr<TaskRun> task;
-  if (!options.task.empty()) {
+  // A run of one task or one endless level (else the list is followed as it comes up).
+  const bool oneTask = !options.task.empty() || options.endless >= 0;
+  if (oneTask) {
     task = std::make_unique<TaskRun>();
     std::string why;
-    if (!task->Begin(options.task, why)) {
+    const bool begun =
+        options.endless >= 0 ? task->BeginEndless(options.endless, why) : task->Begin(options.task, why);
+    if (!begun) {
       std::fprintf(stderr, "strideon: %s\n", why.c_str());
       task.reset();
       report.reset();
@@ -130,12 +134,15 @@ int Run(const Options& options) {
       engine::GraphicsWindow::Close();
       return 1;
     }
+  } else {
+    task = std::make_unique<TaskRun>();
+    task->BeginList();
   }
 
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
   // A headless task run ends with its first attempt, at the latest after 300 s.
-  if (task && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
+  if (oneTask && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
   long ran = 0;
   double seconds = 0;
   for (; (frames < 0 || ran < frames) && !eng.QuitRequested(); ++ran) {
@@ -159,7 +166,7 @@ int Run(const Options& options) {
       }
     }
   }
-  if (task && report) report->SetTask(task->Code(), task->TaskTime());
+  if (oneTask && report) report->SetTask(task->Code(), task->TaskTime());
 
   if (slot) {
     slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });

@@ -1,12 +1,49 @@
 #include "app/TaskRun.h"
 
+#include "game/modes/TimeAttackManager.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tasks/generator/TaskGenerator.h"
 
 namespace strideon::app {
 
+using Varnholt::Strideon::Gameplay::Managers::TimeAttackManager;
+
+// Time attack's level count for the run, until time attack installs its own.
+class EndlessLevels : public TimeAttackManager {
+ public:
+  explicit EndlessLevels(int levels) : levels_(levels) {}
+  int LevelsAvailableInEndlessMode() const override { return levels_; }
+
+ private:
+  int levels_;
+};
+
 using Varnholt::Strideon::Gameplay::Managers::TaskManager;
 using Varnholt::Strideon::Resources::Tasks::Task;
+
+bool TaskRun::BeginEndless(long level, std::string& error) {
+  TaskManager* tm = TaskManager::Instance();
+  if (!tm || !tm->EndlessTask.Task) {
+    error = "the scene has no endless levels";
+    return false;
+  }
+  code_ = Varnholt::Strideon::Resources::Tasks::TaskGenerator::LevelCode(static_cast<int>(level));
+  id_ = static_cast<int>(level);
+  endless_ = true;
+  if (!TimeAttackManager::Instance()) {
+    // Five levels beyond the one asked for, as time attack opens them.
+    levels_ = std::make_unique<EndlessLevels>(id_ + 5);
+    TimeAttackManager::Install(levels_.get());
+  }
+  TimeAttackManager::SetTimeAttack(true);
+  TimeAttackManager::EndlessMode = true;
+  TimeAttackManager::AggregateTime = false;
+  // The run plays from the start (time attack's own start screen is not part of it).
+  TimeAttackManager::Playing = true;
+  Listen();
+  return true;
+}
 
 bool TaskRun::Begin(const std::string& code, std::string& error) {
   code_ = code;
@@ -23,28 +60,62 @@ bool TaskRun::Begin(const std::string& code, std::string& error) {
     return false;
   }
   tm->UnlockAll = true;
+  Listen();
+  return true;
+}
+
+void TaskRun::BeginList() {
+  list_ = true;
+  Listen();
+}
+
+void TaskRun::Listen() {
   TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passed_), [this](Task*, float time) {
     if (ended_) return;
     ended_ = passed_ = true;
     passTime_ = time;
   });
-  TaskManager::OnTerminate.Add(engine::HandlerKey::Tagged(this, &ended_), [this] { ended_ = true; });
-  return true;
+  TaskManager::OnTerminate.Add(engine::HandlerKey::Tagged(this, &ended_), [this] {
+    // In a list run the reload starts the next attempt; only a pass moves on.
+    if (!list_) ended_ = true;
+  });
 }
+
+TaskRun::TaskRun() = default;
 
 TaskRun::~TaskRun() {
   TaskManager::OnPass.Remove(engine::HandlerKey::Tagged(this, &passed_));
   TaskManager::OnTerminate.Remove(engine::HandlerKey::Tagged(this, &ended_));
+  if (levels_ && TimeAttackManager::Instance() == levels_.get()) TimeAttackManager::Install(nullptr);
+  if (endless_) {
+    TimeAttackManager::EndlessMode = false;
+    TimeAttackManager::Playing = false;
+    TimeAttackManager::SetTimeAttack(false);
+  }
 }
 
 void TaskRun::AfterFrame(double seconds, bool headless) {
   TaskManager* tm = TaskManager::Instance();
   if (!tm) return;
-  // The scene's set-up wakes its objects over its first frames.
-  if (!loaded_ && tm->IsActiveAndEnabled()) {
+  if (list_) {
+    // A new scene's manager: its first task once its set-up has woken it.
+    if (manager_.Get() != tm) {
+      manager_ = tm;
+      loaded_ = false;
+      ended_ = passed_ = false;
+      nextAt_ = -1;
+    }
+    if (!loaded_ && tm->IsActiveAndEnabled() && !tm->TasksData.empty()) {
+      if (!tm->LoadedTask.Get()) tm->LoadTask(TaskManager::TaskToLoad);
+      loaded_ = true;
+    }
+  } else if (!loaded_ && tm->IsActiveAndEnabled()) {
+    // The scene's set-up wakes its objects over its first frames.
     TaskManager::TaskToLoad = id_;
     // Entry 0 is never loaded by position (time attack loads it as its background).
-    if (id_ == 0)
+    if (endless_)
+      tm->LoadTask(id_);
+    else if (id_ == 0)
       tm->LoadTask(tm->TasksData[0]);
     else
       tm->LoadTask(id_);

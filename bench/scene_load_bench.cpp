@@ -55,8 +55,8 @@ void SceneLoad(benchmark::State& state) {
   engine::Engine::Get().Reset();
   engine::Engine::Get().SetHeadless(true);
   for (auto _ : state) {
-    auto doc = engine::SceneFile::Parse(text, "bench.json");
-    auto roots = engine::SceneFile::Build(doc, "bench.json", engine::SceneManager::ActiveScene());
+    // As scenes load: the text read and built, the read entries freed before it returns.
+    auto roots = engine::SceneFile::Load(text, "bench.json", engine::SceneManager::ActiveScene());
     benchmark::DoNotOptimize(roots.data());
     state.PauseTiming();
     engine::Engine::Get().Reset();

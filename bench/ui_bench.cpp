@@ -3,7 +3,8 @@
 //  - CanvasRebuildOneWidget: one label's text changed, the work that follows
 //    (its layout rebuilt and its mesh remade).
 //  - CanvasDraw: a frame with nothing changed: the canvas walked and batched,
-//    drawn by Mesa's software rasteriser, presented.
+//    drawn by Mesa's software rasteriser, presented (with variants that show where
+//    the time goes: no canvas, one sample a pixel, full-screen quads).
 //  - CanvasRaycast: one pointer's raycast into the walked canvas.
 //  - GlyphAtlasBuild: every printable Latin-1 glyph of DejaVu Sans rasterized
 //    and packed at 14 and 28 px, per glyph.
@@ -108,7 +109,22 @@ void CanvasRaycast(benchmark::State& state) {
   Engine::Get().Reset();
 }
 
-void DrawFrames(benchmark::State& state, bool withCanvas) {
+// What a frame draws besides the camera's clear.
+enum class Content { Nothing, Widgets, FullScreenQuads };
+
+// `quads` images over the whole screen, each half transparent (fill and blending alone).
+void BuildFullScreenQuads(int quads) {
+  auto& root = ui::RectTransform::Create("Canvas");
+  root.GetGameObject().AddComponent<ui::Canvas>();
+  for (int i = 0; i < quads; ++i) {
+    auto& quad = ui::RectTransform::Create("Quad", &root);
+    quad.Stretch();
+    quad.GetGameObject().AddComponent<UiImage>()->SetColor({0.2f, 0.4f, 0.8f, 0.5f});
+  }
+  ui::Canvas::UpdateAll();
+}
+
+void DrawFrames(benchmark::State& state, Content content, int samples, int quads = 0) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Engine::Get().Reset();
@@ -125,7 +141,9 @@ void DrawFrames(benchmark::State& state, bool withCanvas) {
   {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;
-    if (withCanvas) Build();
+    if (content == Content::Widgets) Build();
+    if (content == Content::FullScreenQuads) BuildFullScreenQuads(quads);
+    Graphics::Renderer().settings.antiAliasing = samples;
     auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
     for (int warm = 0; warm < 3; ++warm) RenderSystem::Instance().Render();
     if (gl) gl->Finish();
@@ -139,9 +157,17 @@ void DrawFrames(benchmark::State& state, bool withCanvas) {
   Graphics::Reset();
 }
 
-void CanvasDraw(benchmark::State& state) { DrawFrames(state, true); }
-// The same frame without the canvas: what the camera's clear and the present cost alone.
-void CanvasDrawNoCanvas(benchmark::State& state) { DrawFrames(state, false); }
+// The goal: the 500 widgets on the multisampled screen buffer, as the game draws them.
+void CanvasDraw(benchmark::State& state) { DrawFrames(state, Content::Widgets, 4); }
+// Where a frame's time goes: the camera's clear, the resolve and the present alone;
+// the same without multisampling; and N half-transparent quads over the whole screen
+// (fill and blending), with 4 samples and with 1.
+void CanvasDrawNoCanvas(benchmark::State& state) { DrawFrames(state, Content::Nothing, 4); }
+void CanvasDrawSingleSample(benchmark::State& state) { DrawFrames(state, Content::Widgets, 1); }
+void CanvasDrawNoCanvasSingleSample(benchmark::State& state) { DrawFrames(state, Content::Nothing, 1); }
+void CanvasDrawFullScreenQuads(benchmark::State& state) {
+  DrawFrames(state, Content::FullScreenQuads, int(state.range(1)), int(state.range(0)));
+}
 
 void GlyphAtlasBuild(benchmark::State& state) {
   std::string latin1;
@@ -175,6 +201,14 @@ BENCHMARK(CanvasRebuildOneWidget)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CanvasRaycast)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CanvasDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CanvasDrawNoCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CanvasDrawSingleSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CanvasDrawNoCanvasSingleSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CanvasDrawFullScreenQuads)
+    ->ArgNames({"quads", "samples"})
+    ->Args({4, 4})
+    ->Args({4, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(GlyphAtlasBuild)->Unit(benchmark::kMillisecond);
 
 }  // namespace

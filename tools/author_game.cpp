@@ -18,6 +18,7 @@
 #include "game/core/AuthoredFile.h"
 #include "game/persistence/authoring/SettingsAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
+#include "game/tasks/authoring/EndlessAuthoring.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
 
 namespace {
@@ -68,6 +69,18 @@ int main(int argc, char** argv) {
     for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates()) {
       const std::string file = engine::Assets::Path("templates/tasks/" + name + ".json");
       Varnholt::Strideon::Authoring::WriteAuthoredFile(file, text);
+      std::printf("author_game: wrote %s\n", file.c_str());
+    }
+    // The endless levels: their track pieces and the endless entry's template.
+    for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorPieceTemplates()) {
+      const std::string file = engine::Assets::Path("templates/pieces/" + name + ".json");
+      Varnholt::Strideon::Authoring::WriteAuthoredFile(file, text);
+      std::printf("author_game: wrote %s\n", file.c_str());
+    }
+    {
+      const std::string file = engine::Assets::Path(std::string("templates/tasks/") +
+                                                    Varnholt::Strideon::Authoring::kEndlessTemplate + ".json");
+      Varnholt::Strideon::Authoring::WriteAuthoredFile(file, Varnholt::Strideon::Authoring::AuthorEndlessTemplate());
       std::printf("author_game: wrote %s\n", file.c_str());
     }
     engine::Engine::Get().Reset();

@@ -3,13 +3,14 @@
 // goals it meets, weighted), the goals met and every script's figures, one line each.
 //
 //   build/tune_walk [--candidates N] [--seed S] [--scale F] [--base "NUMBERS"] [--quick] [--validate]
-//                   [--standing]
+//                   [--standing] [--only TEXT] [--trace SECONDS]
 //
 // Candidate 0 is the base (the shipped tuning unless --base gives the numbers a line of
 // output printed after "tuning"); the others multiply each drive, spin limit and the
 // friction by exp(F x a normal draw) and move the leg guides by up to F x 0.1 m.
 // --quick leaves out the 300 s standing trial; --validate runs the held-out scripts instead
-// (random rhythms with timing noise, pushes at other moments); --standing only the standing. tools/tune_walk.sh runs six of these in
+// (random rhythms with timing noise, pushes at other moments); --standing only the standing; --only keeps the scripts whose name holds TEXT;
+// --trace prints the centre of mass every SECONDS of each trial. tools/tune_walk.sh runs six of these in
 // parallel and keeps the best lines in tools/walk/frontier.md.
 #include <cmath>
 #include <cstdio>
@@ -40,7 +41,7 @@ std::string Numbers(const LocomotionTuning& t) {
   o.precision(9);  // enough that --base gives back the very same floats
   for (const auto& d : t.drives) o << d.spring << ' ' << d.damper << ' ';
   o << t.maxAngularVelocity << ' ' << t.footMaxAngularVelocity << ' ' << t.solverIterations << ' ' << t.friction << ' '
-    << t.legGuideX << ' ' << t.legGuideY << ' ' << t.legGuideZ;
+    << t.legGuideX << ' ' << t.legGuideY << ' ' << t.legGuideZ << ' ' << t.angularDrag << ' ' << t.footAngularDrag;
   return o.str();
 }
 
@@ -48,8 +49,13 @@ bool ParseNumbers(const std::string& text, LocomotionTuning& t) {
   std::istringstream in(text);
   for (auto& d : t.drives)
     if (!(in >> d.spring >> d.damper)) return false;
-  return static_cast<bool>(in >> t.maxAngularVelocity >> t.footMaxAngularVelocity >> t.solverIterations >>
-                           t.friction >> t.legGuideX >> t.legGuideY >> t.legGuideZ);
+  if (!(in >> t.maxAngularVelocity >> t.footMaxAngularVelocity >> t.solverIterations >> t.friction >> t.legGuideX >>
+        t.legGuideY >> t.legGuideZ))
+    return false;
+  // The drags came later: lines without them keep the shipped ones.
+  float drag, footDrag;
+  if (in >> drag >> footDrag) t.angularDrag = drag, t.footAngularDrag = footDrag;
+  return true;
 }
 
 LocomotionTuning Perturb(const LocomotionTuning& base, float scale, std::mt19937& rng) {
@@ -62,10 +68,13 @@ LocomotionTuning Perturb(const LocomotionTuning& base, float scale, std::mt19937
   }
   t.maxAngularVelocity *= factor();
   t.footMaxAngularVelocity *= factor();
+  // The drags span decades: their steps are three times as wide.
+  t.angularDrag = std::clamp(t.angularDrag * factor() * factor() * factor(), 0.01f, 50.0f);
+  t.footAngularDrag = std::clamp(t.footAngularDrag * factor() * factor() * factor(), 0.01f, 1000.0f);
   t.friction = std::min(1.2f, t.friction * factor());
   t.legGuideX = std::clamp(t.legGuideX + 0.1f * scale * n(rng), 0.1f, 0.4f);
   t.legGuideY = std::clamp(t.legGuideY + 0.1f * scale * n(rng), -0.2f, 0.2f);
-  t.legGuideZ = std::clamp(t.legGuideZ + 0.1f * scale * n(rng), -0.6f, 0.0f);
+  t.legGuideZ = std::clamp(t.legGuideZ + 0.1f * scale * n(rng), -1.0f, 0.1f);
   return t;
 }
 
@@ -78,6 +87,8 @@ int main(int argc, char** argv) {
   bool quick = false;
   bool validate = false;
   bool standingOnly = false;
+  std::string only;
+  float trace = 0;
   LocomotionTuning base;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -99,9 +110,13 @@ int main(int argc, char** argv) {
       validate = true;
     } else if (a == "--standing") {
       standingOnly = true;
+    } else if (a == "--trace" && i + 1 < argc) {
+      trace = std::strtof(argv[++i], nullptr);
+    } else if (a == "--only" && i + 1 < argc) {
+      only = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: tune_walk [--candidates N] [--seed S] [--scale F] [--base \"NUMBERS\"] [--quick] [--validate] [--standing]\n");
+                   "usage: tune_walk [--candidates N] [--seed S] [--scale F] [--base \"NUMBERS\"] [--quick] [--validate] [--standing] [--only TEXT] [--trace SECONDS]\n");
       return a == "--help" || a == "-h" ? 0 : 2;
     }
   }
@@ -114,16 +129,24 @@ int main(int argc, char** argv) {
   engine::Time::SetManualRealtime(true);
   engine::Log::SetEchoToStderr(false);
 
-  const std::vector<walk_goals::Goal> goals = validate       ? walk_goals::ValidationGoals()
+  const std::vector<walk_goals::Goal> chosen = validate       ? walk_goals::ValidationGoals()
                                               : standingOnly ? std::vector<walk_goals::Goal>{walk_goals::StandingGoal()}
                                                              : walk_goals::AllGoals(!quick);
+  std::vector<walk_goals::Goal> goals;
+  for (const walk_goals::Goal& g : chosen)
+    if (only.empty() || g.script.name.find(only) != std::string::npos) goals.push_back(g);
   std::mt19937 rng(seed);
   for (int c = 0; c < candidates; ++c) {
     const LocomotionTuning t = c == 0 ? base : Perturb(base, scale, rng);
     int met = 0, score = 0;
     std::string figures;
     for (const walk_goals::Goal& g : goals) {
-      const walk_trials::Result r = walk_trials::Run(g.script, t);
+      float nextTrace = 0;
+      const walk_trials::Result r = walk_trials::Run(g.script, t, [&](float time, engine::Vec3 c) {
+        if (trace <= 0 || time + 1e-4f < nextTrace) return;
+        std::printf("trace %s %.2f s: %.3f %.3f %.3f\n", g.script.name.c_str(), time, c.x, c.y, c.z);
+        nextTrace += trace;
+      });
       const bool ok = g.Met(r);
       met += ok;
       score += ok ? g.Weight() : 0;

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the rig-tuning search in six processes; every candidate's line goes to ALL_LINES
+# Runs the rig-tuning search in JOBS processes (default 4); every candidate's line goes to ALL_LINES
 # (default build/tune_walk.txt), and the best twenty are printed.
 #   tools/tune_walk.sh [CANDIDATES_PER_PROCESS] [SCALE] [BASE_NUMBERS] [FIRST_SEED] [ALL_LINES]
 # Each line: score, goals met, the tuning's numbers (for --base), every script's figures.
@@ -11,7 +11,7 @@ base=${3:-}
 first=${4:-1}
 all=${5:-build/tune_walk.txt}
 out=$(mktemp -d)
-for i in 0 1 2 3 4 5; do
+for i in $(seq 0 $((${JOBS:-4} - 1))); do
   seed=$((first + i))
   if [ -n "$base" ]; then
     build/tune_walk --candidates "$n" --seed "$seed" --scale "$scale" --base "$base" > "$out/$seed.txt" &

@@ -13,11 +13,11 @@ std::string ControlDisplayString(const std::string& path, const BindingDisplayOp
   if (!p.valid) return path;
   const InputDevice* proto = LayoutPrototype(p.layout);
   const InputControl* c = proto ? proto->FindControl(p.control) : nullptr;
-  std::string text = p.control;
-  if (c)
-    text = options.dontUseShortDisplayNames || c->ShortDisplayName().empty() ? c->DisplayName()
-                                                                           : c->ShortDisplayName();
-  if (options.dontOmitDevice) text += " [" + (proto ? proto->Layout() : p.layout) + "]";
+  // A path that names no control (a stored override from elsewhere) shows as it stands.
+  if (!c) return path;
+  std::string text = options.dontUseShortDisplayNames || c->ShortDisplayName().empty() ? c->DisplayName()
+                                                                                      : c->ShortDisplayName();
+  if (options.dontOmitDevice) text += " [" + proto->Layout() + "]";
   return text;
 }
 

@@ -289,15 +289,18 @@ void InputActionAsset::LoadBindingOverridesFromJson(const std::string& text, boo
     for (auto& m : maps_) m->RemoveAllOverrides();
   for (const Entry& e : entries) {
     if (e.id.empty()) continue;
+    bool found = false;
     for (auto& m : maps_) {
       const auto& bs = m->Bindings();
       for (int i = 0; i < static_cast<int>(bs.size()); ++i) {
         if (bs[i].id != e.id) continue;
+        found = true;
         m->SetOverride(i, e.path,
                        e.hasInteractions ? std::optional<std::string>(e.interactions) : std::nullopt,
                        e.hasProcessors ? std::optional<std::string>(e.processors) : std::nullopt);
       }
     }
+    if (!found) Log::Warning("ignoring the binding override of " + name_ + " for the unknown binding id \"" + e.id + "\"");
   }
 }
 

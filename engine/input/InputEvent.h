@@ -35,6 +35,10 @@ class InputEvent {
   bool Handled() const { return handled_; }
   void SetHandled(bool on = true) { handled_ = on; }
 
+  // Written by the game itself (InputSystem::WriteState, WriteControl: a virtual
+  // mouse), not sent by a device: rebinding never takes a control from it.
+  bool Written() const { return written_; }
+
   // The state record after this event, from the state before it.
   void ApplyTo(DeviceState& state) const;
 
@@ -46,6 +50,7 @@ class InputEvent {
   DeviceState state_;                       // STAT
   std::vector<std::pair<int, Vec2>> writes_;  // DLTA: slot, value
   bool handled_ = false;
+  bool written_ = false;
   const std::vector<const InputControl*>* changed_ = nullptr;
   const DeviceState* after_ = nullptr;
 };

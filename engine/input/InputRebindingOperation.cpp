@@ -94,7 +94,7 @@ bool InputRebindingOperation::Fits(const InputControl& c) const {
 }
 
 void InputRebindingOperation::OnEvent(const InputEvent& event) {
-  if (!registered_ || completed_ || canceled_) return;
+  if (!registered_ || completed_ || canceled_ || event.Written()) return;
   bool matched = false;
   for (const InputControl* c : event.ChangedControls()) {
     float m = event.MagnitudeAfter(*c);

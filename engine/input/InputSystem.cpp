@@ -13,6 +13,8 @@ namespace engine {
 namespace {
 // Guards against handlers that queue an event for every event they see.
 constexpr int kMaxEventsPerUpdate = 100000;
+// Processed state events whose storage is kept for the next ones.
+constexpr size_t kSpareStates = 8;
 
 }  // namespace
 
@@ -29,6 +31,7 @@ void InputSystem::Reset() {
   for (auto& op : std::vector<std::shared_ptr<InputRebindingOperation>>(rebindings_)) op->Dispose();
   rebindings_.clear();
   queue_.clear();
+  queueHead_ = 0;
   devices_.clear();
   keyboard_ = nullptr;
   mouse_ = nullptr;
@@ -67,7 +70,9 @@ void InputSystem::RemoveDevice(InputDevice& device) {
   if (it == devices_.end()) return;
   onDeviceChange.Raise(device, InputDeviceChange::Removed);
   int id = device.Id();
-  std::erase_if(queue_, [id](const InputEvent& e) { return e.DeviceId() == id; });
+  queue_.erase(std::remove_if(queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_), queue_.end(),
+                              [id](const InputEvent& e) { return e.DeviceId() == id; }),
+               queue_.end());
   for (auto& op : rebindings_) op->ForgetDevice(device);
   std::unique_ptr<InputDevice> owned = std::move(*it);
   devices_.erase(it);
@@ -111,17 +116,31 @@ void InputSystem::QueueStateEvent(InputDevice& device, DeviceState state) {
   QueueEvent(InputEvent::StateEvent(device, std::move(state), Time()));
 }
 
+DeviceState InputSystem::CopyQueuedState(const InputDevice& device) {
+  DeviceState state;
+  if (!spareStates_.empty()) {
+    state = std::move(spareStates_.back());
+    spareStates_.pop_back();
+  }
+  state.assign(device.queuedState_.begin(), device.queuedState_.end());
+  return state;
+}
+
 void InputSystem::QueueDeltaEvent(const InputControl& control, Vec2 value) {
   QueueEvent(InputEvent::DeltaEvent(control, value, Time()));
 }
 
 void InputSystem::WriteState(InputDevice& device, DeviceState state) {
-  QueueStateEvent(device, std::move(state));
+  InputEvent e = InputEvent::StateEvent(device, std::move(state), Time());
+  e.written_ = true;
+  QueueEvent(std::move(e));
   if (!processing_) ProcessQueue();
 }
 
 void InputSystem::WriteControl(const InputControl& control, Vec2 value) {
-  QueueDeltaEvent(control, value);
+  InputEvent e = InputEvent::DeltaEvent(control, value, Time());
+  e.written_ = true;
+  QueueEvent(std::move(e));
   if (!processing_) ProcessQueue();
 }
 
@@ -129,10 +148,19 @@ void InputSystem::ProcessQueue() {
   bool outer = !processing_;
   processing_ = true;
   int budget = kMaxEventsPerUpdate;
-  while (!queue_.empty() && budget-- > 0) {
-    InputEvent e = std::move(queue_.front());
-    queue_.pop_front();
+  while (queueHead_ < queue_.size() && budget-- > 0) {
+    InputEvent e = std::move(queue_[queueHead_++]);
+    if (queueHead_ == queue_.size()) {
+      queue_.clear();
+      queueHead_ = 0;
+    }
     ProcessEvent(e, true);
+    if (e.IsStateEvent() && spareStates_.size() < kSpareStates) spareStates_.push_back(std::move(e.state_));
+  }
+  // Left over past the budget: the processed front goes, so the queue stays bounded.
+  if (queueHead_ > 0 && queueHead_ * 2 >= queue_.size()) {
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_));
+    queueHead_ = 0;
   }
   if (outer) processing_ = false;
 }
@@ -202,6 +230,7 @@ void InputSystem::Update() {
     if (d->BeginUpdate(next)) {
       InputEvent reset = InputEvent::StateEvent(*d, std::move(next), Time());
       ProcessEvent(reset, false);
+      updateScratch_ = std::move(reset.state_);
     }
   }
   {
@@ -221,7 +250,7 @@ void InputSystem::Update() {
   // per-frame values already back at rest.
   for (auto& d : devices_) {
     int id = d->Id();
-    bool pending = std::any_of(queue_.begin(), queue_.end(),
+    bool pending = std::any_of(queue_.begin() + static_cast<std::ptrdiff_t>(queueHead_), queue_.end(),
                                [id](const InputEvent& e) { return e.DeviceId() == id; });
     if (pending) continue;
     d->queuedState_ = d->state_;

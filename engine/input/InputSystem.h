@@ -9,7 +9,6 @@
 // bound to the controls it changed are evaluated); rebinding time-outs; then
 // `onAfterUpdate`. Events queued while the update runs are processed in it.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -60,6 +59,10 @@ class InputSystem {
   // Queued events are processed by the next Update (or the running one).
   void QueueEvent(InputEvent event);
   void QueueStateEvent(InputDevice& device, DeviceState state);
+  // A copy of the device's state with every queued event applied, the base of a
+  // state event to queue; its storage is that of an event already processed, so
+  // a stream of state events does not allocate.
+  DeviceState CopyQueuedState(const InputDevice& device);
   void QueueDeltaEvent(const InputControl& control, Vec2 value);
   void QueueDeltaEvent(const InputControl& control, float value) { QueueDeltaEvent(control, Vec2(value, 0.0f)); }
   // Writing device state: processed at once (inside a running update, right after
@@ -112,7 +115,11 @@ class InputSystem {
   std::vector<std::unique_ptr<InputDevice>> devices_;
   DeviceState updateScratch_;
   ScratchVectors<InputAction*> actionPool_;  // snapshots of the enabled actions  // a device's state while its per-frame values return to rest
-  std::deque<InputEvent> queue_;
+  // Events not yet processed: queue_[queueHead_] onwards. A vector whose storage
+  // stays from frame to frame (a deque takes and frees blocks as events pass).
+  std::vector<InputEvent> queue_;
+  size_t queueHead_ = 0;
+  std::vector<DeviceState> spareStates_;  // the storage of processed state events
   std::vector<InputAction*> enabledActions_;
   std::vector<std::shared_ptr<InputRebindingOperation>> rebindings_;
   std::unique_ptr<InputPlatform> platform_;

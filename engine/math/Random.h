@@ -1,6 +1,8 @@
 #pragma once
 // A seedable source of random numbers (PCG32, O'Neill's XSH-RR output on a 64-bit LCG).
 // Each user owns one and seeds it: there is no global state, so a seeded run repeats.
+// Every draw is defined here (no standard-library distribution, whose results differ
+// between library versions), so a seed gives the same numbers on every build.
 #include <cstdint>
 
 namespace engine {
@@ -26,6 +28,18 @@ class Random {
     uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
     uint32_t rot = static_cast<uint32_t>(old >> 59u);
     return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+  }
+
+  // Uniform over 0 <= k < bound (0 when bound is 0). Rejection sampling: draws below
+  // 2^32 mod bound are thrown away and drawn again, so no value is favoured; a draw that
+  // is thrown away still advances the state.
+  uint32_t Below(uint32_t bound) {
+    if (bound == 0) return 0;
+    const uint32_t threshold = static_cast<uint32_t>(-bound) % bound;
+    for (;;) {
+      const uint32_t r = Next();
+      if (r >= threshold) return r % bound;
+    }
   }
 
   // Uniform in [0, 1): the top 24 bits, so every value is exact in a float.

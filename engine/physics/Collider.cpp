@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SimCollider.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -50,6 +51,12 @@ void Collider::SetFriction(float f) {
 void Collider::SetBounciness(float b) {
   bounciness_ = std::clamp(b, 0.0f, 1.0f);
   Changed();
+}
+
+engine::Bounds Collider::Bounds() const {
+  glm::vec3 lo, hi;
+  if (sim_ && sim_->WorldAabb(lo, hi)) return engine::Bounds::FromMinMax(lo, hi);
+  return engine::Bounds{GetTransform().Position(), glm::vec3(0.0f)};
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {

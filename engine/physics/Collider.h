@@ -7,6 +7,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/physics/SimTypes.h"
+#include "engine/render/Bounds.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ class Collider : public Component {
   Rigidbody* AttachedRigidbody() const;
 
   physics::SimCollider* Sim() const { return sim_; }
+  // The world axis-aligned box around the collider, as the physics world holds it; an
+  // empty box at the object's position while the collider is not in a world.
+  engine::Bounds Bounds() const;
   // The collider's geometry in world units, given its object's scale.
   virtual void FillShape(physics::ShapeDesc& shape, Vec3 scale) const = 0;
 

@@ -48,6 +48,108 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
   }
 }
 
+btScalar DriveSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                   btPersistentManifold** manifolds, int numManifolds,
+                                                   btTypedConstraint** constraints, int numConstraints,
+                                                   const btContactSolverInfo& info, btIDebugDraw* draw) {
+  btScalar result = btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+      bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw);
+  plain_ = !(info.m_solverMode & (SOLVER_RANDMIZE_ORDER | SOLVER_INTERLEAVE_CONTACT_AND_FRICTION_CONSTRAINTS)) &&
+           info.m_leastSquaresResidualThreshold <= 0 && m_tmpSolverContactRollingFrictionConstraintPool.size() == 0;
+  for (int i = 0; plain_ && i < numConstraints; ++i)
+    plain_ = constraints[i]->getUserConstraintType() == DriveConstraint::kUserType;
+  const btVector3 one(1, 1, 1);
+  for (int i = 0; plain_ && i < m_tmpSolverBodyPool.size(); ++i) {
+    const btSolverBody& b = m_tmpSolverBodyPool[i];
+    plain_ = b.m_linearFactor == one && b.m_angularFactor == one;
+  }
+  if (plain_) {
+    PrepareRows(m_tmpSolverNonContactConstraintPool, jointRows_);
+    PrepareRows(m_tmpSolverContactConstraintPool, contactRows_);
+    PrepareRows(m_tmpSolverContactFrictionConstraintPool, frictionRows_);
+  }
+  return result;
+}
+
+void DriveSolver::PrepareRows(const btAlignedObjectArray<btSolverConstraint>& rows,
+                              btAlignedObjectArray<RowConstants>& out) {
+  out.resizeNoInitialize(rows.size());
+  for (int i = 0; i < rows.size(); ++i) {
+    const btSolverConstraint& c = rows[i];
+    out[i].linearA = c.m_contactNormal1 * m_tmpSolverBodyPool[c.m_solverBodyIdA].internalGetInvMass();
+    out[i].linearB = c.m_contactNormal2 * m_tmpSolverBodyPool[c.m_solverBodyIdB].internalGetInvMass();
+    out[i].inverseDiagonal = 1. / c.m_jacDiagABInv;
+  }
+}
+
+// Bullet's sequential impulse step for one row (its scalar form), with a lower
+// limit only or both limits; the factors of 1 left out, which changes no bit.
+inline btScalar DriveSolver::SolveRow(btSolverConstraint& c, const RowConstants& k, bool upperLimit) {
+  btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+  btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+  btScalar delta = c.m_rhs - btScalar(c.m_appliedImpulse) * c.m_cfm;
+  const btScalar dotA = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
+                        c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity());
+  const btScalar dotB = c.m_contactNormal2.dot(b.internalGetDeltaLinearVelocity()) +
+                        c.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity());
+  delta -= dotA * c.m_jacDiagABInv;
+  delta -= dotB * c.m_jacDiagABInv;
+  const btScalar sum = btScalar(c.m_appliedImpulse) + delta;
+  if (sum < c.m_lowerLimit) {
+    delta = c.m_lowerLimit - c.m_appliedImpulse;
+    c.m_appliedImpulse = c.m_lowerLimit;
+  } else if (upperLimit && sum > c.m_upperLimit) {
+    delta = c.m_upperLimit - c.m_appliedImpulse;
+    c.m_appliedImpulse = c.m_upperLimit;
+  } else {
+    c.m_appliedImpulse = sum;
+  }
+  if (a.m_originalBody) {
+    a.internalGetDeltaLinearVelocity() += k.linearA * delta;
+    a.internalGetDeltaAngularVelocity() += c.m_angularComponentA * btVector3(delta, delta, delta);
+  }
+  if (b.m_originalBody) {
+    b.internalGetDeltaLinearVelocity() += k.linearB * delta;
+    b.internalGetDeltaAngularVelocity() += c.m_angularComponentB * btVector3(delta, delta, delta);
+  }
+  const btScalar residual = static_cast<btScalar>(delta * k.inverseDiagonal);
+  return residual * residual;
+}
+
+btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                           btPersistentManifold** manifolds, int numManifolds,
+                                           btTypedConstraint** constraints, int numConstraints,
+                                           const btContactSolverInfo& info, btIDebugDraw* draw) {
+  if (!plain_) {
+    return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
+                                                                     numManifolds, constraints, numConstraints, info,
+                                                                     draw);
+  }
+  btScalar residual = 0;
+  for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
+    const int i = m_orderNonContactConstraintPool[j];
+    btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[i];
+    if (iteration < c.m_overrideNumSolverIterations) residual = btMax(residual, SolveRow(c, jointRows_[i], true));
+  }
+  if (iteration < info.m_numIterations) {
+    for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {
+      const int i = m_orderTmpConstraintPool[j];
+      residual = btMax(residual, SolveRow(m_tmpSolverContactConstraintPool[i], contactRows_[i], false));
+    }
+    for (int j = 0; j < m_tmpSolverContactFrictionConstraintPool.size(); ++j) {
+      const int i = m_orderFrictionConstraintPool[j];
+      btSolverConstraint& f = m_tmpSolverContactFrictionConstraintPool[i];
+      const btScalar total = m_tmpSolverContactConstraintPool[f.m_frictionIndex].m_appliedImpulse;
+      if (total > btScalar(0)) {
+        f.m_lowerLimit = -(f.m_friction * total);
+        f.m_upperLimit = f.m_friction * total;
+        residual = btMax(residual, SolveRow(f, frictionRows_[i], true));
+      }
+    }
+  }
+  return residual;
+}
+
 btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                     const btContactSolverInfo& info) {
   // Rows of one constraint lie together in the pool, in the constraint's order.

@@ -10,6 +10,15 @@
 // Our joints' point, lock and limit rows are also warm-started from the last
 // step's impulses (as Bullet does for contacts) and run twice the joint's
 // iteration count, so that long chains hold together.
+//
+// An iteration over the rows is Bullet's own, operation for operation (so the
+// results are the same to the bit), without what costs time and changes
+// nothing here: it multiplies by the bodies' linear and angular factors only
+// where they are not 1, takes each row's normal times inverse mass once per
+// solve instead of once per sweep, and calls no per-joint hook of the old
+// constraint interface, which our joints leave empty. Worlds where any of that
+// does not hold (other constraint kinds, factors, random order, interleaved
+// friction, rolling friction, an early-exit threshold) take Bullet's iteration.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,6 +29,24 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
   btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                          const btContactSolverInfo& info) override;
+  btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                                        const btContactSolverInfo& info, btIDebugDraw* draw) override;
+  btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                btPersistentManifold** manifolds, int numManifolds, btTypedConstraint** constraints,
+                                int numConstraints, const btContactSolverInfo& info, btIDebugDraw* draw) override;
+
+ private:
+  // A row's constants for the sweeps: normal times inverse mass on each side, 1 / jacobian diagonal.
+  struct RowConstants {
+    btVector3 linearA, linearB;
+    double inverseDiagonal;
+  };
+  void PrepareRows(const btAlignedObjectArray<btSolverConstraint>& rows, btAlignedObjectArray<RowConstants>& out);
+  btScalar SolveRow(btSolverConstraint& c, const RowConstants& k, bool upperLimit);
+
+  bool plain_ = false;  // the world is one where the plain sweep gives Bullet's results
+  btAlignedObjectArray<RowConstants> jointRows_, contactRows_, frictionRows_;
 };
 
 }  // namespace engine::physics

@@ -20,6 +20,17 @@ Pose SimCollider::WorldPose() const {
   return Pose{b.position + b.rotation * desc_.pose.position, b.rotation * desc_.pose.rotation};
 }
 
+bool SimCollider::WorldAabb(glm::vec3& lo, glm::vec3& hi) const {
+  if (!built_.shape) return false;
+  const Pose p = WorldPose();
+  btTransform t(ToBt(p.rotation), ToBt(p.position));
+  btVector3 a, b;
+  built_.shape->getAabb(t, a, b);
+  lo = ToGlm(a);
+  hi = ToGlm(b);
+  return true;
+}
+
 btCollisionObject* SimCollider::Object() const {
   if (own_) return own_.get();
   return body_ ? body_->Native() : nullptr;

@@ -34,6 +34,9 @@ class SimCollider : public SimObject {
   int Layer() const;
   // World pose of the collider's frame.
   Pose WorldPose() const;
+  // The world axis-aligned box of the collider's shape at its world pose (false before
+  // its shape is built).
+  bool WorldAabb(glm::vec3& lo, glm::vec3& hi) const;
   // The collision object this collider lives in (the body's for solid children).
   btCollisionObject* Object() const;
   // Index in the body's compound shape, -1 for colliders with their own object.

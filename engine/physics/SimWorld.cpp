@@ -7,6 +7,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "engine/physics/BulletMath.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/DriveConstraint.h"
 #include "engine/physics/DriveSolver.h"
@@ -94,6 +95,7 @@ struct CallbacksInstaller {
 }  // namespace
 
 SimWorld::SimWorld() {
+  UseBulletMemoryPool();
   static CallbacksInstaller installer;
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get(), *this);

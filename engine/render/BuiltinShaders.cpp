@@ -31,6 +31,23 @@ void main() {
 }
 )";
 
+// Full-screen copies (Graphics::Blit): the quad's corners are already in clip space.
+const char* kBlitVertex = R"(
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_Uv;
+out vec2 v_Uv;
+void main() {
+  v_Uv = a_Uv;
+  gl_Position = vec4(a_Position.xy, 0.0, 1.0);
+}
+)";
+const char* kBlitFragment = R"(
+in vec2 v_Uv;
+uniform sampler2D _MainTex;
+out vec4 o_Color;
+void main() { o_Color = texture(_MainTex, v_Uv); }
+)";
+
 const char* kLighting = R"(
 uniform vec3 u_SunDirection;
 uniform vec3 u_SunColor;
@@ -160,6 +177,12 @@ std::vector<std::shared_ptr<Shader>> Create() {
   out.push_back(Make("Unlit/Texture", kUnlitVertex, kUnlitFragment, opaque, render_queue::kGeometry, false));
   out.push_back(Make("Unlit/Transparent", kUnlitVertex, kUnlitFragment, blended, render_queue::kTransparent, false));
   out.push_back(Make("Hidden/Internal-Colored", kUnlitVertex, kUnlitFragment, lines, render_queue::kTransparent, false));
+  out.back()->castsShadows = false;
+  RenderState blit;
+  blit.cull = CullMode::Off;
+  blit.zTest = CompareFunction::Disabled;
+  blit.zWrite = false;
+  out.push_back(Make("Hidden/BlitCopy", kBlitVertex, kBlitFragment, blit, render_queue::kGeometry, false));
   out.back()->castsShadows = false;
   out[1]->castsShadows = false;
   out[4]->castsShadows = false;

@@ -87,6 +87,7 @@ CameraView Camera::View() const {
   v.viewport = Rect;
   v.target = TargetTexture.get();
   v.cameraId = InstanceId();
+  v.projection = projection_;
   return v;
 }
 
@@ -96,6 +97,8 @@ glm::ivec2 Camera::TargetSize() const {
 }
 
 glm::ivec2 Camera::PixelSize() const { return View().PixelSize(TargetSize()); }
+
+Mat4 Camera::ProjectionMatrix() const { return View().ProjectionMatrix(Aspect()); }
 
 float Camera::Aspect() const {
   glm::ivec2 p = PixelSize();

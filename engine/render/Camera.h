@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -38,6 +39,13 @@ class Camera : public Component {
   void Visit(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
+
+  // The projection it draws with: its own from the fields and its aspect, or the one set.
+  Mat4 ProjectionMatrix() const;
+  // Draws with `m` from now on (for instance another camera's ProjectionMatrix()).
+  void SetProjectionMatrix(const Mat4& m) { projection_ = m; }
+  // Back to the projection of its fields.
+  void ResetProjectionMatrix() { projection_.reset(); }
 
   // The camera as the renderer sees it, from the object's world pose.
   CameraView View() const;
@@ -82,6 +90,7 @@ class Camera : public Component {
     Mat4 matrix;
   };
   std::vector<PendingLines> lines_;
+  std::optional<Mat4> projection_;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ glm::mat4 CameraView::ViewMatrix() const {
 }
 
 glm::mat4 CameraView::ProjectionMatrix(float aspect) const {
+  if (projection) return *projection;
   if (orthographic) {
     float h = orthographicSize, w = orthographicSize * aspect;
     return glm::ortho(-w, w, -h, h, nearClip, farClip);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct CameraView {
   float depth = 0;                     // lower draws first
   glm::vec4 viewport{0, 0, 1, 1};      // x, y, width, height as fractions of the target
   RenderTexture* target = nullptr;     // null: the screen
+  // Set: the projection whatever the fields above say (one camera copying another's).
+  std::optional<glm::mat4> projection;
   uint64_t cameraId = 0;               // the camera component's instance id
   std::vector<LineDraw> lines;
 

@@ -65,23 +65,31 @@ const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec4 a_Color;
 layout(location = 2) in vec2 a_Uv;
+layout(location = 3) in float a_Source;
 uniform mat4 u_Mvp;
 out vec4 v_Color;
 out vec2 v_Uv;
+flat out int v_Source;
 void main() {
   v_Color = a_Color;
   v_Uv = a_Uv;
+  v_Source = int(a_Source + 0.5);
   gl_Position = u_Mvp * vec4(a_Position, 1.0);
 }
 )";
+// A triangle samples one of the batch's two textures, or neither (see UiSource).
 const char* kUiFragment = R"(#version 330 core
 in vec4 v_Color;
 in vec2 v_Uv;
+flat in int v_Source;
 uniform sampler2D u_Texture;
+uniform sampler2D u_Glyphs;
 uniform int u_MaskShape;
 out vec4 o_Color;
 void main() {
-  vec4 c = texture(u_Texture, v_Uv) * v_Color;
+  vec4 c = v_Color;
+  if (v_Source == 0) c *= texture(u_Texture, v_Uv);
+  else if (v_Source == 1) c *= texture(u_Glyphs, v_Uv);
   // A mask's shape is its visible pixels.
   if (u_MaskShape == 1 && c.a < 0.01) discard;
   o_Color = c;
@@ -116,13 +124,14 @@ GLuint CompileUiProgram() {
 struct GlRenderer::Impl {
   // Canvas drawing: one program and streamed buffers.
   GLuint uiProgram = 0, uiVao = 0, uiVbo = 0, uiEbo = 0;
-  GLint uiMvp = -1, uiTexture = -1, uiMaskShape = -1;
+  GLint uiMvp = -1, uiTexture = -1, uiGlyphs = -1, uiMaskShape = -1;
 
   void EnsureUi() {
     if (uiVao) return;
     uiProgram = CompileUiProgram();
     uiMvp = glGetUniformLocation(uiProgram, "u_Mvp");
     uiTexture = glGetUniformLocation(uiProgram, "u_Texture");
+    uiGlyphs = glGetUniformLocation(uiProgram, "u_Glyphs");
     uiMaskShape = glGetUniformLocation(uiProgram, "u_MaskShape");
     glGenVertexArrays(1, &uiVao);
     glGenBuffers(1, &uiVbo);
@@ -136,6 +145,8 @@ struct GlRenderer::Impl {
     glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, source)));
     glBindVertexArray(0);
   }
 
@@ -149,6 +160,7 @@ struct GlRenderer::Impl {
     const glm::mat4 mvp = viewProjection * list.model;
     glUniformMatrix4fv(uiMvp, 1, GL_FALSE, glm::value_ptr(mvp));
     glUniform1i(uiTexture, 0);
+    glUniform1i(uiGlyphs, 1);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
@@ -179,10 +191,16 @@ struct GlRenderer::Impl {
       glClearStencil(0);
       glClear(GL_STENCIL_BUFFER_BIT);
     }
-    glActiveTexture(GL_TEXTURE0);
     int calls = 0;
+    const Texture* bound[2] = {nullptr, nullptr};
     for (const UiBatch& b : list.batches) {
-      cache.Bind(b.texture ? *b.texture : *Texture2D::White(), 0);
+      const Texture* want[2] = {b.texture ? b.texture : Texture2D::White().get(),
+                                b.glyphs ? b.glyphs : Texture2D::White().get()};
+      for (int unit = 0; unit < 2; ++unit)
+        if (want[unit] != bound[unit]) {
+          cache.Bind(*want[unit], unit);
+          bound[unit] = want[unit];
+        }
       if (stencil) {
         switch (b.stencil) {
           case UiStencil::Test:
@@ -208,6 +226,7 @@ struct GlRenderer::Impl {
     }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (stencil) glDisable(GL_STENCIL_TEST);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     return calls;
   }
@@ -664,7 +683,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     ++stats_.cameras;
   }
   bool overlayUi = false;
-  for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || ui.space == UiSpace::Overlay;
+  for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || (scene.overlays && ui.space == UiSpace::Overlay);
   if (overlayUi) {
     // Screen pixels, origin bottom-left, after every camera.
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
@@ -720,6 +739,55 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
   gl::Target& t = impl_->cache.Get(texture);
   glBindTexture(GL_TEXTURE_2D, t.color);
   glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {
+  Impl& I = *impl_;
+  static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
+  static const std::shared_ptr<Mesh> kQuad = [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "blit quad";
+    m->SetPositions({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+    m->SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+    m->SetIndices({0, 1, 2, 0, 2, 3});
+    return m;
+  }();
+  const Material& mat = material ? *material : *kCopy;
+  gl::Program* p = I.cache.Get(*mat.GetShader());
+  if (!p) return;
+  GLuint fbo = 0;
+  glm::ivec2 size;
+  if (destination) {
+    gl::Target& t = I.cache.Get(*destination);
+    fbo = t.fbo;
+    size = {t.width, t.height};
+  } else {
+    size = ScreenSize();
+    if (I.screen.width != size.x || I.screen.height != size.y)
+      gl::ResourceCache::Allocate(I.screen, size.x, size.y, 24, false);
+    fbo = I.ScreenDrawTarget(settings.antiAliasing, size);
+  }
+  I.ResetStateCache();
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glViewport(0, 0, size.x, size.y);
+  glDisable(GL_SCISSOR_TEST);
+  I.UseProgram(p->id);
+  I.BindMaterial(*p, mat);
+  auto main = p->material.find("_MainTex");
+  if (main != p->material.end()) I.cache.Bind(source, main->second.unit);
+  RenderState s = mat.EffectiveState();
+  s.zTest = CompareFunction::Disabled;
+  s.zWrite = false;
+  s.cull = CullMode::Off;
+  I.ApplyState(s);
+  I.SetMirrored(false);
+  const auto& m = I.cache.Get(*kQuad);
+  glBindVertexArray(m.vao);
+  glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  I.ResetStateCache();
+  if (!destination) I.Resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Present() {

@@ -105,6 +105,10 @@ double Graphics::CpuFrameTime() { return S().cpuFrameMs; }
 
 Image Graphics::CaptureScreen() { return Renderer().ReadScreen(); }
 
+void Graphics::Blit(Texture& source, RenderTexture* destination, const Material* material) {
+  Renderer().Blit(source, destination, material);
+}
+
 void Graphics::Reset() {
   ReleaseSurface();
   State& s = S();

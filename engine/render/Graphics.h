@@ -57,6 +57,12 @@ class Graphics {
   static RenderSettings& Settings();
   static Color& AmbientLight();
 
+  // Draws `source` over the whole of `destination` (null: the screen) through
+  // `material` (null: a plain copy). The material's shader receives the source as
+  // "_MainTex"; its vertex stage gets a quad with a_Position at clip-space corners
+  // (-1..1) and a_Uv from 0 to 1.
+  static void Blit(Texture& source, RenderTexture* destination, const Material* material = nullptr);
+
   // Frame timings: whether the renderer measures GPU time, a capture of what the
   // GPU has finished (no waiting), and the newest finished frame's record copied
   // into `out` (at most `count`; returns how many: 1, or 0 for a count of 0).

@@ -24,6 +24,7 @@ class NullRenderer final : public IRenderer {
   Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
   void GenerateMips(RenderTexture&) override {}
+  void Blit(Texture&, RenderTexture*, const Material*) override {}
   void Present() override {}
 
  private:

@@ -40,6 +40,9 @@ struct RenderScene {
   // with their camera, world ones with every camera.
   std::vector<UiDrawList> ui;
   std::optional<SunLight> sun;
+  // Whether overlay canvases go on the screen after this call's cameras (a frame drawn
+  // in several calls draws them in its last).
+  bool overlays = true;
   Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
 };
 

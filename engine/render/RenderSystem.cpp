@@ -1,10 +1,13 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/core/ScratchVectors.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawOrder.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
@@ -30,10 +33,14 @@ RenderScene RenderSystem::BuildScene() {
 }
 
 void RenderSystem::BuildScene(RenderScene& scene) {
+  // The lists keep their storage.
   std::vector<DrawItem> items = std::move(scene.items);
+  std::vector<UiDrawList> ui = std::move(scene.ui);
   items.clear();
+  ui.clear();
   scene = RenderScene{};
   scene.items = std::move(items);
+  scene.ui = std::move(ui);
   scene.ambient = Graphics::AmbientLight();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
     if (!r->GetMesh()) continue;
@@ -62,17 +69,65 @@ void RenderSystem::BuildScene(RenderScene& scene) {
 
 namespace {
 
+// The enabled image effects on a camera's object, in component order.
+void EffectsOf(const Camera& camera, std::vector<IImageEffect*>& out) {
+  out.clear();
+  for (const auto& c : camera.GetGameObject().Components())
+    if (c->IsActiveAndEnabled())
+      if (auto* e = dynamic_cast<IImageEffect*>(c.get())) out.push_back(e);
+}
+
+// The textures a camera with image effects draws into and hands between its effects,
+// kept per camera at its pixel size.
+struct EffectTextures {
+  std::shared_ptr<RenderTexture> image[2];
+};
+std::unordered_map<uint64_t, EffectTextures>& EffectPool() {
+  static std::unordered_map<uint64_t, EffectTextures> pool;
+  return pool;
+}
+
+RenderTexture& PooledTexture(std::shared_ptr<RenderTexture>& slot, glm::ivec2 size) {
+  if (!slot) slot = std::make_shared<RenderTexture>(size.x, size.y, 24);
+  else if (slot->Width() != size.x || slot->Height() != size.y) slot->Resize(size.x, size.y);
+  return *slot;
+}
+
+// One camera whose image goes through its effects: drawn into a texture, then handed on.
+void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::vector<IImageEffect*>& effects) {
+  IRenderer& r = Graphics::Renderer();
+  const glm::ivec2 targetSize =
+      view.target ? glm::ivec2(view.target->Width(), view.target->Height()) : r.ScreenSize();
+  const glm::ivec2 px = glm::max(view.PixelSize(targetSize), glm::ivec2(1));
+  EffectTextures& textures = EffectPool()[view.cameraId];
+  CameraView own = view;
+  own.target = &PooledTexture(textures.image[0], px);
+  own.viewport = {0, 0, 1, 1};
+  scene.overlays = false;
+  r.Render(scene, {&own});
+  RenderTexture* source = own.target;
+  for (size_t k = 0; k < effects.size(); ++k) {
+    const bool last = k + 1 == effects.size();
+    RenderTexture* destination = last ? view.target : &PooledTexture(textures.image[(k + 1) % 2], px);
+    effects[k]->OnRenderImage(*source, destination);
+    source = destination;
+  }
+}
+
 // Draws the cameras with the scene; the scene's items point into the
 // renderers' meshes and materials, which live through the call.
 // The vectors of a frame keep their storage for the next one.
-void Draw(const std::vector<Camera*>& cameras, bool present) {
+void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = true) {
   static ScratchVectors<DrawItem> itemPool;
+  static ScratchVectors<UiDrawList> uiPool;
   static ScratchVectors<CameraView> viewPool;
   static ScratchVectors<const CameraView*> pointerPool;
   for (Camera* c : cameras) Camera::OnPreRender().Raise(*c);
   ScratchVectors<DrawItem>::Loan items(itemPool);
+  ScratchVectors<UiDrawList>::Loan ui(uiPool);
   RenderScene scene;
   scene.items.swap(*items);
+  scene.ui.swap(*ui);
   RenderSystem::BuildScene(scene);
   ScratchVectors<CameraView>::Loan views(viewPool);
   views->reserve(cameras.size());
@@ -83,11 +138,49 @@ void Draw(const std::vector<Camera*>& cameras, bool present) {
   ScratchVectors<const CameraView*>::Loan ptrs(pointerPool);
   for (const auto& v : *views) ptrs->push_back(&v);
   IRenderer& r = Graphics::Renderer();
-  r.Render(scene, *ptrs);
+  static ScratchVectors<IImageEffect*> effectPool;
+  ScratchVectors<IImageEffect*>::Loan effects(effectPool);
+  bool anyEffect = false;
+  for (Camera* c : cameras) {
+    EffectsOf(*c, *effects);
+    anyEffect = anyEffect || !effects->empty();
+  }
+  if (!anyEffect) {
+    scene.overlays = overlays;
+    r.Render(scene, *ptrs);
+  } else {
+    // In drawing order; the cameras without effects between two with effects go together.
+    draw_order::SortCamerasInPlace(*ptrs);
+    ScratchVectors<const CameraView*>::Loan run(pointerPool);
+    for (const CameraView* v : *ptrs) {
+      const Camera* camera = cameras[static_cast<size_t>(v - views->data())];
+      EffectsOf(*camera, *effects);
+      if (effects->empty()) {
+        run->push_back(v);
+        continue;
+      }
+      if (!run->empty()) {
+        scene.overlays = false;
+        r.Render(scene, *run);
+        run->clear();
+      }
+      DrawThroughEffects(scene, *v, *effects);
+    }
+    scene.overlays = overlays;
+    r.Render(scene, *run);
+    auto& pool = EffectPool();
+    if (pool.size() > Camera::AllCameras().size() + 8)
+      std::erase_if(pool, [](const auto& entry) {
+        for (Camera* c : Camera::AllCameras())
+          if (c->InstanceId() == entry.first) return false;
+        return true;
+      });
+  }
   for (Camera* c : cameras) c->ClearLines();
   if (present) r.Present();
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
   scene.items.swap(*items);
+  scene.ui.swap(*ui);
 }
 
 }  // namespace
@@ -100,7 +193,8 @@ void RenderSystem::Render() {
   Draw(*cameras, true);
 }
 
-void RenderSystem::RenderCamera(Camera& camera) { Draw({&camera}, false); }
+// Overlays only with a camera that draws on the screen.
+void RenderSystem::RenderCamera(Camera& camera) { Draw({&camera}, false, camera.TargetTexture == nullptr); }
 
 void RenderSystem::Shutdown() {}
 

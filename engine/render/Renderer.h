@@ -13,7 +13,9 @@
 
 namespace engine {
 
+class Material;
 class RenderTexture;
+class Texture;
 
 struct RenderSettings {
   bool shadows = true;  // the quality switch: off draws no shadow map at all
@@ -52,6 +54,10 @@ class IRenderer {
   virtual Image ReadTexture(RenderTexture& texture) = 0;
   // Builds the mip levels of a render texture that asks for them.
   virtual void GenerateMips(RenderTexture& texture) = 0;
+  // Draws `source` over the whole of `destination` (null: the screen) through
+  // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
+  // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
+  virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
   // Puts the screen in the window.
   virtual void Present() = 0;
 

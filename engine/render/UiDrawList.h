@@ -1,6 +1,8 @@
 #pragma once
 // A canvas's geometry for one frame: vertices in the canvas's own space, drawn
-// under `model` in batches that share a texture, a material and a stencil state.
+// under `model` in batches that share a material and a stencil state. A batch binds
+// two textures at once, a picture's and a glyph page, and each vertex says which it
+// samples (or neither), so images and labels in turn still draw in one call.
 #include <cstdint>
 #include <vector>
 
@@ -13,10 +15,19 @@ namespace engine {
 class Material;
 class Texture;
 
+// What a vertex samples.
+enum class UiSource : uint8_t {
+  Picture = 0,  // the batch's picture texture
+  Glyphs = 1,   // the batch's glyph page
+  Plain = 2,    // no texture: the vertex colour alone
+};
+
 struct UiVertex {
   glm::vec3 position{0};
   uint8_t color[4] = {255, 255, 255, 255};
   glm::vec2 uv{0};
+  UiSource source = UiSource::Plain;
+  uint8_t pad[3] = {0, 0, 0};
 };
 
 enum class UiStencil : uint8_t {
@@ -26,7 +37,8 @@ enum class UiStencil : uint8_t {
 };
 
 struct UiBatch {
-  const Texture* texture = nullptr;    // none: white
+  const Texture* texture = nullptr;    // the picture texture; none: white
+  const Texture* glyphs = nullptr;     // the glyph page; none: white
   const Material* material = nullptr;  // none: the default UI material
   uint32_t firstIndex = 0;
   uint32_t indexCount = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/core/PhysicsHost.h"
 #include "engine/core/ScratchVectors.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Graphics.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
@@ -51,7 +52,11 @@ void Engine::RunFrame(std::optional<float> dt) {
 
   SceneRuntime::RunUpdates();
   SceneRuntime::RunLateUpdates();
+  // After the physics steps of the frame (the engine's and the game clock's, which
+  // runs in an update hook); the jobs overlap the routines.
+  ParticleSystem::UpdateAll(Time::DeltaTime());
   RoutineScheduler::RunFramePhase();
+  ParticleSystem::CompleteAll();
   for (auto* s : systems) s->Render();
   RoutineScheduler::RunEndOfFramePhase();
   SceneRuntime::FlushDestroys();
@@ -76,6 +81,7 @@ void Engine::Run(const std::function<bool()>& until) {
 }
 
 void Engine::Reset() {
+  ParticleSystem::CompleteAll();
   RoutineScheduler::Clear();
   SceneManager::DestroyAll();
   SceneRuntime::Clear();

@@ -7,7 +7,8 @@
 //   3. the engine's fixed-rate ticks: FixedUpdate hooks (and a physics step each
 //      while the engine's own auto simulation is on)
 //   4. Update hooks, then LateUpdate hooks
-//   5. routines waiting for a frame, time or condition
+//   5. particle systems' emission and update jobs (engine/particles), then routines
+//      waiting for a frame, time or condition; every particle job is completed here
 //   6. systems' Render
 //   7. routines waiting for the end of the frame
 //   8. deferred destruction

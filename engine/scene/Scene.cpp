@@ -18,7 +18,7 @@ struct PendingLoad {
   LoadSceneMode mode;
   std::mutex mutex;
   bool parsed = false;
-  nlohmann::json doc;
+  std::unique_ptr<ParsedScene> doc;
   std::string error;
   std::thread worker;
 };
@@ -136,7 +136,7 @@ void SceneManager::UnloadScene(Scene* scene) {
   if (s.active == scene) s.active = nullptr;
 }
 
-static Scene* BuildScene(const std::string& name, int buildIndex, const nlohmann::json& doc,
+static Scene* BuildScene(const std::string& name, int buildIndex, const ParsedScene& doc,
                          const std::string& file, LoadSceneMode mode) {
   auto& s = S();
   EnsureScenes();
@@ -169,7 +169,7 @@ void SceneManager::SetLoader(std::unique_ptr<SceneLoader> loader) { LoaderSlot()
 Scene* SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
   const std::string file = Loader().FileOf(name);
   auto doc = Loader().Read(name);
-  return BuildScene(name, BuildIndexOf(name), doc, file, mode);
+  return BuildScene(name, BuildIndexOf(name), *doc, file, mode);
 }
 
 Scene* SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { return LoadScene(NameOfIndex(buildIndex), mode); }
@@ -188,7 +188,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
   PendingLoad* raw = load.get();
   const SceneLoader* loader = &Loader();
   load->worker = std::thread([raw, loader, name] {
-    nlohmann::json doc;
+    std::unique_ptr<ParsedScene> doc;
     std::string error;
     try {
       doc = loader->Read(name);
@@ -233,7 +233,7 @@ void SceneManager::PumpAsyncLoads() {
     load->op->progress_ = 0.9f;
     if (load->error.empty()) {
       try {
-        load->op->scene_ = BuildScene(load->name, load->buildIndex, load->doc, load->file, load->mode);
+        load->op->scene_ = BuildScene(load->name, load->buildIndex, *load->doc, load->file, load->mode);
       } catch (const std::exception& e) {
         load->error = e.what();
       }

@@ -14,6 +14,12 @@ namespace engine {
 
 class Scene;
 
+// A scene file read on any thread, to be built on the main one; what it holds is the loader's.
+class ParsedScene {
+ public:
+  virtual ~ParsedScene() = default;
+};
+
 // How scene names become objects. The scene layer knows no files: the
 // serialization layer registers the loader of scene files (SceneLoading.cpp).
 class SceneLoader {
@@ -23,9 +29,9 @@ class SceneLoader {
   // for a name no scene can have.
   virtual std::string FileOf(const std::string& name) const = 0;
   // Reads and parses the scene; runs on worker threads too. Throws engine::Error.
-  virtual nlohmann::json Read(const std::string& name) const = 0;
+  virtual std::unique_ptr<ParsedScene> Read(const std::string& name) const = 0;
   // Builds the parsed scene's objects into `scene` (main thread). Throws engine::Error.
-  virtual void Build(const nlohmann::json& doc, const std::string& file, Scene* scene) const = 0;
+  virtual void Build(const ParsedScene& doc, const std::string& file, Scene* scene) const = 0;
   // Scene names in build order.
   virtual std::vector<std::string> BuildScenes() const = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/serial/Assets.h"
 #include "engine/serial/ComponentRegistry.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/serial/SceneDocument.h"
 
 namespace engine {
 namespace {
@@ -74,14 +75,6 @@ struct Built {
   const nlohmann::json* pose = nullptr;  // the object's entry, for its transform
 };
 
-// The library's text without its "[json.exception.type_error.302] " tag.
-std::string JsonMessage(const nlohmann::json::exception& e) {
-  std::string m = e.what();
-  if (!m.empty() && m[0] == '[')
-    if (size_t close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
-  return m;
-}
-
 int64_t ReadId(const nlohmann::json& j, const std::string& where) {
   // The usual cases, without making the text of a fault.
   if (j.is_number_unsigned()) {
@@ -93,18 +86,19 @@ int64_t ReadId(const nlohmann::json& j, const std::string& where) {
   return detail::ToInteger<int64_t>(j, where + ": id");
 }
 
-const nlohmann::json& Member(const nlohmann::json& j, const char* key, nlohmann::json::value_t type,
+// A member's value, checked for its type (a number for number_integer); none when absent.
+const nlohmann::json& Member(const nlohmann::json* value, const char* key, nlohmann::json::value_t type,
                              const char* what, const std::string& where, const char* whereTail = "") {
   static const nlohmann::json none;
-  auto it = j.find(key);
-  if (it == j.end()) return none;
-  if (it->type() != type && !(type == nlohmann::json::value_t::number_integer && it->is_number()))
+  if (!value) return none;
+  if (value->type() != type && !(type == nlohmann::json::value_t::number_integer && value->is_number()))
     throw Error(where + whereTail + ": '" + key + "' must be " + what);
-  return *it;
+  return *value;
 }
 
 struct BuildState {
   const std::string& file;
+  const SceneDocument& doc;
   Scene* scene;
   ReadContext ctx;
   std::deque<Built> built;
@@ -112,58 +106,59 @@ struct BuildState {
   bool copy;  // a copy of live objects rather than a file
 };
 
-GameObject* BuildObject(const nlohmann::json& j, Transform* parent, int depth, BuildState& st) {
+const nlohmann::json& EmptyObject() {
+  static const nlohmann::json empty = nlohmann::json::object();
+  return empty;
+}
+
+GameObject* BuildObject(const ObjectEntry& j, Transform* parent, int depth, BuildState& st) {
   using Type = nlohmann::json::value_t;
   const std::string& file = st.file;
-  if (!j.is_object()) throw Error(file + ": an object entry must be a JSON object");
+  if (!j.isObject) throw Error(file + ": an object entry must be a JSON object");
   std::string name = "GameObject";
-  if (auto it = j.find("name"); it != j.end()) {
-    if (!it->is_string()) throw Error(file + ": an object's name must be a string");
-    name = it->get<std::string>();
+  if (j.name) {
+    if (!j.name->is_string()) throw Error(file + ": an object's name must be a string");
+    name = j.name->get<std::string>();
   }
   std::string where = file + ": object '" + name + "'";
   if (depth > SceneFile::kMaxDepth)
     throw Error(where + ": objects nest more than " + std::to_string(SceneFile::kMaxDepth) + " levels deep");
-  static const std::set<std::string> keys = {"id", "name", "active", "layer", "position", "rotation",
-                                             "scale", "components", "children"};
-  for (auto& [k, v] : j.items())
-    if (!keys.count(k)) throw Error(where + ": unknown key '" + k + "'");
+  if (j.unknownKey) throw Error(where + ": unknown key '" + *j.unknownKey + "'");
   GameObject* go = GameObject::Create(name, st.scene);
   go->SetConstructing(true);
   st.all.push_back(go);
   if (parent) go->GetTransform().SetParent(parent, false);
   ReadContext& ctx = st.ctx;
-  if (auto it = j.find("id"); it != j.end()) {
-    int64_t id = ReadId(*it, where);
+  if (j.id) {
+    int64_t id = ReadId(*j.id, where);
     where += " (id " + std::to_string(id) + ")";
     if (!ctx.byId.emplace(id, go).second) throw Error(where + ": duplicate id " + std::to_string(id));
   }
-  if (auto& layer = Member(j, "layer", Type::number_integer, "a number", where); !layer.is_null()) {
+  if (auto& layer = Member(j.layer, "layer", Type::number_integer, "a number", where); !layer.is_null()) {
     try {
       go->SetLayer(detail::ToInteger<int>(layer, where + ": layer"));
     } catch (const std::out_of_range& e) {
       throw Error(where + ": " + e.what());
     }
   }
-  if (auto& active = Member(j, "active", Type::boolean, "true or false", where); !active.is_null())
+  if (auto& active = Member(j.active, "active", Type::boolean, "true or false", where); !active.is_null())
     go->SetActive(active.get<bool>());
   // The pose is read with the fields, into the transform or the subclass that takes its place.
   const size_t poseEntry = st.built.size();
-  st.built.push_back({&go->GetTransform(), nullptr, where + " transform", &j});
-  const auto& components = Member(j, "components", Type::array, "an array", where);
-  for (auto& cj : components) {
-    if (!cj.is_object()) throw Error(where + ": a component entry must be a JSON object");
-    const auto& typej = Member(cj, "type", Type::string, "a string", where, " component");
+  st.built.push_back({&go->GetTransform(), nullptr, where + " transform", j.pose ? j.pose : &EmptyObject()});
+  Member(j.componentsValue, "components", Type::array, "an array", where);
+  for (int32_t ci = 0; ci < j.componentCount; ++ci) {
+    const ComponentEntry& cj = st.doc.Component(j.firstComponent + ci);
+    if (!cj.isObject) throw Error(where + ": a component entry must be a JSON object");
+    const auto& typej = Member(cj.type, "type", Type::string, "a string", where, " component");
     std::string type = typej.is_null() ? std::string() : typej.get<std::string>();
     std::string cwhere = where + " component '" + type + "'";
     if (type == "Transform") throw Error(cwhere + ": the transform is given by position, rotation and scale");
     auto comp = ComponentRegistry::Create(type);
     if (!comp) throw Error(cwhere + ": unknown component type");
-    for (auto& [k, v] : cj.items())
-      if (k != "type" && k != "id" && k != "enabled" && k != "fields")
-        throw Error(cwhere + ": unknown key '" + k + "'");
-    const auto& enabled = Member(cj, "enabled", Type::boolean, "true or false", cwhere);
-    const auto& fields = Member(cj, "fields", Type::object, "an object", cwhere);
+    if (cj.unknownKey) throw Error(cwhere + ": unknown key '" + *cj.unknownKey + "'");
+    const auto& enabled = Member(cj.enabled, "enabled", Type::boolean, "true or false", cwhere);
+    const auto& fields = Member(cj.fields, "fields", Type::object, "an object", cwhere);
     Component* c = nullptr;
     if (dynamic_cast<Transform*>(comp.get())) {
       // A transform subclass (a UI rect transform) takes the transform's place;
@@ -177,13 +172,15 @@ GameObject* BuildObject(const nlohmann::json& j, Transform* parent, int depth, B
       c = go->AddComponentInstance(std::move(comp));
       if (!enabled.is_null()) c->SetEnabled(enabled.get<bool>());
     }
-    if (auto it = cj.find("id"); it != cj.end()) {
-      int64_t id = ReadId(*it, cwhere);
+    if (cj.id) {
+      int64_t id = ReadId(*cj.id, cwhere);
       if (!ctx.byId.emplace(id, c).second) throw Error(cwhere + ": duplicate id " + std::to_string(id));
     }
-    st.built.push_back({c, fields.is_null() ? nullptr : &fields, cwhere});
+    st.built.push_back({c, fields.is_null() ? nullptr : &fields, std::move(cwhere)});
   }
-  for (auto& ch : Member(j, "children", Type::array, "an array", where)) BuildObject(ch, &go->GetTransform(), depth + 1, st);
+  Member(j.childrenValue, "children", Type::array, "an array", where);
+  for (int32_t ch = j.firstChild; ch >= 0; ch = st.doc.Object(ch).next)
+    BuildObject(st.doc.Object(ch), &go->GetTransform(), depth + 1, st);
   return go;
 }
 
@@ -279,53 +276,41 @@ nlohmann::json WriteObject(const GameObject* go, WriteContext& ctx) {
 }  // namespace
 
 nlohmann::json SceneFile::Parse(const std::string& text, const std::string& file) {
-  // Deeper documents are refused before the library builds them: every later walk of
-  // the tree (copies, comparisons, writing) recurses.
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth)
-        throw Error(file + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
+  SceneDocument::CheckDepth(text, file, kMaxJsonDepth);
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
-    throw Error(file + ": not valid JSON: " + JsonMessage(e));
+    throw Error(file + ": not valid JSON: " + JsonErrorText(e));
   }
+}
+
+std::unique_ptr<SceneDocument> SceneFile::Read(const std::string& text, const std::string& file) {
+  return SceneDocument::Parse(text, file, kMaxJsonDepth);
 }
 
 namespace {
 
-std::vector<GameObject*> BuildTree(const nlohmann::json& doc, const std::string& file, Scene* scene,
+std::vector<GameObject*> BuildTree(const SceneDocument& doc, const std::string& file, Scene* scene,
                                    Transform* parent, bool copy) {
-  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-    throw Error(file + ": expected {\"objects\": [...]}");
-  BuildState st{file, scene, {}, {}, {}, copy};
+  if (!doc.HasObjectList()) throw Error(file + ": expected {\"objects\": [...]}");
+  BuildState st{file, doc, scene, {}, {}, {}, copy};
+  st.ctx.byId.reserve(doc.ObjectCount() + doc.ComponentCount());
+  st.all.reserve(doc.ObjectCount());
   std::vector<GameObject*> roots;
-  nlohmann::json empty = nlohmann::json::object();
   try {
-    for (auto& oj : doc["objects"]) roots.push_back(BuildObject(oj, parent, 1, st));
+    for (int32_t i = doc.FirstRoot(); i >= 0; i = doc.Object(i).next)
+      roots.push_back(BuildObject(doc.Object(i), parent, 1, st));
     for (auto& b : st.built) {
       if (b.pose) {
         ReadPose(b, st);
         continue;
       }
       // Reading never changes the node.
-      FieldVisitor v(b.fields ? const_cast<nlohmann::json&>(*b.fields) : empty, true, &st.ctx, b.where);
+      FieldVisitor v(const_cast<nlohmann::json&>(b.fields ? *b.fields : EmptyObject()), true, &st.ctx, b.where);
       try {
         b.component->Visit(v);
       } catch (const nlohmann::json::exception& e) {
-        throw Error(b.where + ": " + JsonMessage(e));
+        throw Error(b.where + ": " + JsonErrorText(e));
       }
       v.CheckAllVisited();
     }
@@ -340,9 +325,7 @@ std::vector<GameObject*> BuildTree(const nlohmann::json& doc, const std::string&
   return roots;
 }
 
-GameObject* InstantiateDoc(const nlohmann::json& doc, const std::string& file, Transform* parent, bool copy) {
-  Scene* scene = parent ? parent->GetGameObject().GetScene() : SceneManager::ActiveScene();
-  auto roots = BuildTree(doc, file, scene, parent, copy);
+GameObject* OneRoot(std::vector<GameObject*> roots, const std::string& file) {
   if (roots.size() != 1) {
     for (auto* r : roots) r->DestroyNow();
     throw Error(file + ": a template holds exactly one root object");
@@ -350,11 +333,27 @@ GameObject* InstantiateDoc(const nlohmann::json& doc, const std::string& file, T
   return roots.front();
 }
 
+Scene* SceneOf(Transform* parent) { return parent ? parent->GetGameObject().GetScene() : SceneManager::ActiveScene(); }
+
+GameObject* InstantiateDoc(const nlohmann::json& doc, const std::string& file, Transform* parent, bool copy) {
+  return OneRoot(BuildTree(*SceneDocument::FromJson(doc), file, SceneOf(parent), parent, copy), file);
+}
+
 }  // namespace
 
 std::vector<GameObject*> SceneFile::Build(const nlohmann::json& doc, const std::string& file, Scene* scene,
                                           Transform* parent) {
+  return BuildTree(*SceneDocument::FromJson(doc), file, scene, parent, false);
+}
+
+std::vector<GameObject*> SceneFile::Build(const SceneDocument& doc, const std::string& file, Scene* scene,
+                                          Transform* parent) {
   return BuildTree(doc, file, scene, parent, false);
+}
+
+std::vector<GameObject*> SceneFile::Load(const std::string& text, const std::string& file, Scene* scene,
+                                         Transform* parent) {
+  return Build(*Read(text, file), file, scene, parent);
 }
 
 nlohmann::json SceneFile::Write(const std::vector<GameObject*>& roots) {
@@ -371,8 +370,9 @@ GameObject* Templates::Instantiate(const nlohmann::json& doc, const std::string&
 }
 
 GameObject* Templates::Instantiate(const std::string& name, Transform* parent) {
-  std::string rel = Assets::TemplatePath(name);
-  return Instantiate(SceneFile::Parse(Assets::ReadText(rel), Assets::Path(rel)), Assets::Path(rel), parent);
+  const std::string rel = Assets::TemplatePath(name);
+  const std::string file = Assets::Path(rel);
+  return OneRoot(SceneFile::Load(Assets::ReadText(rel), file, SceneOf(parent), parent), file);
 }
 
 GameObject* Templates::Instantiate(const GameObject& original, Transform* parent) {

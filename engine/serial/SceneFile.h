@@ -13,12 +13,14 @@
 // "rotation" is Euler degrees ([x, y, z]) or a quaternion ([x, y, z, w]). References
 // between objects and components are {"ref": id}; an object's id also names its
 // components for a field of component type.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/GameObject.h"
+#include "engine/serial/SceneDocument.h"
 
 namespace engine {
 
@@ -36,6 +38,14 @@ class SceneFile {
   // entry; nothing is left behind.
   static std::vector<GameObject*> Build(const nlohmann::json& doc, const std::string& file, Scene* scene,
                                         Transform* parent = nullptr);
+  static std::vector<GameObject*> Build(const SceneDocument& doc, const std::string& file, Scene* scene,
+                                        Transform* parent = nullptr);
+  // A file's text read and built (the way scenes and templates load: its object tree
+  // never becomes a JSON tree).
+  static std::vector<GameObject*> Load(const std::string& text, const std::string& file, Scene* scene,
+                                       Transform* parent = nullptr);
+  // A file's text read into its entries; faults of the JSON throw engine::Error naming `file`.
+  static std::unique_ptr<SceneDocument> Read(const std::string& text, const std::string& file);
   // The objects and their subtrees as a document (references outside them are kept as external).
   static nlohmann::json Write(const std::vector<GameObject*>& roots);
   static nlohmann::json Parse(const std::string& text, const std::string& file);

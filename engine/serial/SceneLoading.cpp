@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
+#include "engine/serial/SceneDocument.h"
 #include "engine/serial/SceneFile.h"
 
 namespace engine {
@@ -16,14 +17,14 @@ class SceneFileLoader final : public SceneLoader {
  public:
   std::string FileOf(const std::string& name) const override { return Assets::Path(Assets::ScenePath(name)); }
 
-  nlohmann::json Read(const std::string& name) const override {
+  std::unique_ptr<ParsedScene> Read(const std::string& name) const override {
     const std::string rel = Assets::ScenePath(name);
     if (!Assets::Exists(rel)) throw Error("no scene named '" + name + "' (" + Assets::Path(rel) + ")");
-    return SceneFile::Parse(Assets::ReadText(rel), Assets::Path(rel));
+    return SceneFile::Read(Assets::ReadText(rel), Assets::Path(rel));
   }
 
-  void Build(const nlohmann::json& doc, const std::string& file, Scene* scene) const override {
-    SceneFile::Build(doc, file, scene);
+  void Build(const ParsedScene& doc, const std::string& file, Scene* scene) const override {
+    SceneFile::Build(static_cast<const SceneDocument&>(doc), file, scene);
   }
 
   std::vector<std::string> BuildScenes() const override { return Assets::BuildScenes(); }

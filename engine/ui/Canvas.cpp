@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
@@ -133,8 +134,11 @@ void Canvas::UpdateRoot(glm::ivec2 screen) {
 
 void Canvas::UpdateAll() {
   const glm::ivec2 screen = Graphics::ScreenSize();
-  const std::vector<Canvas*> canvases = List();
-  for (Canvas* c : canvases) {
+  // A snapshot: a scaler or layout may enable or disable canvases.
+  static ScratchVectors<Canvas*> pool;
+  ScratchVectors<Canvas*>::Loan canvases(pool);
+  canvases->assign(List().begin(), List().end());
+  for (Canvas* c : *canvases) {
     if (!c->Alive() || !c->IsRootCanvas()) continue;
     if (auto* s = c->GetGameObject().GetComponent<CanvasScaler>())
       if (s->IsActiveAndEnabled()) s->Handle(*c, c->Mode == RenderMode::ScreenSpaceCamera && c->WorldCamera

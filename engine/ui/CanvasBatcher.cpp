@@ -28,6 +28,31 @@ UiVertex ToUi(const Fv& f) {
 
 Fv ToF(const UiVertex& v) { return {v.position, Vec4(v.color[0], v.color[1], v.color[2], v.color[3]), v.uv}; }
 
+// Adds indices [first, first + count) drawn with `key`'s state, sampling `texture`
+// as `source`, to the last batch when it can take them, else as a batch of their own.
+void Append(UiDrawList& list, const UiBatch& key, UiSource source, const Texture* texture, uint32_t first,
+            uint32_t count) {
+  if (!list.batches.empty()) {
+    UiBatch& last = list.batches.back();
+    const Texture** slot = source == UiSource::Picture ? &last.texture
+                           : source == UiSource::Glyphs ? &last.glyphs
+                                                        : nullptr;
+    if (last.material == key.material && last.stencilRef == key.stencilRef && last.stencil == key.stencil &&
+        last.colorWrite == key.colorWrite && key.stencil == UiStencil::Test &&
+        last.firstIndex + last.indexCount == first && (!slot || !*slot || *slot == texture)) {
+      if (slot) *slot = texture;
+      last.indexCount += count;
+      return;
+    }
+  }
+  UiBatch b = key;
+  b.texture = source == UiSource::Picture ? texture : nullptr;
+  b.glyphs = source == UiSource::Glyphs ? texture : nullptr;
+  b.firstIndex = first;
+  b.indexCount = count;
+  list.batches.push_back(b);
+}
+
 }  // namespace
 
 void ClipTriangle(const UiVertex (&tri)[3], const Rect& clip, std::vector<UiVertex>& out,
@@ -67,7 +92,10 @@ void ClipTriangle(const UiVertex (&tri)[3], const Rect& clip, std::vector<UiVert
     poly.swap(next);
     if (poly.size() < 3) return;
   }
-  for (const Fv& f : poly) out.push_back(ToUi(f));
+  for (const Fv& f : poly) {
+    out.push_back(ToUi(f));
+    out.back().source = tri[0].source;
+  }
   for (uint32_t i = 1; i + 1 < poly.size(); ++i) indices.insert(indices.end(), {base, base + i, base + i + 1});
 }
 
@@ -90,8 +118,11 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
     if (!g->HasPicture()) continue;
     const VertexHelper& mesh = g->Mesh();
     if (mesh.Indices().empty()) continue;
+    const auto* ranges = g->TextureRanges();
+    // Labels sample their glyph pages; other graphics their texture, or none.
+    const bool glyphs = ranges && !ranges->empty();
+    const UiSource source = glyphs ? UiSource::Glyphs : g->MainTexture() ? UiSource::Picture : UiSource::Plain;
     UiBatch key;
-    key.texture = g->MainTexture();
     key.material = g->GetMaterial().get();
     key.stencilRef = item.stencilDepth;
     key.stencil = item.kind == WalkItem::Kind::Draw ? UiStencil::Test
@@ -122,6 +153,7 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
       }
       if (alpha < 1) o.color[3] = static_cast<uint8_t>(std::nearbyint(o.color[3] * alpha));
       o.uv = v.uv0;
+      o.source = source;
       return o;
     };
     if (!cut) {
@@ -139,25 +171,17 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
     }
     const uint32_t count = static_cast<uint32_t>(list.indices.size()) - firstIndex;
     if (count == 0) continue;
-    const auto* ranges = g->TextureRanges();
-    if (ranges && !cut) {
+    if (glyphs && !cut) {
       uint32_t sum = 0;
       for (const auto& r : *ranges) sum += r.indexCount;
       if (sum == mesh.Indices().size()) {
-        for (const auto& r : *ranges) {
-          UiBatch b = key;
-          b.texture = r.texture;
-          b.firstIndex = firstIndex + r.firstIndex;
-          b.indexCount = r.indexCount;
-          list.batches.push_back(b);
-        }
+        for (const auto& r : *ranges) Append(list, key, source, r.texture, firstIndex + r.firstIndex, r.indexCount);
         continue;
       }
-    } else if (ranges && !ranges->empty()) {
+    } else if (glyphs) {
       // Cut text: the pieces keep their order, one texture range after another.
-      key.texture = ranges->front().texture;
       bool one = true;
-      for (const auto& r : *ranges) one = one && r.texture == key.texture;
+      for (const auto& r : *ranges) one = one && r.texture == ranges->front().texture;
       if (!one) {
         // Cutting renumbers the triangles: redo it range by range.
         list.indices.resize(firstIndex);
@@ -170,28 +194,12 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
             ClipTriangle(tri, item.clip, list.vertices, list.indices);
           }
           const uint32_t n = static_cast<uint32_t>(list.indices.size()) - start;
-          if (n == 0) continue;
-          UiBatch b = key;
-          b.texture = r.texture;
-          b.firstIndex = start;
-          b.indexCount = n;
-          list.batches.push_back(b);
+          if (n > 0) Append(list, key, source, r.texture, start, n);
         }
         continue;
       }
     }
-    if (!list.batches.empty()) {
-      UiBatch& last = list.batches.back();
-      if (last.texture == key.texture && last.material == key.material && last.stencilRef == key.stencilRef &&
-          last.stencil == key.stencil && last.colorWrite == key.colorWrite && key.stencil == UiStencil::Test &&
-          last.firstIndex + last.indexCount == firstIndex) {
-        last.indexCount += count;
-        continue;
-      }
-    }
-    key.firstIndex = firstIndex;
-    key.indexCount = count;
-    list.batches.push_back(key);
+    Append(list, key, source, glyphs ? ranges->front().texture : g->MainTexture(), firstIndex, count);
   }
   return list;
 }

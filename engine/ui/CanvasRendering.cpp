@@ -12,7 +12,9 @@ namespace {
 void Contribute(RenderScene& scene) {
   if (Canvas::All().empty()) return;
   Canvas::UpdateAll();
-  for (const CanvasWalk& walk : WalkAllCanvases()) scene.ui.push_back(BatchCanvas(walk));
+  static std::vector<CanvasWalk> walks;  // kept from frame to frame with their storage
+  WalkAllCanvases(walks);
+  for (const CanvasWalk& walk : walks) scene.ui.push_back(BatchCanvas(walk));
 }
 
 struct Registrar {

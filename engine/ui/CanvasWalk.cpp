@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/ScratchVectors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -128,19 +129,30 @@ void CanvasWalk::Build(Canvas& c, std::vector<Canvas*>& nestedOut) {
 }
 
 std::vector<CanvasWalk> WalkAllCanvases() {
-  std::vector<Canvas*> todo;
-  for (Canvas* c : Canvas::All())
-    if (c->Alive() && c->IsRootCanvas()) todo.push_back(c);
   std::vector<CanvasWalk> out;
-  for (size_t i = 0; i < todo.size(); ++i) {
-    CanvasWalk walk;
-    walk.Build(*todo[i], todo);
-    out.push_back(std::move(walk));
-  }
-  std::stable_sort(out.begin(), out.end(), [](const CanvasWalk& a, const CanvasWalk& b) {
-    return a.canvas->EffectiveSortingOrder() < b.canvas->EffectiveSortingOrder();
-  });
+  WalkAllCanvases(out);
   return out;
+}
+
+void WalkAllCanvases(std::vector<CanvasWalk>& out) {
+  static ScratchVectors<Canvas*> pool;
+  ScratchVectors<Canvas*>::Loan todo(pool);
+  for (Canvas* c : Canvas::All())
+    if (c->Alive() && c->IsRootCanvas()) todo->push_back(c);
+  size_t count = 0;
+  for (size_t i = 0; i < todo->size(); ++i, ++count) {
+    if (count == out.size()) out.emplace_back();
+    out[count].Build(*(*todo)[i], *todo);
+  }
+  out.resize(count);
+  // A stable insertion sort: few canvases, and moving a walk moves its item list
+  // without copying it (a merge sort would take a buffer each frame).
+  for (size_t i = 1; i < out.size(); ++i) {
+    const int order = out[i].canvas->EffectiveSortingOrder();
+    size_t j = i;
+    while (j > 0 && out[j - 1].canvas->EffectiveSortingOrder() > order) --j;
+    if (j != i) std::rotate(out.begin() + j, out.begin() + i, out.begin() + i + 1);
+  }
 }
 
 }  // namespace engine::ui

@@ -39,5 +39,8 @@ struct CanvasWalk {
 // Every enabled root canvas and overriding nested canvas, walked, by sorting
 // order (ties: the order they were enabled).
 std::vector<CanvasWalk> WalkAllCanvases();
+// The same into `out`, whose walks and their item lists keep their storage: a
+// walk every frame allocates only while the canvases grow.
+void WalkAllCanvases(std::vector<CanvasWalk>& out);
 
 }  // namespace engine::ui

@@ -8,7 +8,7 @@ namespace engine::ui {
 
 void GraphicRaycaster::Refresh() {
   Canvas::UpdateAll();
-  walks_ = WalkAllCanvases();
+  WalkAllCanvases(walks_);
   bounds_.assign(walks_.size(), {});
   for (size_t w = 0; w < walks_.size(); ++w) {
     const CanvasWalk& walk = walks_[w];

@@ -8,6 +8,7 @@ void GameScreenManager::SetPlay(bool playing) {
   Playing = playing;
   Systems::Clock::RunUpdate = playing;
   Systems::Clock::SetRunInputUpdate(playing);
+  OnPlayStateChanged.Raise(playing);
 }
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

@@ -10,6 +10,9 @@ class TimeAttackManager {
  public:
   virtual ~TimeAttackManager() = default;
 
+  // The code prefix of the evaluation levels ("Eval_0007").
+  static constexpr const char* kEvaluationPrefix = "Eval_";
+
   // True while the time-attack mode runs.
   static inline bool TimeAttackModeActive = false;
   // True while the endless series of evaluation levels runs.

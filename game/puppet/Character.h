@@ -1,6 +1,7 @@
 #pragma once
-// The root of one puppet: ties its pose control and body-part set together for the
-// task manager, the tasks, the cameras and the replays.
+// The root of one puppet: ties its pose control, body-part set, locomotion, health,
+// damage and dismemberment together for the task manager, the tasks, the cameras and the
+// replays.
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -10,6 +11,12 @@ namespace Varnholt::Strideon::Physics {
 class PuppetPoseControl;
 class PuppetBodyParts;
 }  // namespace Varnholt::Strideon::Physics
+
+namespace Varnholt::Strideon::Resources::Scripts {
+class CharacterHealth;
+class CharacterDamage;
+class CharacterDismemberment;
+}  // namespace Varnholt::Strideon::Resources::Scripts
 
 namespace Varnholt::Strideon::Gameplay {
 
@@ -27,6 +34,10 @@ class Character : public engine::Component {
   engine::Ref<Physics::PuppetBodyParts> BodyParts;
   // The player's locomotion when this is the player's puppet.
   engine::Ref<GameAgentLocomotion> Locomotion;
+  // The player's puppet's health, collision damage and dismemberment.
+  engine::Ref<Resources::Scripts::CharacterHealth> Health;
+  engine::Ref<Resources::Scripts::CharacterDamage> Damage;
+  engine::Ref<Resources::Scripts::CharacterDismemberment> Dismemberment;
 
   void Visit(engine::FieldVisitor& v) override;
   void Start() override;

@@ -382,6 +382,7 @@ void GameAgentLocomotion::ResetAgent() {
   lostLogged_ = false;
   PausePhysics();
   ArmStartTrigger();
+  RestoreStrength();
   Failed = false;
   Finished = false;
   for (const BodyPartState& s : initialBodyState)
@@ -467,9 +468,33 @@ void GameAgentLocomotion::Colorize(Vec4 color) {
 void GameAgentLocomotion::Fail() {
   if (Failed || Finished) return;
   Failed = true;
+  GoLimp();
   Colorize(kFailColor);
   SetLightColor(FakeGI.Get(), kFailLightColor);
   OnFell.RaiseUnguarded(*this);
+}
+
+void GameAgentLocomotion::GoLimp() {
+  if (!strengths_.empty()) return;
+  for (const BodyPartState& s : initialBodyState) {
+    BodyPart* part = s.Part.Get();
+    auto* joint = part ? part->GetComponent<engine::ConfigurableJoint>() : nullptr;
+    if (!joint) continue;
+    engine::JointDrive d = joint->SlerpDrive();
+    strengths_.push_back({engine::Ref<engine::ConfigurableJoint>(joint), d.MaximumForce});
+    d.MaximumForce = kLimpStrength;
+    joint->SetSlerpDrive(d);
+  }
+}
+
+void GameAgentLocomotion::RestoreStrength() {
+  for (const JointStrength& s : strengths_)
+    if (engine::ConfigurableJoint* joint = s.Joint.Get()) {
+      engine::JointDrive d = joint->SlerpDrive();
+      d.MaximumForce = s.MaximumForce;
+      joint->SetSlerpDrive(d);
+    }
+  strengths_.clear();
 }
 
 void GameAgentLocomotion::Finish() {

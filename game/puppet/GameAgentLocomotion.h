@@ -28,6 +28,7 @@
 #include "engine/input/InputAction.h"
 #include "engine/math/Math.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ConfigurableJoint.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/ComponentRegistry.h"
@@ -60,6 +61,8 @@ class GameAgentLocomotion : public engine::Component {
   static constexpr engine::Vec4 kFinishLightColor{0.0f, 1.0f, 0.0f, 1.0f};
   static constexpr engine::Vec4 kResetLightBarColor{0.11f, 0.1f, 1.0f, 1.0f};
   static constexpr engine::Vec4 kFinishLightBarColor{0.05f, 1.0f, 0.05f, 1.0f};
+  // The joints' drive strength while failed (their full strength holds the puppet up).
+  static constexpr float kLimpStrength = 10.0f;
 
   // Scene settings.
   engine::Ref<Gameplay::Character> Character;
@@ -174,6 +177,16 @@ class GameAgentLocomotion : public engine::Component {
   void TurnOrientation();
   void Colorize(engine::Vec4 color);
   void RestoreColors();
+  // A failed puppet's joints keep their targets but lose their strength, so it folds up
+  // and its torso reaches the ground (held at full strength it could come to rest on its
+  // knees and hands, and the attempt would never end); the reset gives the strength back.
+  void GoLimp();
+  void RestoreStrength();
+  struct JointStrength {
+    engine::Ref<engine::ConfigurableJoint> Joint;
+    float MaximumForce = 0.0f;
+  };
+  std::vector<JointStrength> strengths_;
 
   Controls::FeetController* feetControls = nullptr;
   engine::Vec3 leftFootInput{0.0f};

@@ -41,6 +41,7 @@ void ApplyLocomotionTuning(Character& character, engine::GameObject* floor, cons
     const bool foot = part->Name.rfind("Foot", 0) == 0;
     if (engine::Rigidbody* rb = part->Body.Get()) {
       rb->SetMaxAngularVelocity(foot ? tuning.footMaxAngularVelocity : tuning.maxAngularVelocity);
+      rb->SetAngularDrag(foot ? tuning.footAngularDrag : tuning.angularDrag);
       rb->SetSolverIterations(tuning.solverIterations);
     }
     part->SolverIterations = tuning.solverIterations;  // the part gives its body this count when it wakes

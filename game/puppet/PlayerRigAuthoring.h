@@ -67,6 +67,12 @@ struct LocomotionTuning {
   // and the standing puppet walked itself away (0.45 to 1.6 m in 20 s with the feet at
   // 14 rad/s). Capped, the feet stay put and a step still lifts them.
   float footMaxAngularVelocity = 2.01878285f;
+  // Angular drag of every part but the feet, and of the feet, 1/s: the spin a part enters
+  // a step with is divided by (1 + drag x step). The feet's drag scales down the spin the
+  // uprighting gives a planted foot, where the spin limit cuts it off; the joints still
+  // turn the foot within the step.
+  float angularDrag = 0.05f;
+  float footAngularDrag = 0.05f;
   // Solver iterations of every part (the bare puppet's are 40).
   int solverIterations = 47;
   // Friction of the soles and of the floor.

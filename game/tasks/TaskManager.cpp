@@ -133,7 +133,7 @@ void TaskManager::BuildHeldTemplates() {
       const std::string file = engine::Assets::Path(rel);
       std::vector<engine::GameObject*> roots;
       try {
-        roots = engine::SceneFile::Build(engine::SceneFile::Parse(engine::Assets::ReadText(rel), file), file,
+        roots = engine::SceneFile::Load(engine::Assets::ReadText(rel), file,
                                          GetGameObject().GetScene(), &holder_->GetTransform());
       } catch (const std::exception& ex) {
         throw engine::Error(name + ": " + ex.what());

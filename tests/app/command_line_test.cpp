@@ -40,6 +40,13 @@ TEST(CommandLineParse, RunLengthsUpToADay) {
   EXPECT_TRUE(Parse({"--headless", "--help"}).ok);
 }
 
+TEST(CommandLineParse, AnEndlessLevelNeedsNoRunLength) {
+  Parsed p = Parse({"--headless", "--endless", "20"});
+  ASSERT_TRUE(p.ok) << p.error;
+  EXPECT_EQ(p.options.endless, 20);
+  EXPECT_EQ(Parse({"--headless", "--endless", "1000000"}).options.endless, 1000000);
+}
+
 struct BadLine {
   std::vector<std::string> args;
   const char* error;
@@ -77,6 +84,11 @@ const BadLine kBadLines[] = {
     {{"--frames", "10", "--seconds", "1"}, "give --frames or --seconds, not both"},
     {{"--headless", "--frames", "1", "--input", ""}, "--input needs a file name"},
     {{"--bogus"}, "unknown option '--bogus'"},
+    {{"--headless", "--endless", "-1"}, "--endless needs a level number from 0 to 1000000, got '-1'"},
+    {{"--headless", "--endless", "1000001"}, "got '1000001'"},
+    {{"--headless", "--endless", "5x"}, "got '5x'"},
+    {{"--headless", "--endless", ""}, "got ''"},
+    {{"--headless", "--endless", "3", "--task", "T01_FirstSteps"}, "give --task or --endless, not both"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLines, ::testing::ValuesIn(kBadLines));
 

@@ -32,7 +32,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     SaveFixture::TearDown();
   }
   int Run(const std::string& code, float seconds, const std::string& script, nlohmann::json& report,
-          std::string& errors) {
+          std::string& errors, long endless = -1) {
     SaveSystem::ResetForTests();
     GamesService::ResetToDefault();
     engine::InputSystem::Get().Reset();
@@ -40,6 +40,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     Options o;
     o.headless = true;
     o.task = code;
+    o.endless = endless;
     if (seconds > 0) o.seconds = seconds;
     if (!script.empty()) o.input = engine::Assets::Path(script);
     o.report = true;
@@ -94,6 +95,40 @@ TEST_F(TaskRunTest, EveryTaskOfTheListIsPassedByItsScript) {
     EXPECT_EQ(report["passed"], true);
     EXPECT_EQ(report["terminations"], 0);
     EXPECT_GT(report["taskTime"].get<double>(), 0.0);
+  }
+}
+
+TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
+  for (long level : {0L, 5L, 20L}) {
+    char code[16];
+    std::snprintf(code, sizeof code, "Eval_%04ld", level);
+    SCOPED_TRACE(code);
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run("", -1, std::string("input/endless/") + code + ".txt", report, errors, level), 0) << errors;
+    EXPECT_EQ(report["taskCode"], code);
+    EXPECT_EQ(report["passed"], true);
+    EXPECT_EQ(report["terminations"], 0);
+  }
+}
+
+// Scripts that fail a task: one walks off the course's edge, one into a disqualification
+// strip (the puppet collapses, and its torso on the floor ends the attempt).
+TEST_F(TaskRunTest, AWalkOffTheEdgeOrIntoAStripEndsTheAttemptWithinThirtySeconds) {
+  struct Case {
+    const char* code;
+    const char* script;
+  };
+  for (const Case& c : {Case{"T06_LowGravity", "input/tasks/failing/OffTheEdge.txt"},
+                        Case{"T02_StayInLane", "input/tasks/failing/IntoAStrip.txt"}}) {
+    SCOPED_TRACE(c.script);
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run(c.code, -1, c.script, report, errors), 0) << errors;
+    EXPECT_EQ(report["passed"], false);
+    EXPECT_EQ(report["terminations"], 1);
+    EXPECT_EQ(report["failed"], true);
+    EXPECT_LE(report["seconds"].get<double>(), 30.0);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -169,7 +170,9 @@ inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && 
 
 // Plays `script` into a fresh load of the test scene with `tuning` applied. The engine must
 // be headless with manual real time (as the tests and the search command set it up).
-inline Result Run(const Script& script, const LocomotionTuning& tuning) {
+// `watch`, when given, sees the time and the centre of mass after every step.
+inline Result Run(const Script& script, const LocomotionTuning& tuning,
+                  const std::function<void(float, Vec3)>& watch = nullptr) {
   using namespace Varnholt::Strideon::Gameplay;
   engine::Engine& eng = engine::Engine::Get();
   eng.Reset();
@@ -251,6 +254,7 @@ inline Result Run(const Script& script, const LocomotionTuning& tuning) {
       r.finite = false;
       break;
     }
+    if (watch) watch(t + kStep, c);
     Vec3 d = c - start;
     d.y = 0;
     r.maxDrift = std::max(r.maxDrift, glm::length(d));

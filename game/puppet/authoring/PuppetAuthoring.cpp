@@ -23,6 +23,7 @@
 #include "game/puppet/PlayerRigAuthoring.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
+#include "game/input/authoring/TouchAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -204,13 +205,19 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
     label->RaycastTarget = false;
     rig.taskManager->GetComponent<Gameplay::Managers::TaskManager>()->InfoText = label;
   }
+  // The touch controls, the virtual mouse and the controls page.
+  std::vector<engine::GameObject*> touchActive, touchOthers;
+  AddTouchControls(scratch, *puppet, *rig.cameraRig, touchActive, touchOthers);
   std::vector<engine::GameObject*> active;
   if (gameRoot) active.push_back(gameRoot);
-  active.insert(active.end(), {floor, sun});
+  // The game's floors are its tasks' own: the test scene's floor only tunes the rig there.
+  if (!game) active.push_back(floor);
+  active.push_back(sun);
   for (auto* go : rig.BeforePuppet()) active.push_back(go);
   active.push_back(puppet);
   for (auto* go : rig.AfterPuppet()) active.push_back(go);
   if (hud) active.push_back(hud);
+  active.insert(active.end(), touchActive.begin(), touchActive.end());
 
   engine::GameObject* setup = held("SceneData");
   auto* data = setup->AddComponent<SceneManagement::SceneData>();
@@ -223,13 +230,14 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   // The game plays the task list.
   if (game) AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
 
-  std::vector<engine::GameObject*> roots;
+  std::vector<engine::GameObject*> roots = touchOthers;
   if (indicator) roots.push_back(indicator);
   roots.insert(roots.end(), active.begin(), active.end());
   roots.push_back(setup);
   std::string text;
   WriteReadable(engine::SceneFile::Write(roots), 0, text);
   for (engine::GameObject* go : roots) engine::DestroyImmediate(go);
+  if (game) engine::DestroyImmediate(floor);
   engine::SceneManager::UnloadScene(scratch);
   return text;
 }

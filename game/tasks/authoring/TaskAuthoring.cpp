@@ -4,18 +4,17 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/Transform.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/SceneData.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
-#include "game/tasks/DistanceTasks.h"
 #include "game/tasks/ScenePhysics.h"
-#include "game/tasks/SingleAxisMovementTask.h"
+#include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tasks/authoring/EndlessAuthoring.h"
+#include "game/tasks/authoring/TaskCourses.h"
 
 namespace Varnholt::Strideon::Authoring {
 
-using engine::Vec3;
 using Resources::Tasks::Task;
 
 namespace {
@@ -27,44 +26,18 @@ struct Entry {
   std::function<Task*(engine::Scene*, engine::GameObject& root)> build;
 };
 
-engine::GameObject* Child(engine::Scene* scene, engine::GameObject& parent, const char* name, Vec3 at) {
-  auto* go = engine::GameObject::Create(name, scene);
-  go->GetTransform().SetParent(&parent.GetTransform(), false);
-  go->GetTransform().SetLocalPosition(at);
-  return go;
-}
-
-// The course every task shares: its kill box around the scene's floor.
-void Course(Task& task) {
-  task.KillBounds.Center = {0, 5, 0};
-  task.KillBounds.Size = {44, 20, 44};
-}
-
+// The list, in order: template file, desktop file name, days to complete, course.
 std::vector<Entry> Entries() {
   return {
-      {"T00_Background", "background.bin", 1.0f,
-       [](engine::Scene*, engine::GameObject& root) -> Task* {
-         // Behind time attack's selection: start equal to target, so it never passes.
-         auto* t = root.AddComponent<Resources::Tasks::SingleAxisMovementTask>();
-         t->TaskCode = "T00_Background";
-         t->TaskFullName = "Background";
-         t->Axis = Resources::Tasks::Axis::Z;
-         t->TotalReward = 100;
-         t->TimeDecay = 1;
-         return t;
-       }},
-      {"T01_FirstSteps", "first_steps.bin", 1.0f,
-       [](engine::Scene* scene, engine::GameObject& root) -> Task* {
-         auto* t = root.AddComponent<Resources::Tasks::DistanceFromPointTask>();
-         t->TaskCode = "T01_FirstSteps";
-         t->TaskFullName = "Walk 5 m away from the start";
-         t->Axis = 1 | 4;
-         t->DistanceFrom = &Child(scene, root, "Start", {0, 0, 0})->GetTransform();
-         t->TargetDistance = 5;
-         t->TotalReward = 100;
-         t->TimeDecay = 1;
-         return t;
-       }},
+      {"T00_Background", "background.bin", 1.0f, Courses::Background},
+      {"T01_FirstSteps", "first_steps.bin", 1.0f, Courses::FirstSteps},
+      {"T02_StayInLane", "stay_in_lane.bin", 1.5f, Courses::StayInLane},
+      {"T03_BumperRun", "bumper_run.bin", 1.5f, Courses::BumperRun},
+      {"T04_ThreeFlags", "three_flags.bin", 2.0f, Courses::ThreeFlags},
+      {"T05_FinishPad", "finish_pad.bin", 2.0f, Courses::FinishPad},
+      {"T06_LowGravity", "low_gravity.bin", 2.5f, Courses::LowGravity},
+      {"T07_UpTheRamp", "up_the_ramp.bin", 2.5f, Courses::UpTheRamp},
+      {"T08_RoundThePit", "round_the_pit.bin", 3.0f, Courses::RoundThePit},
   };
 }
 
@@ -72,8 +45,7 @@ std::string TemplateText(const Entry& e) {
   engine::Scene* scratch = engine::SceneManager::CreateScene("TaskAuthoring");
   auto* root = engine::GameObject::Create(e.file, scratch);
   root->SetConstructing(true);
-  Task* task = e.build(scratch, *root);
-  Course(*task);
+  e.build(scratch, *root);
   std::string text = ReadableJson(engine::SceneFile::Write({root}));
   engine::DestroyImmediate(root);
   engine::SceneManager::UnloadScene(scratch);
@@ -112,6 +84,8 @@ void AddTaskList(engine::Scene* scene, engine::GameObject& taskManager, engine::
   }
   engine::SceneManager::UnloadScene(scratch);
   Gameplay::Managers::DeriveTaskListFields(manager->StartingDate, manager->TasksData, codes, names);
+  // Time attack's endless levels, past the last task.
+  manager->EndlessTask.Template = kEndlessTemplate;
 
   auto* physics = engine::GameObject::Create("ScenePhysics", scene);
   physics->SetConstructing(true);

@@ -55,5 +55,37 @@ TEST(Random, AnEmptyRangeGivesItsLowEnd) {
   EXPECT_EQ(r.Range(3, 2), 3.0f);
 }
 
+TEST(Random, BoundedDrawsFollowTheirReferenceSequence) {
+  // Worked out by hand from the reference generator: r mod bound, skipping r < 2^32 mod bound.
+  Random r(5);
+  const uint32_t expected[] = {1, 0, 6, 7, 5, 4, 1, 3, 6, 1, 7, 0};
+  for (uint32_t e : expected) EXPECT_EQ(r.Below(8), e);
+  Random s(42, 54);
+  const uint32_t three[] = {0, 0, 2, 1, 1, 1, 2, 0, 0, 2, 0, 1};
+  for (uint32_t e : three) EXPECT_EQ(s.Below(3), e);
+}
+
+TEST(Random, ARejectedDrawIsSpentAndDrawnAgain) {
+  // Bound 2^31 + 1 rejects outputs below 2^31 - 1: seed 3 gives two kept outputs, then four
+  // rejected ones; the third bounded draw takes the seventh output.
+  Random r(3);
+  EXPECT_EQ(r.Below(0x80000001u), 0x23f0bf8bu);
+  EXPECT_EQ(r.Below(0x80000001u), 0x5cf68768u);
+  Random raw(3);
+  for (int i = 0; i < 6; ++i) raw.Next();
+  uint32_t seventh = raw.Next();
+  uint32_t third = r.Below(0x80000001u);
+  if (seventh >= 0x7fffffffu) EXPECT_EQ(third, seventh % 0x80000001u);
+  EXPECT_LT(third, 0x80000001u);
+}
+
+TEST(Random, BoundsOfZeroAndOneGiveZero) {
+  Random r(9);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(r.Below(0), 0u);
+    EXPECT_EQ(r.Below(1), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -39,15 +39,26 @@ STRIDEON_COMPONENT(Gauge, "TestGauge");
 
 class SceneFileLimitsTest : public test::EngineFixture {
  protected:
-  // The message of the one engine::Error the text must give (empty if it loads).
+  // The message of the one engine::Error the text must give (empty if it loads),
+  // the same whether the text is read straight into entries, as files load, or
+  // parsed into a JSON tree first.
   std::string LoadError(const std::string& text) {
-    try {
-      SceneFile::Build(SceneFile::Parse(text, "bad.json"), "bad.json", SceneManager::ActiveScene());
-    } catch (const Error& e) {
-      EXPECT_TRUE(SceneManager::AllObjects().empty()) << text;
-      return e.what();
-    }
-    return "";
+    auto attempt = [&](bool throughTree) -> std::string {
+      try {
+        if (throughTree)
+          SceneFile::Build(SceneFile::Parse(text, "bad.json"), "bad.json", SceneManager::ActiveScene());
+        else
+          SceneFile::Load(text, "bad.json", SceneManager::ActiveScene());
+      } catch (const Error& e) {
+        EXPECT_TRUE(SceneManager::AllObjects().empty()) << text;
+        return e.what();
+      }
+      Engine::Get().Reset();
+      return "";
+    };
+    const std::string loaded = attempt(false);
+    EXPECT_EQ(attempt(true), loaded) << text;
+    return loaded;
   }
 };
 

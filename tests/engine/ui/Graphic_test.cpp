@@ -2,14 +2,19 @@
 
 #include <cmath>
 
+#include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/BaseMeshEffect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasBatcher.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine::ui {
@@ -113,6 +118,45 @@ TEST_F(GraphicTest, BatchesMergeSameTextureAndGroupAlphaMultiplies) {
   EXPECT_EQ(list.vertices[4].color[3], 255);
   a.GetGameObject().SetActive(false);
   EXPECT_EQ(Draw().indices.size(), 6u);
+}
+
+TEST_F(GraphicTest, ImagesAndLabelsInTurnShareOneBatchEachSamplingItsOwnTexture) {
+  Add("Plain", {-200, 0}, {50, 50});
+  auto label = [&](const char* name, Vec2 pos) {
+    RectTransform& rt = RectTransform::Create(name, &canvas->GetRectTransform());
+    rt.SetAnchoredPosition(pos);
+    rt.SetSizeDelta({100, 40});
+    auto* t = rt.GetGameObject().AddComponent<Text>();
+    t->SetText("Ab");
+    return t;
+  };
+  Text* first = label("First", {-100, 0});
+  Add("Frame", {0, 0}, {50, 50}).SetSprite(LoadSprite("ui/ui.atlas.json#frame"));
+  label("Second", {100, 0});
+  Add("Circle", {200, 0}, {50, 50}).SetSprite(LoadSprite("ui/ui.atlas.json#circle"));
+  auto list = Draw();
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].indexCount, list.indices.size());
+  EXPECT_EQ(list.batches[0].texture, static_cast<const Texture*>(LoadSprite("ui/ui.atlas.json#frame")->texture.get()));
+  ASSERT_NE(first->MainTexture(), nullptr);
+  EXPECT_EQ(list.batches[0].glyphs, first->MainTexture());
+  // Each graphic's vertices sample what it draws with, in draw order: a plain quad, two
+  // glyph quads, the frame, two glyphs, the circle.
+  std::string sources;
+  for (const UiVertex& v : list.vertices) sources += char('0' + int(v.source));
+  EXPECT_EQ(sources, "2222" "11111111" "0000" "11111111" "0000");
+  // A picture of another texture between two of the atlas's cannot share their batch,
+  // and nothing is reordered around it.
+  auto* raw = RectTransform::Create("Raw", &canvas->GetRectTransform()).GetGameObject().AddComponent<RawImage>();
+  raw->SetTexture(std::make_shared<Texture2D>(::engine::Image(2, 2), false));
+  Add("Check", {0, 100}, {50, 50}).SetSprite(LoadSprite("ui/ui.atlas.json#check"));
+  list = Draw();
+  ASSERT_EQ(list.batches.size(), 3u);
+  EXPECT_EQ(list.batches[1].texture, raw->MainTexture());
+  EXPECT_EQ(list.batches[1].indexCount, 6u);
+  EXPECT_EQ(list.batches[2].texture, list.batches[0].texture);
+  for (size_t i = 1; i < list.batches.size(); ++i)
+    EXPECT_EQ(list.batches[i].firstIndex, list.batches[i - 1].firstIndex + list.batches[i - 1].indexCount);
 }
 
 TEST_F(GraphicTest, RectMaskCutsChildrenAtItsEdgeAndStencilMasksWrapThem) {

@@ -51,6 +51,13 @@ TEST_F(PuppetSceneWindowTest, TheFloorShowsItsGrid) {
   for (const char* scene : {"PuppetTest", "Game"}) {
     SCOPED_TRACE(scene);
     engine::SceneManager::LoadScene(scene);
+    if (std::string(scene) == "Game") {
+      // The game's floors are its tasks': a bare start loads the first once the manager wakes.
+      Shot("Game_waking.png");
+      auto* tm = Varnholt::Strideon::Gameplay::Managers::TaskManager::Instance();
+      ASSERT_NE(tm, nullptr);
+      tm->LoadTask(1);
+    }
     engine::Image img = Shot((std::string(scene) + "_floor.png").c_str());
     // Along a row of floor near the bottom of the view the brightness dips where lines
     // cross it: several dark runs, each a few pixels wide, on a plain ground.

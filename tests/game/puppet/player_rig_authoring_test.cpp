@@ -1,4 +1,4 @@
-// The player's rig tuning the puppet it steers: drives by part, spin limits, solver
+// The player's rig tuning the puppet it steers: drives by part, spin limits, angular drags, solver
 // iterations that survive the parts waking, friction; a part it has no drive for.
 #include <string>
 
@@ -14,7 +14,7 @@ using Varnholt::Strideon::Physics::BodyPart;
 
 class PlayerRigTuning : public PuppetWorld {};
 
-TEST_F(PlayerRigTuning, EveryPartGetsItsDriveSpinLimitIterationsAndTheSolesTheirFriction) {
+TEST_F(PlayerRigTuning, EveryPartGetsItsDriveSpinLimitDragIterationsAndTheSolesTheirFriction) {
   auto* floor = AddFloor();
   auto* character = SpawnPuppet();
   // A tuning unlike the shipped one, so that every value is seen to come from it.
@@ -25,6 +25,8 @@ TEST_F(PlayerRigTuning, EveryPartGetsItsDriveSpinLimitIterationsAndTheSolesTheir
   }
   t.maxAngularVelocity = 9.5f;
   t.footMaxAngularVelocity = 2.5f;
+  t.angularDrag = 0.7f;
+  t.footAngularDrag = 40.0f;
   t.solverIterations = 33;
   t.friction = 0.55f;
   ApplyLocomotionTuning(*character, floor, t);
@@ -34,6 +36,7 @@ TEST_F(PlayerRigTuning, EveryPartGetsItsDriveSpinLimitIterationsAndTheSolesTheir
     SCOPED_TRACE(part->Name);
     const bool foot = part->Name.rfind("Foot", 0) == 0;
     EXPECT_FLOAT_EQ(part->Body->MaxAngularVelocity(), foot ? t.footMaxAngularVelocity : t.maxAngularVelocity);
+    EXPECT_FLOAT_EQ(part->Body->AngularDrag(), foot ? t.footAngularDrag : t.angularDrag);
     EXPECT_EQ(part->Body->SolverIterations(), t.solverIterations);
     EXPECT_EQ(part->SolverIterations, t.solverIterations);
     if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {

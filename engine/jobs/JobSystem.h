@@ -1,0 +1,106 @@
+#pragma once
+// A pool of worker threads that runs jobs as soon as the jobs they depend on are done.
+//
+// A job is a single function, or a parallel job: a function over the index range
+// [0, count) cut into batches, each batch called once with its start and length on
+// whichever worker is free. Every job gets a handle; later jobs may name handles as
+// dependencies, and the main thread (or any thread that is not one of the pool's
+// workers) may wait for a handle with Complete. A job owns what its function holds
+// (capture by value): nothing of the caller is shared while it runs unless the caller
+// shares it. A job that throws is logged; it still counts as done, so its dependents
+// run and waits end.
+//
+// The pool is sized to the machine unless told otherwise. Changing the size, and
+// destroying the pool, first runs every job already scheduled (those still waiting
+// on dependencies too), so nothing pending is lost and no wait hangs.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine::jobs {
+
+namespace detail {
+struct JobState;
+}
+
+// The handle of a scheduled job; empty (default) counts as done.
+class JobHandle {
+ public:
+  JobHandle() = default;
+  bool Valid() const { return state_ != nullptr; }
+  // Whether the job has finished (true for an empty handle).
+  bool IsCompleted() const;
+
+ private:
+  friend class JobSystem;
+  explicit JobHandle(std::shared_ptr<detail::JobState> s) : state_(std::move(s)) {}
+  std::shared_ptr<detail::JobState> state_;
+};
+
+class JobSystem {
+ public:
+  using Job = std::function<void()>;
+  using BatchJob = std::function<void(int start, int count)>;
+
+  // Workers: 0 means one per hardware thread.
+  explicit JobSystem(int workers = 0);
+  ~JobSystem();
+  JobSystem(const JobSystem&) = delete;
+  JobSystem& operator=(const JobSystem&) = delete;
+
+  // The pool every engine system uses.
+  static JobSystem& Shared();
+  static int HardwareWorkers();
+
+  int WorkerCount() const;
+  // Runs what is scheduled, then restarts with `workers` threads (0: the machine's).
+  // Not from a job.
+  void SetWorkerCount(int workers);
+
+  // Any thread, also from a running job.
+  JobHandle Schedule(Job job, std::initializer_list<JobHandle> after = {});
+  JobHandle Schedule(Job job, const std::vector<JobHandle>& after);
+  // [0, count) in batches of `batch` indices (at least 1). A count of 0 runs nothing
+  // and completes once its dependencies have.
+  JobHandle ScheduleParallel(int count, int batch, BatchJob job, std::initializer_list<JobHandle> after = {});
+  JobHandle ScheduleParallel(int count, int batch, BatchJob job, const std::vector<JobHandle>& after);
+  // A handle that completes when all of `handles` have.
+  JobHandle Combine(const std::vector<JobHandle>& handles);
+
+  // Waits until the job is done. From a worker of this pool it would wait for itself
+  // or block a worker its job needs: refused with engine::Error.
+  void Complete(const JobHandle& handle);
+  // Waits until every job scheduled so far is done.
+  void CompleteAll();
+  bool OnWorkerThread() const;
+
+ private:
+  struct Task {
+    std::shared_ptr<detail::JobState> job;
+    int start = 0, count = 0;
+  };
+  JobHandle Add(std::shared_ptr<detail::JobState> state, const std::vector<JobHandle>& after);
+  // Under the lock: queues the batches of a job whose dependencies are done.
+  void Release(const std::shared_ptr<detail::JobState>& state);
+  // Under the lock: marks done and releases dependents.
+  void Finish(const std::shared_ptr<detail::JobState>& state);
+  void Start(int workers);
+  void Stop();
+  void Loop();
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::deque<Task> ready_;
+  std::vector<std::thread> threads_;
+  int unfinished_ = 0;  // jobs scheduled and not done
+  bool stopping_ = false;
+};
+
+}  // namespace engine::jobs

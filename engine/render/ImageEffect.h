@@ -1,0 +1,19 @@
+#pragma once
+// A component on a camera's object that takes the camera's finished image. While one is
+// enabled, the camera draws into a texture of its pixel size (the source) instead of its
+// target, and the effect writes the image that goes on to the destination (the camera's
+// target texture, or null for the screen), usually through Graphics::Blit. Several
+// effects on one camera run in component order, each writing the next one's source.
+// Headless the hooks run the same way, with the null renderer's textures, which hold no
+// pixels.
+namespace engine {
+
+class RenderTexture;
+
+class IImageEffect {
+ public:
+  virtual ~IImageEffect() = default;
+  virtual void OnRenderImage(RenderTexture& source, RenderTexture* destination) = 0;
+};
+
+}  // namespace engine

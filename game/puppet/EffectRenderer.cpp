@@ -1,0 +1,88 @@
+#include "game/puppet/EffectRenderer.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/GameObject.h"
+#include "engine/serial/FieldVisitor.h"
+
+STRIDEON_COMPONENT(Varnholt::Strideon::Resources::Scripts::EffectRenderer, "EffectRenderer");
+
+namespace Varnholt::Strideon::Resources::Scripts {
+
+using engine::Graphics;
+using engine::RenderTexture;
+
+namespace {
+void MaterialField(engine::FieldVisitor& v, const char* name, std::shared_ptr<engine::Material>& m) {
+  std::string key = m ? engine::RenderAssets::KeyOf(m) : std::string();
+  v.Field(name, key);
+  if (!v.Reading()) return;
+  try {
+    m = key.empty() ? nullptr : engine::RenderAssets::GetMaterial(key);
+  } catch (const engine::Error& e) {
+    throw engine::Error(v.Where() + " field '" + name + "': " + e.what());
+  }
+}
+}  // namespace
+
+void EffectRenderer::Visit(engine::FieldVisitor& v) {
+  MaterialField(v, "Material", Material);
+  v.Field("FluidCamera", FluidCamera);
+  v.Field("RenderFluid", RenderFluid);
+  MaterialField(v, "BlurMaterial", BlurMaterial);
+}
+
+void EffectRenderer::Awake() { ownCamera = GetComponent<engine::Camera>(); }
+
+void EffectRenderer::CreateTargets(int width, int height) {
+  fluidTexture = std::make_shared<RenderTexture>(width, height, 16);
+  fluidTexture->useMipmaps = true;
+  fluidTexture->name = "Fluid";
+  blurTexture = std::make_shared<RenderTexture>(width, height, 16);
+  blurTexture->useMipmaps = true;
+  blurTexture->name = "_Blur";
+  if (RenderFluid) {
+    FluidCamera->TargetTexture = fluidTexture;
+    Material->SetTexture("Fluid", fluidTexture);
+  }
+  BlurMaterial->SetTexture("_Blur", blurTexture);
+  OnRenderTextureReady.RaiseUnguarded();
+}
+
+void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destination) {
+  engine::Camera* own = ownCamera.Get();
+  const glm::ivec2 size = own ? own->PixelSize() : glm::ivec2(0);
+  const char* missing = !own                                ? "its camera"
+                        : RenderFluid && !FluidCamera       ? "FluidCamera"
+                        : RenderFluid && !Material          ? "Material"
+                        : !BlurMaterial                     ? "BlurMaterial"
+                                                            : nullptr;
+  if (missing) {
+    if (!warned_) {
+      engine::Log::Error("EffectRenderer on '" + GetGameObject().Name() + "' has no " + missing +
+                         ": the camera image is shown as it is");
+      warned_ = true;
+    }
+    Graphics::Blit(source, destination);
+    return;
+  }
+  if (size.x <= 0 || size.y <= 0) {
+    Graphics::Blit(source, destination);
+    return;
+  }
+  if (!fluidTexture || fluidTexture->Width() != size.x || fluidTexture->Height() != size.y)
+    CreateTargets(size.x, size.y);
+  if (RenderFluid) {
+    engine::Camera& fluid = *FluidCamera;
+    fluid.SetProjectionMatrix(own->ProjectionMatrix());
+    fluid.Render();
+    Graphics::Blit(source, blurTexture.get(), Material.get());
+  } else {
+    Graphics::Blit(source, blurTexture.get());
+  }
+  Graphics::Renderer().GenerateMips(*blurTexture);
+  Graphics::Blit(*blurTexture, destination);
+}
+
+}  // namespace Varnholt::Strideon::Resources::Scripts

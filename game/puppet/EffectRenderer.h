@@ -1,0 +1,56 @@
+#pragma once
+// The fluid effect on the main camera. In the camera's image hook, every frame: the fluid
+// camera (which sees only the fluid layer and does not draw on its own) draws with the
+// main camera's projection into the fluid texture; the compositing material lays that
+// texture ("Fluid") over the camera image into the blur texture; the blur texture's mips
+// are built (the interface's blur material samples it as "_Blur") and it goes to the
+// screen unchanged. With RenderFluid off the camera image goes into the blur texture as
+// it is.
+//
+// Both textures have the camera's pixel size; they are made on the first frame and again
+// whenever that size changes, and each time OnRenderTextureReady is raised (unguarded).
+// A camera of no pixels makes no texture and passes its image on; a missing FluidCamera
+// or Material (with RenderFluid on) or BlurMaterial is logged once and the camera image
+// is shown unchanged.
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Component.h"
+#include "engine/serial/ComponentRegistry.h"
+
+namespace Varnholt::Strideon::Resources::Scripts {
+
+class EffectRenderer : public engine::Component, public engine::IImageEffect {
+ public:
+  STRIDEON_COMPONENT_TYPE("EffectRenderer")
+
+  std::shared_ptr<engine::Material> Material;
+  engine::Ref<engine::Camera> FluidCamera;
+  bool RenderFluid = true;
+  std::shared_ptr<engine::Material> BlurMaterial;
+
+  static inline engine::Event<> OnRenderTextureReady;
+
+  void Visit(engine::FieldVisitor& v) override;
+  void Awake() override;
+  void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture* destination) override;
+  // New fluid and blur textures of `width` × `height`, bound to the materials.
+  void CreateTargets(int width, int height);
+
+  const std::shared_ptr<engine::RenderTexture>& FluidTexture() const { return fluidTexture; }
+  const std::shared_ptr<engine::RenderTexture>& BlurTexture() const { return blurTexture; }
+
+ private:
+  engine::Ref<engine::Camera> ownCamera;
+  std::shared_ptr<engine::RenderTexture> fluidTexture;
+  std::shared_ptr<engine::RenderTexture> blurTexture;
+  bool warned_ = false;
+};
+
+}  // namespace Varnholt::Strideon::Resources::Scripts

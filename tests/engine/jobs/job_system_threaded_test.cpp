@@ -1,0 +1,149 @@
+#include "engine/jobs/JobSystem.h"
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/math/Random.h"
+
+namespace engine::test {
+namespace {
+
+using namespace std::chrono_literals;
+using jobs::JobHandle;
+using jobs::JobSystem;
+
+// A random graph: each job sleeps a random while and depends on random earlier ones;
+// every job must start only after all of its dependencies have finished.
+TEST(JobSystem, RunsEachJobAfterItsDependenciesUnderRandomDelays) {
+  for (int workers : {1, 3, 8}) {
+    SCOPED_TRACE(workers);
+    JobSystem pool(workers);
+    Random random(static_cast<uint64_t>(workers));
+    constexpr int kJobs = 200;
+    std::vector<std::atomic<int>> finishedAt(kJobs);
+    std::atomic<int> clock{0};
+    std::vector<std::vector<int>> deps(kJobs);
+    std::vector<JobHandle> handles;
+    std::atomic<int> violations{0};
+    for (int i = 0; i < kJobs; ++i) {
+      std::vector<JobHandle> after;
+      for (int k = 0; k < 3 && i > 0; ++k) {
+        const int d = static_cast<int>(random.Next() % static_cast<uint32_t>(i));
+        deps[i].push_back(d);
+        after.push_back(handles[d]);
+      }
+      const int delayUs = static_cast<int>(random.Next() % 300);
+      const std::vector<int> mine = deps[i];
+      handles.push_back(pool.Schedule(
+          [&, i, mine, delayUs] {
+            for (int d : mine)
+              if (finishedAt[d].load() == 0) ++violations;
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs));
+            finishedAt[i] = ++clock;
+          },
+          after));
+    }
+    pool.Complete(handles.back());
+    pool.CompleteAll();
+    EXPECT_EQ(violations.load(), 0);
+    for (int i = 0; i < kJobs; ++i) EXPECT_GT(finishedAt[i].load(), 0) << i;
+  }
+}
+
+TEST(JobSystem, ParallelJobsCoverEachIndexOnceInTheirBatches) {
+  struct Case {
+    int count, batch;
+  };
+  const Case cases[] = {{0, 16}, {1, 16}, {1000, 1}, {1000, 64}, {1000, 999}, {1000, 1000}, {1000, 4096}, {65536, 2048}};
+  JobSystem pool(6);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + " in batches of " + std::to_string(c.batch));
+    std::vector<std::atomic<int>> hits(static_cast<size_t>(c.count));
+    std::atomic<int> oversized{0};
+    JobHandle h = pool.ScheduleParallel(c.count, c.batch, [&](int start, int count) {
+      if (count > c.batch || start % c.batch != 0) ++oversized;
+      for (int i = start; i < start + count; ++i) ++hits[static_cast<size_t>(i)];
+    });
+    pool.Complete(h);
+    EXPECT_TRUE(h.IsCompleted());
+    EXPECT_EQ(oversized.load(), 0);
+    for (int i = 0; i < c.count; ++i) ASSERT_EQ(hits[static_cast<size_t>(i)].load(), 1) << i;
+  }
+}
+
+TEST(JobSystem, AJobThatThrowsStillCompletesAndReleasesItsDependents) {
+  JobSystem pool(2);
+  std::atomic<bool> ran{false};
+  JobHandle bad = pool.Schedule([] { throw std::runtime_error("broken job"); });
+  JobHandle next = pool.Schedule([&] { ran = true; }, {bad});
+  pool.Complete(next);
+  EXPECT_TRUE(ran.load());
+}
+
+TEST(JobSystem, ShutdownWithJobsPendingRunsThemAndJoins) {
+  std::atomic<int> ran{0};
+  {
+    JobSystem pool(2);
+    JobHandle gate = pool.Schedule([&] {
+      std::this_thread::sleep_for(20ms);
+      ++ran;
+    });
+    for (int i = 0; i < 50; ++i) pool.Schedule([&] { ++ran; }, {gate});
+    pool.ScheduleParallel(100, 7, [&](int, int) { ++ran; }, {gate});
+    // The pool goes out of scope with nearly everything still waiting.
+  }
+  EXPECT_EQ(ran.load(), 1 + 50 + 15);
+}
+
+TEST(JobSystem, ResizingRunsWhatIsScheduledAndKeepsWorking) {
+  JobSystem pool(1);
+  std::atomic<int> ran{0};
+  for (int i = 0; i < 20; ++i) pool.Schedule([&] {
+      std::this_thread::sleep_for(100us);
+      ++ran;
+    });
+  pool.SetWorkerCount(4);
+  EXPECT_EQ(ran.load(), 20);
+  EXPECT_EQ(pool.WorkerCount(), 4);
+  pool.Complete(pool.Schedule([&] { ++ran; }));
+  EXPECT_EQ(ran.load(), 21);
+}
+
+TEST(JobSystem, JobsScheduledFromJobsAndFromManyThreadsAllRun) {
+  JobSystem pool(4);
+  std::atomic<int> ran{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 100; ++i)
+        pool.Schedule([&] {
+          ++ran;
+          pool.Schedule([&] { ++ran; });
+        });
+    });
+  for (auto& t : threads) t.join();
+  pool.CompleteAll();
+  EXPECT_EQ(ran.load(), 800);
+}
+
+TEST(JobSystem, AWaitFromOneOfItsOwnJobsIsRefused) {
+  JobSystem pool(2);
+  JobHandle slow = pool.Schedule([] { std::this_thread::sleep_for(5ms); });
+  std::atomic<bool> refused{false};
+  pool.Complete(pool.Schedule([&] {
+    try {
+      pool.Complete(slow);
+    } catch (const std::exception&) {
+      refused = true;
+    }
+  }));
+  EXPECT_TRUE(refused.load());
+}
+
+}  // namespace
+}  // namespace engine::test

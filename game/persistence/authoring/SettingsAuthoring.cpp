@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/SceneData.h"
+#include "game/input/authoring/UiPieces.h"
 #include "game/persistence/AndroidUtils.h"
 #include "game/persistence/ClipButtons.h"
 #include "game/persistence/DynamicResolution.h"
@@ -46,42 +47,21 @@ const Vec4 kRow{0.19f, 0.21f, 0.27f, 1};
 const Vec4 kAccent{0.3f, 0.55f, 0.95f, 1};
 const Vec4 kTextColor{0.93f, 0.94f, 0.96f, 1};
 
-std::string Sprite(const char* name) { return std::string("ui/ui.atlas.json#") + name; }
-
 // A node whose lower-left corner is at (x, y) of its parent's lower-left corner.
 RectTransform& Node(const char* name, RectTransform& parent, float x, float y, float w, float h) {
-  RectTransform& rt = RectTransform::Create(name, &parent);
-  rt.SetAnchors({0, 0}, {0, 0}, false);
-  rt.SetPivot({0, 0});
-  rt.SetAnchoredPosition({x, y});
-  rt.SetSizeDelta({w, h});
-  return rt;
+  return UiPieces::Place(name, &parent, {0, 0}, {0, 0}, {x, y}, {w, h});
 }
 
 RectTransform& Stretch(const char* name, RectTransform& parent, float inset = 0) {
-  RectTransform& rt = RectTransform::Create(name, &parent);
-  rt.SetAnchors({0, 0}, {1, 1}, false);
-  rt.SetSizeDelta({-2 * inset, -2 * inset});
-  rt.SetAnchoredPosition({0, 0});
-  return rt;
+  return UiPieces::Fill(name, &parent, inset);
 }
 
 engine::ui::Image& Img(RectTransform& rt, const char* sprite, Vec4 color, bool sliced = false) {
-  auto* img = rt.GetGameObject().AddComponent<engine::ui::Image>();
-  if (sprite) img->SetSprite(Sprite(sprite));
-  img->SetColor(color);
-  if (sliced) img->SetType(engine::ui::ImageType::Sliced);
-  return *img;
+  return UiPieces::Picture(rt, sprite, color, sliced ? engine::ui::ImageType::Sliced : engine::ui::ImageType::Simple);
 }
 
 engine::ui::Text& Label(RectTransform& rt, const std::string& text, int size, TextAnchor align) {
-  auto* t = rt.GetGameObject().AddComponent<engine::ui::Text>();
-  t->SetText(text);
-  t->SetFontSize(size);
-  t->SetColor(kTextColor);
-  t->SetAlignment(align);
-  t->RaycastTarget = false;
-  return *t;
+  return UiPieces::Caption(rt, text, size, kTextColor, align);
 }
 
 constexpr float kLabelX = 24, kControlX = 330, kControlW = 300, kValueX = 650, kRowH = 44;
@@ -132,12 +112,7 @@ engine::ui::Button& ToggleRow(RectTransform& panel, const char* name, const char
 }
 
 engine::ui::Button& SmallButton(RectTransform& parent, const char* name, const char* text, float x) {
-  RectTransform& rt = Node(name, parent, x, 0, 180, 40);
-  Img(rt, "frame", {0.28f, 0.32f, 0.42f, 1}, true);
-  auto* b = rt.GetGameObject().AddComponent<engine::ui::Button>();
-  b->TargetGraphic = rt.GetGameObject().GetComponent<engine::ui::Image>();
-  Label(Stretch("Label", rt), text, 20, TextAnchor::MiddleCenter);
-  return *b;
+  return UiPieces::LabelledButton(Node(name, parent, x, 0, 180, 40), text, 20, {0.28f, 0.32f, 0.42f, 1});
 }
 
 // The page: a canvas root with its SettingsManager, the blur layer behind the panel, the

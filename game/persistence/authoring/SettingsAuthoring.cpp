@@ -75,9 +75,9 @@ RectTransform& Row(RectTransform& panel, const char* name, const char* title, fl
 
 // A slider directly under its row, its value text at the right.
 engine::ui::Slider& SliderRow(RectTransform& panel, const char* name, const char* title, float y, float min,
-                              float max, bool whole, engine::ui::Text*& display) {
+                              float max, bool whole, engine::ui::Text*& display, float width = kControlW) {
   RectTransform& row = Row(panel, name, title, y);
-  RectTransform& rt = Node("Slider", row, kControlX, 12, kControlW, 20);
+  RectTransform& rt = Node("Slider", row, kControlX, 12, width, 20);
   Img(Stretch("Background", rt), "frame", {0.1f, 0.1f, 0.14f, 1}, true);  // takes the clicks along the bar
   RectTransform& fillArea = Stretch("FillArea", rt, 4);
   RectTransform& fill = Stretch("Fill", fillArea);
@@ -94,7 +94,8 @@ engine::ui::Slider& SliderRow(RectTransform& panel, const char* name, const char
   slider->SetRange(min, max);
   slider->SetWholeNumbers(whole);
   slider->SetValueWithoutNotify(min);
-  display = &Label(Node("Value", row, kValueX, 0, 130, kRowH), "", 20, TextAnchor::MiddleRight);
+  const float valueX = kControlX + width + 20;
+  display = &Label(Node("Value", row, valueX, 0, kValueX + 130 - valueX, kRowH), "", 20, TextAnchor::MiddleRight);
   return *slider;
 }
 
@@ -138,8 +139,16 @@ GameObject* BuildPage(engine::Scene* scene, bool shown) {
   engine::ui::Text* text = nullptr;
   float y = 552;
   const float step = kRowH + 6;
-  page->ResolutionSlider = &SliderRow(panel, "ResolutionRow", "Resolution", y, 0.2f, 1.0f, false, text);
+  page->ResolutionSlider = &SliderRow(panel, "ResolutionRow", "Resolution", y, 0.2f, 1.0f, false, text, 200);
   page->ResolutionDisplay = text;
+  {
+    // The multiplier takes effect through this button (or the next start).
+    RectTransform& row = static_cast<RectTransform&>(*page->ResolutionSlider->GetTransform().Parent());
+    static_cast<RectTransform&>(text->GetTransform()).SetSizeDelta({110, kRowH});
+    engine::ui::Button& apply =
+        UiPieces::LabelledButton(Node("Apply", row, 672, 4, 104, kRowH - 8), "Apply", 16, kAccent);
+    apply.OnClick.Persistent.push_back({engine::Ref<engine::Component>(page), "ApplyResolution", 0, false, 0, 0, ""});
+  }
   y -= step;
   page->FramerateSlider = &SliderRow(panel, "FramerateRow", "Frame rate", y, 30, 60, true, text);
   page->FramerateDisplay = text;

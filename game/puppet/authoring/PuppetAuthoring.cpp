@@ -226,6 +226,7 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
     go->SetActive(false);
     data->ActiveRootObjects.push_back(go);
   }
+  for (engine::Component* c : rig.onStart) data->OnStart.push_back(c);
   if (indicator) data->LoadingIndicator = engine::Ref<engine::GameObject>(indicator);
   // The game plays the task list.
   if (game) AddTaskList(scratch, *rig.taskManager, *sun, *data, active);

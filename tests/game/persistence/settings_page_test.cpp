@@ -262,6 +262,14 @@ TEST_F(SettingsPage, TextsOfVolumeFrameRateAndToggles) {
   page->ShadowsToggle->OnClick.Invoke();
   EXPECT_TRUE(engine::Graphics::Settings().shadows);
   EXPECT_EQ(TextOf(page->ShadowsDisplay), "Enabled");
+  ASSERT_TRUE(engine::Screen::FullScreen());
+  page->FullscreenToggle->OnClick.Invoke();
+  EXPECT_FALSE(engine::Screen::FullScreen());
+  EXPECT_EQ(TextOf(page->FullscreenDisplay), "Disabled");
+  EXPECT_EQ(Stored()["Fullscreen"], false);
+  touch->SetValue(1.25f);
+  EXPECT_FLOAT_EQ(SettingsManager::Current.TouchControlsScale, 1.25f);
+  EXPECT_EQ(TextOf(page->TouchControlsScaleDisplay), "125%");
 }
 
 TEST_F(SettingsPage, AStoredRateAboveTheDisplaysIsLoweredAndSaved) {
@@ -273,6 +281,16 @@ TEST_F(SettingsPage, AStoredRateAboveTheDisplaysIsLoweredAndSaved) {
   EXPECT_EQ(TextOf(page->FramerateDisplay), "60 FPS");
   EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
   EXPECT_FLOAT_EQ(framerate->MaxValue(), 60.0f);
+}
+
+TEST_F(SettingsPage, ADisplayWithoutARefreshRateCountsAsSixtyHertz) {
+  engine::DisplayModes::SetHeadless({1920, 1080, 0}, {{1920, 1080, 0}, {800, 600, 0}});
+  SettingsManager::ResetForTests();
+  MakePage();
+  Frames(1);
+  EXPECT_EQ(SettingsManager::Current.TargetFrameRate, 60);
+  EXPECT_FLOAT_EQ(framerate->MaxValue(), 60.0f);
+  EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
 }
 
 TEST_F(SettingsPage, FlippingVibrationSavesAtOnce) {

@@ -2,6 +2,8 @@
 // buttons and by injected device input for the rebindings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/prefs/Preferences.h"
 #include "engine/serial/SceneFile.h"
 #include "game/input/ControlsSettings.h"
@@ -165,6 +167,21 @@ TEST_F(ControlsPageTest, ClosingOrRebuildingMidRebindCancelsIt) {
   Frames(5, 0.05f);
   EXPECT_EQ(Walk().Binding(2).EffectivePath(), "");
   EXPECT_TRUE(Walk().Enabled());
+}
+
+// The preferences cannot be written (their folder's place is taken by a file): the
+// failure is logged and the new binding stays in effect.
+TEST_F(ControlsPageTest, AFailedWriteIsLoggedAndTheBindingStays) {
+  std::ofstream(TempDir() / "blocked") << "a file, not a folder";
+  engine::Preferences::SetPath((TempDir() / "blocked" / "preferences.json").string());
+  Open("FeetController/SingleButtonStep");
+  page->Rows()[0]->RebindButtons[0]->Press();
+  Key("k");
+  Frames(5, 0.05f);
+  engine::LogCapture log;
+  page->GetGameObject().SetActive(false);
+  EXPECT_TRUE(log.Contains("the input bindings could not be stored"));
+  EXPECT_EQ(Walk().Binding(0).EffectivePath(), "<Keyboard>/k");
 }
 
 TEST_F(ControlsPageTest, UnreadableOrForeignStoredBindingsStillOpenThePage) {

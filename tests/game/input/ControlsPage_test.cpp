@@ -100,6 +100,14 @@ TEST_F(ControlsPageTest, RebindingTakesAKeyAfterTheWaitAndNeverThePointer) {
   engine::InputSystem::Get().QueueStateEvent(*mouse, s);
   Frames(10, 0.05f);
   EXPECT_TRUE(row->Rebinding());
+  // Nor is what the virtual mouse writes: its left button, pressed and released.
+  for (float v : {1.0f, 0.0f}) {
+    engine::DeviceState written = mouse->CopyState();
+    written[mouse->LeftButton().Slot()] = Vec2(v, 0);
+    engine::InputSystem::Get().WriteState(*mouse, written);
+    Frames(6, 0.05f);
+  }
+  EXPECT_TRUE(row->Rebinding());
   engine::test::QueueControl(*keyboard, "k", 1);
   Frames(2, 0.05f);
   EXPECT_TRUE(row->Rebinding()) << "it waits 0.2 s for a better match";

@@ -10,6 +10,9 @@
 //   "passes"        how many times the task was passed
 //   "falls"         how many times the puppet fell (any walker: the player's, the menu's, the bench)
 //   "finite"        every body part's position and velocity were finite after every step
+//   "health"        the player's puppet's health at exit (null without one)
+//   "cuts"          joints of the puppet that broke (each part's cut once)
+//   "maxBloodParticles"  the most live particles on the fluid layer in any frame
 //   "steps"         physics steps taken
 //   "frames", "seconds"  frames run and simulated seconds
 // with a task (--task):
@@ -20,6 +23,8 @@
 //   "slotLoaded"    whether a stored record of it was loaded at the start
 //   "playTime"      the slot's play time as saved at the end, in seconds
 //   "saveStatus"    "ok", or what failed in writing the save file
+// and with a settings page in the scene:
+//   "settings"      the settings in effect at exit (app/SettingsReport.h)
 #include <string>
 
 #include "engine/core/Object.h"
@@ -60,6 +65,7 @@ class RunReport {
 
  private:
   bool CentreOfMass(engine::Vec3& out) const;
+  std::string HealthText() const;
   void Attach();
   Varnholt::Strideon::Physics::PuppetBodyParts* Parts() const;
   void CheckFinite();
@@ -70,6 +76,8 @@ class RunReport {
   bool benchFailed_ = false;
   engine::Ref<Varnholt::Strideon::Physics::PuppetBodyParts> parts_;
   int falls_ = 0;
+  int cuts_ = 0;
+  int maxBlood_ = 0;
   bool finite_ = true;
   bool attached_ = false;
   bool haveStart_ = false;

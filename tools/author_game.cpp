@@ -5,7 +5,10 @@
 // Until the game screen exists the scene holds a playable run of the puppet described
 // by FILE (default assets/puppet/Puppet.skeleton.json): the test scene's content with a
 // loading indicator, and the task list, whose templates it writes to
-// assets/templates/tasks/. Default output: assets/scenes/Game.json.
+// assets/templates/tasks/. Default output: assets/scenes/Game.json. The settings page
+// goes into the scene too (hidden, its settings applied at start), and beside it the
+// page's template (assets/templates/SettingsPage.json) and its test scene
+// (assets/scenes/SettingsTest.json).
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +16,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
+#include "game/persistence/authoring/SettingsAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/tasks/authoring/EndlessAuthoring.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
@@ -24,6 +28,18 @@ void Usage() {
       "usage: author_game [--description FILE] [--out FILE]\n"
       "  Writes the scene \"Game\" (default assets/scenes/Game.json): a playable run of the\n"
       "  puppet described by FILE (default assets/puppet/Puppet.skeleton.json).\n");
+}
+
+// The settings page's files, and the page added to the game scene's text.
+std::string WithSettingsPage(const std::string& gameScene, const std::string& description) {
+  namespace A = Varnholt::Strideon::Authoring;
+  const std::string page = engine::Assets::Path("templates/SettingsPage.json");
+  A::WriteAuthoredFile(page, A::AuthorSettingsPageTemplate());
+  std::printf("author_game: wrote %s\n", page.c_str());
+  const std::string test = engine::Assets::Path(engine::Assets::ScenePath("SettingsTest"));
+  A::WriteAuthoredFile(test, A::AuthorSettingsTestScene(description));
+  std::printf("author_game: wrote %s\n", test.c_str());
+  return A::AddSettingsPageToGame(gameScene);
 }
 
 }  // namespace
@@ -46,8 +62,8 @@ int main(int argc, char** argv) {
   }
   try {
     engine::Engine::Get().SetHeadless(true);
-    Varnholt::Strideon::Authoring::WriteAuthoredFile(out,
-                                                     Varnholt::Strideon::Authoring::AuthorGameScene(description));
+    Varnholt::Strideon::Authoring::WriteAuthoredFile(
+        out, WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description));
     std::printf("author_game: wrote %s\n", out.c_str());
     // The task templates beside the scene's assets.
     for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates()) {

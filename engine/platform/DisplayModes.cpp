@@ -51,7 +51,7 @@ std::vector<DisplayMode> DisplayModes::All() {
 int DisplayModes::HighestRefreshRate() {
   int best = 0;
   for (const DisplayMode& m : All()) best = std::max(best, m.refreshRate);
-  return std::max(best, 1);
+  return best > 0 ? best : kUnknownRefreshRate;
 }
 
 int DisplayModes::PreferredRefreshRate() { return S().preferred; }

@@ -21,8 +21,10 @@ class DisplayModes {
   static DisplayMode Desktop();
   // Every mode the main display reports (at least the desktop mode).
   static std::vector<DisplayMode> All();
-  // The highest refresh rate among All() (at least 1).
+  // The highest refresh rate among All(); a display that reports none (virtual ones
+  // report 0) counts as kUnknownRefreshRate.
   static int HighestRefreshRate();
+  static constexpr int kUnknownRefreshRate = 60;
 
   // The refresh rate the game would like; recorded only.
   static int PreferredRefreshRate();

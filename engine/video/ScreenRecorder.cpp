@@ -105,7 +105,17 @@ void ScreenRecorder::TakeReady(bool wait) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (!inFlight_.empty()) {
     ScreenPixels pixels;
+    {
+      // A picture's worth of memory already touched: no fresh pages to fault in.
+      std::lock_guard lock(mutex_);
+      if (!spare_.empty()) {
+        pixels = std::move(spare_.back());
+        spare_.pop_back();
+      }
+    }
     if (!r.TakeScreenRead(pixels)) {
+      std::lock_guard lock(mutex_);
+      spare_.push_back(std::move(pixels));
       if (!wait || std::chrono::steady_clock::now() > deadline) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
@@ -144,6 +154,10 @@ void ScreenRecorder::EncoderLoop() {
     const auto t0 = std::chrono::steady_clock::now();
     const bool ok = writer_.WriteFrame(p.rgba.data(), p.width, p.height, p.width * 4, p.bottomUp, item.first, error);
     encodeNanos_ += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
+    {
+      std::lock_guard lock(mutex_);
+      if (spare_.size() < kMaxQueued) spare_.push_back(std::move(item.second));
+    }
     if (ok) {
       ++encoded_;
     } else {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/Runtime.h"
 #include "engine/render/ScreenPixels.h"
@@ -84,6 +85,7 @@ class ScreenRecorder final : public ISystem {
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::pair<int64_t, ScreenPixels>> queue_;
+  std::vector<ScreenPixels> spare_;  // pictures the encoder is done with, their memory reused
   bool closing_ = false;
   bool failed_ = false;
   std::string failure_;

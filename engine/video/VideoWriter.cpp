@@ -119,7 +119,7 @@ bool VideoWriter::Open(const std::string& path, const Options& o, std::string& e
   I.codec->max_b_frames = 0;
   I.codec->thread_count = 1;
   if (I.encoder == "libx264") {
-    av_opt_set(I.codec->priv_data, "preset", "veryfast", 0);
+    av_opt_set(I.codec->priv_data, "preset", "ultrafast", 0);
     av_opt_set(I.codec->priv_data, "tune", "zerolatency", 0);
   }
   if (I.format->oformat->flags & AVFMT_GLOBALHEADER) I.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -174,7 +174,7 @@ bool VideoWriter::WriteFrame(const uint8_t* rgba, int width, int height, int str
   if (!I.sws || I.srcW != width || I.srcH != height) {
     sws_freeContext(I.sws);
     I.sws = sws_getContext(width, height, AV_PIX_FMT_RGBA, I.codec->width, I.codec->height, I.codec->pix_fmt,
-                           SWS_BILINEAR, nullptr, nullptr, nullptr);
+                           SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     I.srcW = width;
     I.srcH = height;
     if (!I.sws) {

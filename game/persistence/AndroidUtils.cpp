@@ -9,6 +9,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiEvent.h"
 #include "game/persistence/DesktopActivity.h"
 #include "game/persistence/Toast.h"
 
@@ -239,4 +240,22 @@ bool AndroidUtils::SendMessage(const std::string& objectName, const std::string&
   return false;
 }
 
+}  // namespace Varnholt::Strideon::Resources::Scripts
+
+namespace Varnholt::Strideon::Resources::Scripts {
+namespace {
+// The recorder's operations as the page's buttons call them.
+struct AndroidUtilsMethods {
+  AndroidUtilsMethods() {
+    using engine::ui::UiMethods;
+    auto on = [](void (AndroidUtils::*op)()) {
+      return [op](engine::Component& c, const engine::ui::EventArg&) { (static_cast<AndroidUtils&>(c).*op)(); };
+    };
+    UiMethods::Register("AndroidUtils", "PrepareRecorder", on(&AndroidUtils::PrepareRecorder));
+    UiMethods::Register("AndroidUtils", "StartRecording", on(&AndroidUtils::StartRecording));
+    UiMethods::Register("AndroidUtils", "StopRecording", on(&AndroidUtils::StopRecording));
+    UiMethods::Register("AndroidUtils", "SaveVideoToGallery", on(&AndroidUtils::SaveVideoToGallery));
+  }
+} gAndroidUtilsMethods;
+}  // namespace
 }  // namespace Varnholt::Strideon::Resources::Scripts

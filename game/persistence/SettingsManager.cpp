@@ -288,3 +288,15 @@ void SettingsManager::OnGhostOpacityChanged(float value) {
 }
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers
+
+namespace Varnholt::Strideon::Gameplay::Managers {
+namespace {
+struct SettingsMethods {
+  SettingsMethods() {
+    engine::ui::UiMethods::Register("SettingsManager", "ApplyResolution", [](engine::Component& c, const engine::ui::EventArg&) {
+      static_cast<SettingsManager&>(c).ApplyResolution();
+    });
+  }
+} gSettingsMethods;
+}  // namespace
+}  // namespace Varnholt::Strideon::Gameplay::Managers

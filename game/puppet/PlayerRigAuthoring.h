@@ -2,7 +2,8 @@
 // Scene data for steering a puppet in a test scene: what a run needs beside the puppet.
 //
 // Adds, as held (not yet woken) objects of `scene`: the ground layer on the floor (and a
-// floor large enough to walk on), the player's locomotion next to the puppet's Character
+// floor large enough to walk on), the player's locomotion, health, collision damage and
+// dismemberment next to the puppet's Character
 // with its facing frame, controls frame and four guides, the agent camera on a yaw-only rig
 // that carries the scene's camera (yaw 270: it looks at the puppet's right side, so the
 // walk button walks it to screen right), the task manager and the play flag. The puppet
@@ -29,6 +30,9 @@ struct PlayerRig {
   engine::GameObject* orientation = nullptr;  // the facing frame with its guides
   engine::GameObject* cameraRig = nullptr;    // carries the camera
   engine::GameObject* taskManager = nullptr;
+  // Components on the puppet that the scene's start-up calls OnStart on (damage and
+  // dismemberment, which need the player's locomotion).
+  std::vector<engine::Component*> onStart;
   // Root objects to switch on before the puppet, and after it, in order.
   std::vector<engine::GameObject*> BeforePuppet() const { return {orientation, cameraRig}; }
   std::vector<engine::GameObject*> AfterPuppet() const { return {taskManager}; }

@@ -275,6 +275,16 @@ TEST_F(SettingsPage, AStoredRateAboveTheDisplaysIsLoweredAndSaved) {
   EXPECT_FLOAT_EQ(framerate->MaxValue(), 60.0f);
 }
 
+TEST_F(SettingsPage, ADisplayWithoutARefreshRateCountsAsSixtyHertz) {
+  engine::DisplayModes::SetHeadless({1920, 1080, 0}, {{1920, 1080, 0}, {800, 600, 0}});
+  SettingsManager::ResetForTests();
+  MakePage();
+  Frames(1);
+  EXPECT_EQ(SettingsManager::Current.TargetFrameRate, 60);
+  EXPECT_FLOAT_EQ(framerate->MaxValue(), 60.0f);
+  EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+}
+
 TEST_F(SettingsPage, FlippingVibrationSavesAtOnce) {
   MakePage();
   Frames(1);

@@ -8,6 +8,7 @@
 #include "game/puppet/Character.h"
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/puppet/PuppetPoseControl.h"
+#include "game/persistence/authoring/SettingsAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "tests/support/EngineFixture.h"
 
@@ -36,7 +37,9 @@ TEST_F(PuppetTemplateTest, MeshesTemplateAndTestSceneAreUpToDateWithTheDescripti
   EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorTestScene(description) + "\n",
             Assets::ReadText(Assets::ScenePath("PuppetTest")))
       << "run build/author_puppet and commit its output";
-  EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorGameScene(description) + "\n",
+  // The game scene with what later authoring steps add to it (the settings page).
+  EXPECT_EQ(Varnholt::Strideon::Authoring::AddSettingsPageToGame(
+                Varnholt::Strideon::Authoring::AuthorGameScene(description)) + "\n",
             Assets::ReadText(Assets::ScenePath("Game")))
       << "run build/author_game and commit its output";
 }

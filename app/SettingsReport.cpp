@@ -1,0 +1,36 @@
+#include "app/SettingsReport.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/Audio.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Scene.h"
+#include "engine/time/Time.h"
+#include "game/persistence/DeviceFeedback.h"
+#include "game/persistence/DynamicResolution.h"
+#include "game/persistence/SettingsManager.h"
+
+namespace strideon::app {
+
+std::string SettingsReportFields() {
+  using Varnholt::Strideon::Gameplay::Managers::SettingsManager;
+  auto* page = engine::FindObjectOfType<SettingsManager>(true);
+  if (!page) return {};
+  nlohmann::ordered_json s;
+  s["volume"] = engine::audio::Audio::ListenerVolume();
+  s["shadows"] = engine::Graphics::Settings().shadows;
+  s["vibration"] = Varnholt::Strideon::IO::DeviceFeedback::Vibration();
+  s["targetFrameRate"] = engine::Time::TargetFrameRate();
+  s["resolution"] = {engine::Screen::Width(), engine::Screen::Height()};
+  s["fullScreen"] = engine::Screen::FullScreen();
+  s["dynamicResolution"] = Varnholt::Utils::DynamicResolution::IsEnabled();
+  s["touchControlsScale"] = SettingsManager::Current.TouchControlsScale;
+  s["ghostFresnelBias"] = nullptr;
+  if (!page->GhostRenderers.empty())
+    if (engine::MeshRenderer* r = page->GhostRenderers.front().Get())
+      if (auto m = r->SharedMaterial()) s["ghostFresnelBias"] = m->GetFloat(SettingsManager::kFresnelBias);
+  return ", \"settings\": " + s.dump();
+}
+
+}  // namespace strideon::app

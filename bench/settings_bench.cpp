@@ -1,0 +1,153 @@
+// The dynamic render scale holding a fill-heavy scene near its frame budget, and the
+// cost of recording a clip, both in a hidden 1280x720 window on Mesa's software
+// rasteriser. Each runs once (Iterations(1)): the figures are counters.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/platform/GraphicsWindow.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/video/ScreenRecorder.h"
+#include "game/persistence/DynamicResolution.h"
+
+namespace {
+
+using Varnholt::Utils::DynamicResolution;
+
+bool OpenWindow(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  engine::Engine::Get().Reset();
+  engine::Engine::Get().SetHeadless(false);
+  engine::WindowSettings ws;
+  ws.width = 1280;
+  ws.height = 720;
+  ws.hidden = true;
+  ws.vsync = false;
+  std::string error;
+  if (!engine::GraphicsWindow::Open(ws, &error)) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    return false;
+  }
+  engine::RenderSystem::Install();
+  auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
+  cam->ClearFlags = engine::ClearMode::SolidColor;
+  cam->BackgroundColor = {0.05f, 0.05f, 0.08f, 1};
+  return true;
+}
+
+void Close() {
+  engine::Engine::Get().Reset();
+  engine::Graphics::Reset();
+  DynamicResolution::ResetForTests();
+}
+
+// Blended quads over the whole screen: the cost is all fill, so it follows the scale.
+void Layers(int count) {
+  auto material = engine::Material::Create("Unlit/Transparent");
+  material->SetMainColor({0.2f, 0.4f, 0.9f, 0.04f});
+  for (int i = 0; i < count; ++i) {
+    auto* go = engine::GameObject::Create("Layer");
+    go->GetTransform().SetPosition({0, 0, 2.0f + 0.01f * i});
+    go->GetTransform().SetLocalScale(engine::Vec3(8.0f));
+    go->GetTransform().SetRotation(engine::math::LookRotation({0, 0, 1}));
+    auto* r = go->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(engine::primitives::Builtin("Quad"));
+    r->CastShadows = false;
+    r->SetSharedMaterial(material);
+  }
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
+// GPU times of `frames` frames (complete records only).
+std::vector<double> GpuTimes(int frames) {
+  std::vector<double> out;
+  uint64_t last = 0;
+  for (int i = 0; i < frames; ++i) {
+    engine::Engine::Get().RunFrame(1.0f / 60.0f);
+    engine::Graphics::CaptureFrameTimings();
+    engine::FrameTiming t;
+    engine::Graphics::GetLatestFrameTimings(1, &t);
+    if (t.cpuTimeFrameComplete >= t.cpuTimePresentCalled && t.cpuTimeFrameComplete != last && t.gpuFrameTime > 0) {
+      out.push_back(t.gpuFrameTime);
+      last = t.cpuTimeFrameComplete;
+    }
+  }
+  return out;
+}
+
+void DynamicResolutionHold(benchmark::State& state) {
+  if (!OpenWindow(state)) return;
+  const double budget = 1000.0 / 60.0;
+  // Enough layers for at least twice the budget at full scale.
+  int layers = 20;
+  double full = 0;
+  for (;;) {
+    Layers(layers);
+    full = Median(GpuTimes(20));
+    if (full >= 2.0 * budget || layers >= 2000) break;
+    layers *= 2;
+  }
+  engine::GameObject::Create("DynamicResolution")->AddComponent<DynamicResolution>();
+  DynamicResolution::SetTargetFramerate(60);
+  double held = 0;
+  for (auto _ : state) {
+    GpuTimes(300);  // settle
+    held = Median(GpuTimes(300));
+  }
+  state.counters["layers"] = layers;
+  state.counters["budgetMs"] = budget;
+  state.counters["fullScaleGpuMs"] = full;
+  state.counters["heldGpuMs"] = held;
+  state.counters["heldOverBudget"] = held / budget;
+  state.counters["fullOverBudget"] = full / budget;
+  state.counters["renderScale"] = DynamicResolution::RenderScale();
+  Close();
+}
+BENCHMARK(DynamicResolutionHold)->Iterations(1)->Unit(benchmark::kSecond);
+
+void ClipRecordFrame(benchmark::State& state) {
+  if (!OpenWindow(state)) return;
+  Layers(4);
+  const std::string path = (std::filesystem::temp_directory_path() / "strideon-bench-clip.mp4").string();
+  engine::video::ScreenRecorder recorder;
+  double mainMs = 0, encodeMs = 0, frames = 0;
+  for (auto _ : state) {
+    std::string error;
+    if (!recorder.Prepare({720, 405, 4898880, 30}, path, error) || !recorder.Start(error)) {
+      state.SkipWithError(error.c_str());
+      break;
+    }
+    for (int i = 0; i < 300; ++i) engine::Engine::Get().RunFrame(1.0f / 60.0f);
+    recorder.Stop(error);
+    frames = static_cast<double>(recorder.FramesEncoded());
+    mainMs = recorder.MainThreadSeconds() * 1000.0 / std::max<double>(1, static_cast<double>(recorder.FramesCaptured()));
+    encodeMs = recorder.EncodeSeconds() * 1000.0 / std::max(1.0, frames);
+  }
+  state.counters["framesEncoded"] = frames;
+  state.counters["mainThreadMsPerFrame"] = mainMs;
+  state.counters["encoderMsPerFrame"] = encodeMs;
+  state.SetLabel(recorder.EncoderName());
+  std::filesystem::remove(path);
+  Close();
+}
+BENCHMARK(ClipRecordFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

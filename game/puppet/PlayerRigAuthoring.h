@@ -86,10 +86,10 @@ struct LocomotionTuning {
   // Position of the right leg's guide in the facing frame (the left one is its mirror in
   // x). Well below the hips (0.65 m): a full lift takes the foot's goal 0.14 m above its
   // rest (0.5 m with the guides 0.3 m below the hips), so lifting the feet in turn steps in
-  // place instead of rocking the puppet backward (21 m in 20 s with the higher guides). A little behind the hips: the pushed-back foot
-  // of a walk step has room to push off. Only a little outside the hip joints (0.2 m): with
-  // the guides 0.39 m out the straight legs pressed the feet apart until the standing
-  // puppet did the splits after 40 s.
+  // place instead of rocking the puppet backward (21 m in 20 s with the higher guides). A
+  // little behind the hips: the pushed-back foot of a walk step has room to push off. Only
+  // a little outside the hip joints (0.2 m): with the guides 0.39 m out the straight legs
+  // pressed the feet apart until the standing puppet did the splits after 40 s.
   float legGuideX = 0.299708903f, legGuideY = 0.106314838f, legGuideZ = -0.649641871f;
 };
 

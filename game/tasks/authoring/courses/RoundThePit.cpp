@@ -15,7 +15,7 @@ Task* RoundThePit(engine::Scene* scene, engine::GameObject& root) {
   constexpr float kDepth = 2.5f, kFloorThickness = 3.0f;
   const Course::Area floor{-8, 8, -3, 19};
   const Course::Area pit{-4.5f, -1.0f, 4, 11};
-  const engine::Vec3 points[] = {{0.5f, 0, 4}, {0.5f, 0, 10}, {-2.5f, 0, 14}};
+  const engine::Vec3 points[] = {{0.5f, 0, 4}, {1.5f, 0, 10}, {-2.5f, 0, 14}};
   auto* t = root.AddComponent<Resources::Tasks::WaypointTask>();
   t->TaskCode = "T08_RoundThePit";
   t->TaskFullName = "Reach the three flags round the pit";

@@ -11,7 +11,7 @@ namespace Varnholt::Strideon::Authoring::Courses {
 // to reach next and the arrow ahead of the puppet points at it.
 Task* ThreeFlags(engine::Scene* scene, engine::GameObject& root) {
   constexpr float kRange = 1.5f;
-  const engine::Vec3 points[] = {{0, 0, 5}, {2.5f, 0, 10}, {0, 0, 15}};
+  const engine::Vec3 points[] = {{0.5f, 0, 5}, {3, 0, 10}, {1, 0, 15}};
   auto* t = root.AddComponent<Resources::Tasks::WaypointTask>();
   t->TaskCode = "T04_ThreeFlags";
   t->TaskFullName = "Reach the three flags in turn";

@@ -28,12 +28,14 @@ void AddSwitch(engine::Scene* scene, engine::GameObject& root, engine::Vec3 at, 
 }  // namespace
 
 // Up a gentle ramp to a flag on a raised platform. At the ramp's foot a purple band
-// softens the puppet's uprighting for the climb; another on the platform sets it back.
+// softens the puppet's uprighting, which lets the steps follow the slope (at full strength
+// the climb wanders); another on the platform sets it back.
 Task* UpTheRamp(engine::Scene* scene, engine::GameObject& root) {
   constexpr float kRise = 0.4f, kRampStart = 4.0f, kRampEnd = 10.0f, kPlatformEnd = 17.0f;
-  constexpr float kX0 = -4.5f, kX1 = 4.5f, kThickness = 0.4f;
+  constexpr float kX0 = -2.0f, kX1 = 7.0f, kThickness = 0.4f;
   constexpr float kWithin = 2.0f;
-  const engine::Vec3 goal{0, 0, 14.5f};
+  // Right of straight ahead: the walk drifts right, the more so on the slope.
+  const engine::Vec3 goal{2.5f, 0, 14.5f};
   auto* t = root.AddComponent<Resources::Tasks::DistanceToPointTask>();
   t->TaskCode = "T07_UpTheRamp";
   t->TaskFullName = "Walk up the ramp to the flag";
@@ -45,7 +47,7 @@ Task* UpTheRamp(engine::Scene* scene, engine::GameObject& root) {
   t->InitialAdjustmentForceMagnitude = 1.0f;
   t->TotalReward = 100;
   t->TimeDecay = 1;
-  const Course::Area floor{-7.5f, 7.5f, -3, 20};
+  const Course::Area floor{-5, 10, -3, 20};
   Course::AddCourse(scene, root, *t, floor);
 
   const float run = kRampEnd - kRampStart;

@@ -175,7 +175,7 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + (passes_ > 0 ? "true" : "false") +
          ", \"passes\": " + std::to_string(passes_) +
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
-         ", \"health\": " + HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
+         HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
          ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
          ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
          SettingsReportFields() + "}";
@@ -185,7 +185,8 @@ std::string RunReport::HealthText() const {
   GameAgentLocomotion* loco = loco_.Get();
   auto* c = loco ? loco->Character.Get() : nullptr;
   auto* health = c ? c->Health.Get() : nullptr;
-  return health ? Number(health->Health()) : "null";
+  // A scene without a puppet's health has no field for it.
+  return health ? ", \"health\": " + Number(health->Health()) : std::string();
 }
 
 void RunReport::SetTask(const std::string& code, float taskTime) {

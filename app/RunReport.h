@@ -65,6 +65,7 @@ class RunReport {
 
  private:
   bool CentreOfMass(engine::Vec3& out) const;
+  // ", \"health\": N" for a puppet with health, else nothing.
   std::string HealthText() const;
   void Attach();
   Varnholt::Strideon::Physics::PuppetBodyParts* Parts() const;

@@ -63,6 +63,8 @@ void Pass(benchmark::State& state, bool sweep) {
   JobSystem& jobs = JobSystem::Shared();
   const int want = workers > 0 ? workers : JobSystem::HardwareWorkers();
   if (jobs.WorkerCount() != want) jobs.SetWorkerCount(want);
+  // Exactly that many threads: the waiting main thread runs none of the jobs.
+  jobs.SetHelpWhileWaiting(false);
   Fluid f(n, set);
   CacheJob cache{f.keys.data(), &f.arrays};
   SortJob sort{f.keys.data(), &f.arrays, f.sorted.data()};
@@ -81,6 +83,7 @@ void Pass(benchmark::State& state, bool sweep) {
   // Time per particle per pass (printed with its unit, e.g. 300ns = 0.3 us).
   state.counters["per_particle"] =
       benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  jobs.SetHelpWhileWaiting(true);
   state.SetLabel(std::string(set == 0 ? "puddle" : "stream") + ", " + std::to_string(want) + " workers");
 }
 
@@ -94,22 +97,25 @@ void Sets(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
-// An empty chain: what scheduling four jobs and waiting for them costs.
+// An empty chain: what scheduling four jobs and waiting for them costs, with the waiting
+// thread running ready jobs itself (1, as the engine waits) or only sleeping (0).
 void JobChainEmpty(benchmark::State& state) {
   JobSystem& jobs = JobSystem::Shared();
   const int want = JobSystem::HardwareWorkers();
   if (jobs.WorkerCount() != want) jobs.SetWorkerCount(want);
+  jobs.SetHelpWhileWaiting(state.range(0) != 0);
   for (auto _ : state) {
     JobHandle c = jobs.ScheduleParallel(0, 2048, [](int, int) {});
     JobHandle s = jobs.Schedule([] {}, {c});
     JobHandle co = jobs.ScheduleParallel(0, 1024, [](int, int) {}, {s});
     jobs.Complete(jobs.Schedule([] {}, {co}));
   }
-  state.SetLabel(std::to_string(want) + " workers");
+  jobs.SetHelpWhileWaiting(true);
+  state.SetLabel(std::to_string(want) + " workers" + (state.range(0) ? ", the waiter helps" : ""));
 }
 
 }  // namespace
 
 BENCHMARK(SelfCollision)->Apply(Sets);
 BENCHMARK(SelfCollisionBruteForce)->Apply(Sets)->Iterations(2);
-BENCHMARK(JobChainEmpty)->UseRealTime();
+BENCHMARK(JobChainEmpty)->Arg(0)->Arg(1)->UseRealTime();

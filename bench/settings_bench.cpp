@@ -22,6 +22,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/video/ScreenRecorder.h"
 #include "game/persistence/DynamicResolution.h"
+#include "tests/support/FillLayers.h"
 
 namespace {
 
@@ -54,22 +55,6 @@ void Close() {
   DynamicResolution::ResetForTests();
 }
 
-// Blended quads over the whole screen: the cost is all fill, so it follows the scale.
-void Layers(int count) {
-  auto material = engine::Material::Create("Unlit/Transparent");
-  material->SetMainColor({0.2f, 0.4f, 0.9f, 0.04f});
-  for (int i = 0; i < count; ++i) {
-    auto* go = engine::GameObject::Create("Layer");
-    go->GetTransform().SetPosition({0, 0, 2.0f + 0.01f * i});
-    go->GetTransform().SetLocalScale(engine::Vec3(8.0f));
-    go->GetTransform().SetRotation(engine::math::LookRotation({0, 0, 1}));
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->SetMesh(engine::primitives::Builtin("Quad"));
-    r->CastShadows = false;
-    r->SetSharedMaterial(material);
-  }
-}
-
 double Median(std::vector<double> v) {
   if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
@@ -100,7 +85,7 @@ void DynamicResolutionHold(benchmark::State& state) {
   int layers = 20;
   double full = 0;
   for (;;) {
-    Layers(layers);
+    engine::test::AddFillLayers(layers, 0.04f);
     full = Median(GpuTimes(20));
     if (full >= 2.0 * budget || layers >= 2000) break;
     layers *= 2;
@@ -125,7 +110,7 @@ BENCHMARK(DynamicResolutionHold)->Iterations(1)->Unit(benchmark::kSecond);
 
 void ClipRecordFrame(benchmark::State& state) {
   if (!OpenWindow(state)) return;
-  Layers(4);
+  engine::test::AddFillLayers(4, 0.04f);
   const std::string path = (std::filesystem::temp_directory_path() / "strideon-bench-clip.mp4").string();
   engine::video::ScreenRecorder recorder;
   double mainMs = 0, encodeMs = 0, frames = 0;

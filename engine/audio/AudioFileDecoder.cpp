@@ -15,11 +15,7 @@ extern "C" {
 namespace engine::audio {
 namespace {
 
-std::string AvError(int code) {
-  char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buffer, sizeof buffer);
-  return buffer;
-}
+std::string AvError(int code) { return FfmpegError(code); }
 
 struct FormatCloser {
   void operator()(AVFormatContext* c) const { avformat_close_input(&c); }

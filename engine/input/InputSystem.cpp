@@ -268,12 +268,17 @@ void InputSystem::ReevaluateActions() {
 
 std::vector<InputControl*> InputSystem::FindControls(std::string_view path) const {
   std::vector<InputControl*> out;
+  FindControls(path, out);
+  return out;
+}
+
+void InputSystem::FindControls(std::string_view path, std::vector<InputControl*>& out) const {
+  out.clear();
   ControlPath p = ControlPath::Parse(path);
-  if (!p.valid) return out;
+  if (!p.valid) return;
   for (const auto& d : devices_)
     if (p.MatchesDevice(*d))
       if (InputControl* c = d->FindControl(p.control)) out.push_back(c);
-  return out;
 }
 
 void InputSystem::RegisterEnabledAction(InputAction* action) {

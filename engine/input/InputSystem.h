@@ -94,6 +94,8 @@ class InputSystem {
 
   // Every control that a binding path names, over all devices ("<Gamepad>/leftStick").
   std::vector<InputControl*> FindControls(std::string_view path) const;
+  // The same into `out` (emptied first), which keeps its storage for the next call.
+  void FindControls(std::string_view path, std::vector<InputControl*>& out) const;
   // Changes whenever a device is added or removed.
   uint64_t DeviceVersion() const { return deviceVersion_; }
 

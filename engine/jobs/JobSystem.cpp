@@ -99,8 +99,10 @@ JobHandle JobSystem::ScheduleParallel(int count, int batch, BatchJob job, const 
 JobHandle JobSystem::Combine(const std::vector<JobHandle>& handles) { return Schedule(Job{}, handles); }
 
 JobHandle JobSystem::Add(std::shared_ptr<detail::JobState> s, const std::vector<JobHandle>& after) {
+  size_t queued = 0;
   {
     std::lock_guard lock(mutex_);
+    const size_t before = ready_.size();
     ++unfinished_;
     for (const JobHandle& h : after) {
       // A dependency's done flag is set under the lock, so this test is exact.
@@ -109,8 +111,12 @@ JobHandle JobSystem::Add(std::shared_ptr<detail::JobState> s, const std::vector<
       h.state_->dependents.push_back(s);
     }
     if (s->waitingOn == 0) Release(s);
+    queued = ready_.size() - before;
   }
-  wake_.notify_all();
+  // As many workers as there are new tasks; a waiting thread may take one too.
+  if (queued == 1) wake_.notify_one();
+  else if (queued > 1) wake_.notify_all();
+  if (queued > 0) done_.notify_all();
   return JobHandle(s);
 }
 
@@ -139,7 +145,27 @@ void JobSystem::Finish(const std::shared_ptr<detail::JobState>& s) {
     if (--d->waitingOn == 0) Release(d);
   s->dependents.clear();
   --unfinished_;
+  // Waiters wake for a finished job and for new work they may run.
   done_.notify_all();
+}
+
+void JobSystem::RunFront(std::unique_lock<std::mutex>& lock) {
+  Task t = std::move(ready_.front());
+  ready_.pop_front();
+  lock.unlock();
+  try {
+    if (t.job->batches) t.job->batches(t.start, t.count);
+    else if (t.job->single) t.job->single();
+  } catch (const std::exception& e) {
+    Log::Exception(e);
+  } catch (...) {
+    Log::Error("a job failed with an unknown exception");
+  }
+  lock.lock();
+  const size_t before = ready_.size();
+  if (--t.job->tasksLeft == 0) Finish(t.job);
+  if (ready_.size() > before + 1) wake_.notify_all();
+  else if (ready_.size() > before) wake_.notify_one();
 }
 
 void JobSystem::Loop() {
@@ -148,22 +174,15 @@ void JobSystem::Loop() {
   for (;;) {
     wake_.wait(lock, [&] { return stopping_ || !ready_.empty(); });
     if (ready_.empty()) return;  // stopping, nothing left
-    Task t = std::move(ready_.front());
-    ready_.pop_front();
-    lock.unlock();
-    try {
-      if (t.job->batches) t.job->batches(t.start, t.count);
-      else if (t.job->single) t.job->single();
-    } catch (const std::exception& e) {
-      Log::Exception(e);
-    } catch (...) {
-      Log::Error("a job failed with an unknown exception");
-    }
-    lock.lock();
-    const size_t before = ready_.size();
-    if (--t.job->tasksLeft == 0) Finish(t.job);
-    if (ready_.size() > before + 1) wake_.notify_all();
-    else if (ready_.size() > before) wake_.notify_one();
+    RunFront(lock);
+  }
+}
+
+// The waiting thread runs jobs that are ready instead of sleeping while a worker wakes up.
+void JobSystem::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+  while (!done()) {
+    if (helpWhileWaiting_ && !ready_.empty()) RunFront(lock);
+    else done_.wait(lock, [&] { return done() || (helpWhileWaiting_ && !ready_.empty()); });
   }
 }
 
@@ -171,13 +190,18 @@ void JobSystem::Complete(const JobHandle& h) {
   if (!h.state_ || h.IsCompleted()) return;
   if (OnWorkerThread()) throw Error("a job cannot wait for another job of its pool");
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return h.state_->done.load(std::memory_order_relaxed); });
+  WaitFor(lock, [&] { return h.state_->done.load(std::memory_order_relaxed); });
 }
 
 void JobSystem::CompleteAll() {
   if (OnWorkerThread()) throw Error("a job cannot wait for its own pool");
   std::unique_lock lock(mutex_);
-  done_.wait(lock, [&] { return unfinished_ == 0; });
+  WaitFor(lock, [&] { return unfinished_ == 0; });
+}
+
+void JobSystem::SetHelpWhileWaiting(bool on) {
+  std::lock_guard lock(mutex_);
+  helpWhileWaiting_ = on;
 }
 
 }  // namespace engine::jobs

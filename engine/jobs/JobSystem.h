@@ -73,12 +73,16 @@ class JobSystem {
   // A handle that completes when all of `handles` have.
   JobHandle Combine(const std::vector<JobHandle>& handles);
 
-  // Waits until the job is done. From a worker of this pool it would wait for itself
-  // or block a worker its job needs: refused with engine::Error.
+  // Waits until the job is done, running jobs that are ready meanwhile on the calling
+  // thread (unless SetHelpWhileWaiting(false)). From a worker of this pool it would wait
+  // for itself or block a worker its job needs: refused with engine::Error.
   void Complete(const JobHandle& handle);
   // Waits until every job scheduled so far is done.
   void CompleteAll();
   bool OnWorkerThread() const;
+  // Off: a waiting thread only sleeps, so exactly WorkerCount() threads run jobs
+  // (benchmarks of a worker count).
+  void SetHelpWhileWaiting(bool on);
 
  private:
   struct Task {
@@ -93,6 +97,9 @@ class JobSystem {
   void Start(int workers);
   void Stop();
   void Loop();
+  // Under the lock: runs the first ready task (unlocking while it runs).
+  void RunFront(std::unique_lock<std::mutex>& lock);
+  void WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
@@ -101,6 +108,7 @@ class JobSystem {
   std::vector<std::thread> threads_;
   int unfinished_ = 0;  // jobs scheduled and not done
   bool stopping_ = false;
+  bool helpWhileWaiting_ = true;
 };
 
 }  // namespace engine::jobs

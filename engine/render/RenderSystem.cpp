@@ -32,12 +32,38 @@ RenderScene RenderSystem::BuildScene() {
   return scene;
 }
 
+namespace {
+
+// The UI draw lists of frames drawn, kept for the lists of the next ones.
+std::vector<UiDrawList>& SpareUiLists() {
+  static std::vector<UiDrawList> spare;
+  return spare;
+}
+
+void KeepUiLists(std::vector<UiDrawList>& lists) {
+  constexpr size_t kMostKept = 64;
+  std::vector<UiDrawList>& spare = SpareUiLists();
+  for (UiDrawList& l : lists)
+    if (spare.size() < kMostKept) spare.push_back(std::move(l));
+  lists.clear();
+}
+
+}  // namespace
+
+UiDrawList RenderSystem::TakeUiList() {
+  std::vector<UiDrawList>& spare = SpareUiLists();
+  if (spare.empty()) return UiDrawList{};
+  UiDrawList l = std::move(spare.back());
+  spare.pop_back();
+  return l;
+}
+
 void RenderSystem::BuildScene(RenderScene& scene) {
   // The lists keep their storage.
   std::vector<DrawItem> items = std::move(scene.items);
   std::vector<UiDrawList> ui = std::move(scene.ui);
   items.clear();
-  ui.clear();
+  KeepUiLists(ui);
   scene = RenderScene{};
   scene.items = std::move(items);
   scene.ui = std::move(ui);
@@ -179,6 +205,7 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   for (Camera* c : cameras) c->ClearLines();
   if (present) r.Present();
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
+  KeepUiLists(scene.ui);
   scene.items.swap(*items);
   scene.ui.swap(*ui);
 }

@@ -27,6 +27,9 @@ class RenderSystem : public ISystem {
   // once per process, called in the order added.
   using Contributor = void (*)(RenderScene&);
   static void AddContributor(Contributor fn);
+  // A UI draw list for a contributor to fill: one of an earlier frame, whose
+  // vectors keep their storage (their contents are the filler's to clear).
+  static UiDrawList TakeUiList();
 
   // Adds the process's render system to the engine once (again after Engine::Reset).
   static void Install();

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScratchVectors.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
 
@@ -169,10 +170,12 @@ void Finish(uint64_t id) {
 
 void RunPhase(bool endOfFrame) {
   auto& s = S();
-  std::vector<uint64_t> ids;
-  ids.reserve(s.routines.size());
-  for (auto& [id, r] : s.routines) ids.push_back(id);
-  for (uint64_t id : ids) {
+  // A snapshot of the ids, in storage kept from frame to frame.
+  static ScratchVectors<uint64_t> pool;
+  ScratchVectors<uint64_t>::Loan ids(pool);
+  ids->reserve(s.routines.size());
+  for (auto& [id, r] : s.routines) ids->push_back(id);
+  for (uint64_t id : *ids) {
     auto it = s.routines.find(id);
     if (it == s.routines.end()) continue;
     Running& r = it->second;

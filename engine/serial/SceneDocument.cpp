@@ -1,6 +1,5 @@
 #include "engine/serial/SceneDocument.h"
 
-#include <cstring>
 #include <string_view>
 #include <vector>
 

@@ -101,6 +101,16 @@ void ClipTriangle(const UiVertex (&tri)[3], const Rect& clip, std::vector<UiVert
 
 UiDrawList BatchCanvas(const CanvasWalk& walk) {
   UiDrawList list;
+  BatchCanvas(walk, list);
+  return list;
+}
+
+void BatchCanvas(const CanvasWalk& walk, UiDrawList& list) {
+  list.space = UiSpace::Overlay;
+  list.cameraId = 0;
+  list.vertices.clear();
+  list.indices.clear();
+  list.batches.clear();
   Canvas& canvas = *walk.canvas;
   Canvas* root = canvas.RootCanvas();
   switch (canvas.EffectiveMode()) {
@@ -201,7 +211,6 @@ UiDrawList BatchCanvas(const CanvasWalk& walk) {
     }
     Append(list, key, source, glyphs ? ranges->front().texture : g->MainTexture(), firstIndex, count);
   }
-  return list;
 }
 
 }  // namespace engine::ui

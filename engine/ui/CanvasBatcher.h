@@ -9,6 +9,8 @@
 namespace engine::ui {
 
 UiDrawList BatchCanvas(const CanvasWalk& walk);
+// The same into `list`, whose vectors are emptied and keep their storage.
+void BatchCanvas(const CanvasWalk& walk, UiDrawList& list);
 
 // The part of a triangle inside a rectangle (in the vertices' x and y), as a
 // fan appended to `out` (vertices) and `indices`.

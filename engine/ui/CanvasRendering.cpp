@@ -14,7 +14,10 @@ void Contribute(RenderScene& scene) {
   Canvas::UpdateAll();
   static std::vector<CanvasWalk> walks;  // kept from frame to frame with their storage
   WalkAllCanvases(walks);
-  for (const CanvasWalk& walk : walks) scene.ui.push_back(BatchCanvas(walk));
+  for (const CanvasWalk& walk : walks) {
+    scene.ui.push_back(RenderSystem::TakeUiList());
+    BatchCanvas(walk, scene.ui.back());
+  }
 }
 
 struct Registrar {

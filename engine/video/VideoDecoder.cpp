@@ -14,11 +14,7 @@ extern "C" {
 namespace engine::video {
 namespace {
 
-std::string AvError(int code) {
-  char buffer[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, buffer, sizeof buffer);
-  return buffer;
-}
+std::string AvError(int code) { return audio::FfmpegError(code); }
 
 // Opens the container and finds the video stream; fills info. The caller
 // owns *format afterwards (also on failure, when it is non-null).

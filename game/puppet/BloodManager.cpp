@@ -40,7 +40,9 @@ GameObject* Spawn(const std::string& name, engine::ParticleSystem*& system) {
   return copy;
 }
 
-bool Alive(const Ref<ParticleSystem>& system) { return system && system->ParticleCount() > 0; }
+// Live particles, or still emitting: a splash copy that has not had its first update yet
+// (its burst still to come) counts as alive.
+bool Alive(const Ref<ParticleSystem>& system) { return system && system->IsAlive(); }
 
 engine::Routine BleedRoutine(Ref<BodyPart> part, Ref<GameObject> copy, Ref<ParticleSystem> system, float strength) {
   BodyPart* p = part.Get();

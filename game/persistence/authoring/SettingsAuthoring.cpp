@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/SceneData.h"
+#include "game/input/authoring/UiPieces.h"
 #include "game/persistence/AndroidUtils.h"
 #include "game/persistence/ClipButtons.h"
 #include "game/persistence/DynamicResolution.h"
@@ -46,42 +47,21 @@ const Vec4 kRow{0.19f, 0.21f, 0.27f, 1};
 const Vec4 kAccent{0.3f, 0.55f, 0.95f, 1};
 const Vec4 kTextColor{0.93f, 0.94f, 0.96f, 1};
 
-std::string Sprite(const char* name) { return std::string("ui/ui.atlas.json#") + name; }
-
 // A node whose lower-left corner is at (x, y) of its parent's lower-left corner.
 RectTransform& Node(const char* name, RectTransform& parent, float x, float y, float w, float h) {
-  RectTransform& rt = RectTransform::Create(name, &parent);
-  rt.SetAnchors({0, 0}, {0, 0}, false);
-  rt.SetPivot({0, 0});
-  rt.SetAnchoredPosition({x, y});
-  rt.SetSizeDelta({w, h});
-  return rt;
+  return UiPieces::Place(name, &parent, {0, 0}, {0, 0}, {x, y}, {w, h});
 }
 
 RectTransform& Stretch(const char* name, RectTransform& parent, float inset = 0) {
-  RectTransform& rt = RectTransform::Create(name, &parent);
-  rt.SetAnchors({0, 0}, {1, 1}, false);
-  rt.SetSizeDelta({-2 * inset, -2 * inset});
-  rt.SetAnchoredPosition({0, 0});
-  return rt;
+  return UiPieces::Fill(name, &parent, inset);
 }
 
 engine::ui::Image& Img(RectTransform& rt, const char* sprite, Vec4 color, bool sliced = false) {
-  auto* img = rt.GetGameObject().AddComponent<engine::ui::Image>();
-  if (sprite) img->SetSprite(Sprite(sprite));
-  img->SetColor(color);
-  if (sliced) img->SetType(engine::ui::ImageType::Sliced);
-  return *img;
+  return UiPieces::Picture(rt, sprite, color, sliced ? engine::ui::ImageType::Sliced : engine::ui::ImageType::Simple);
 }
 
 engine::ui::Text& Label(RectTransform& rt, const std::string& text, int size, TextAnchor align) {
-  auto* t = rt.GetGameObject().AddComponent<engine::ui::Text>();
-  t->SetText(text);
-  t->SetFontSize(size);
-  t->SetColor(kTextColor);
-  t->SetAlignment(align);
-  t->RaycastTarget = false;
-  return *t;
+  return UiPieces::Caption(rt, text, size, kTextColor, align);
 }
 
 constexpr float kLabelX = 24, kControlX = 330, kControlW = 300, kValueX = 650, kRowH = 44;
@@ -95,9 +75,9 @@ RectTransform& Row(RectTransform& panel, const char* name, const char* title, fl
 
 // A slider directly under its row, its value text at the right.
 engine::ui::Slider& SliderRow(RectTransform& panel, const char* name, const char* title, float y, float min,
-                              float max, bool whole, engine::ui::Text*& display) {
+                              float max, bool whole, engine::ui::Text*& display, float width = kControlW) {
   RectTransform& row = Row(panel, name, title, y);
-  RectTransform& rt = Node("Slider", row, kControlX, 12, kControlW, 20);
+  RectTransform& rt = Node("Slider", row, kControlX, 12, width, 20);
   Img(Stretch("Background", rt), "frame", {0.1f, 0.1f, 0.14f, 1}, true);  // takes the clicks along the bar
   RectTransform& fillArea = Stretch("FillArea", rt, 4);
   RectTransform& fill = Stretch("Fill", fillArea);
@@ -114,7 +94,8 @@ engine::ui::Slider& SliderRow(RectTransform& panel, const char* name, const char
   slider->SetRange(min, max);
   slider->SetWholeNumbers(whole);
   slider->SetValueWithoutNotify(min);
-  display = &Label(Node("Value", row, kValueX, 0, 130, kRowH), "", 20, TextAnchor::MiddleRight);
+  const float valueX = kControlX + width + 20;
+  display = &Label(Node("Value", row, valueX, 0, kValueX + 130 - valueX, kRowH), "", 20, TextAnchor::MiddleRight);
   return *slider;
 }
 
@@ -132,12 +113,7 @@ engine::ui::Button& ToggleRow(RectTransform& panel, const char* name, const char
 }
 
 engine::ui::Button& SmallButton(RectTransform& parent, const char* name, const char* text, float x) {
-  RectTransform& rt = Node(name, parent, x, 0, 180, 40);
-  Img(rt, "frame", {0.28f, 0.32f, 0.42f, 1}, true);
-  auto* b = rt.GetGameObject().AddComponent<engine::ui::Button>();
-  b->TargetGraphic = rt.GetGameObject().GetComponent<engine::ui::Image>();
-  Label(Stretch("Label", rt), text, 20, TextAnchor::MiddleCenter);
-  return *b;
+  return UiPieces::LabelledButton(Node(name, parent, x, 0, 180, 40), text, 20, {0.28f, 0.32f, 0.42f, 1});
 }
 
 // The page: a canvas root with its SettingsManager, the blur layer behind the panel, the
@@ -163,8 +139,16 @@ GameObject* BuildPage(engine::Scene* scene, bool shown) {
   engine::ui::Text* text = nullptr;
   float y = 552;
   const float step = kRowH + 6;
-  page->ResolutionSlider = &SliderRow(panel, "ResolutionRow", "Resolution", y, 0.2f, 1.0f, false, text);
+  page->ResolutionSlider = &SliderRow(panel, "ResolutionRow", "Resolution", y, 0.2f, 1.0f, false, text, 200);
   page->ResolutionDisplay = text;
+  {
+    // The multiplier takes effect through this button (or the next start).
+    RectTransform& row = static_cast<RectTransform&>(*page->ResolutionSlider->GetTransform().Parent());
+    static_cast<RectTransform&>(text->GetTransform()).SetSizeDelta({110, kRowH});
+    engine::ui::Button& apply =
+        UiPieces::LabelledButton(Node("Apply", row, 672, 4, 104, kRowH - 8), "Apply", 16, kAccent);
+    apply.OnClick.Persistent.push_back({engine::Ref<engine::Component>(page), "ApplyResolution", 0, false, 0, 0, ""});
+  }
   y -= step;
   page->FramerateSlider = &SliderRow(panel, "FramerateRow", "Frame rate", y, 30, 60, true, text);
   page->FramerateDisplay = text;

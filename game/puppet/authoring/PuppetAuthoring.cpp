@@ -21,7 +21,6 @@
 #include "game/puppet/authoring/PartMeshes.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
 #include "game/puppet/PlayerRigAuthoring.h"
-#include "game/tasks/SceneGroundSwitch.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
 #include "game/input/authoring/TouchAuthoring.h"
@@ -230,11 +229,7 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   for (engine::Component* c : rig.onStart) data->OnStart.push_back(c);
   if (indicator) data->LoadingIndicator = engine::Ref<engine::GameObject>(indicator);
   // The game plays the task list.
-  if (game) {
-    AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
-    // The endless levels lay their own floor.
-    floor->AddComponent<Resources::Tasks::SceneGroundSwitch>();
-  }
+  if (game) AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
 
   std::vector<engine::GameObject*> roots = touchOthers;
   if (indicator) roots.push_back(indicator);

@@ -159,7 +159,7 @@ std::vector<PieceSpec> Specs() {
            GameObject* pivot = Child(r, i == 0 ? "HammerA" : "HammerB", {0, 4, z});
            auto* s = pivot->AddComponent<Resources::Props::AutoSwing>();
            s->AxisAmplitude = {0, 0, 55};
-           s->Frequency = 0.9f;
+           s->Frequency = 1.2f;
            s->PhaseOffset = i == 0 ? 0.0f : 0.5f;
            s->Space = Snippets::Space::Self;
            Kinematic(*pivot);

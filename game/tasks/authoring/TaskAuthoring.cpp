@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/SceneData.h"
@@ -11,7 +14,9 @@
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/authoring/EndlessAuthoring.h"
+#include "game/tasks/authoring/CourseKit.h"
 #include "game/tasks/authoring/TaskCourses.h"
+#include "game/tasks/objects/TaskTransformReset.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -38,6 +43,8 @@ std::vector<Entry> Entries() {
       {"T06_LowGravity", "low_gravity.bin", 2.5f, Courses::LowGravity},
       {"T07_UpTheRamp", "up_the_ramp.bin", 2.5f, Courses::UpTheRamp},
       {"T08_RoundThePit", "round_the_pit.bin", 3.0f, Courses::RoundThePit},
+      {"T09_MovingParts", "moving_parts.bin", 3.0f, Courses::MovingParts},
+      {"T10_SpiralRibbon", "spiral_ribbon.bin", 3.5f, Courses::SpiralRibbon},
   };
 }
 
@@ -92,7 +99,15 @@ void AddTaskList(engine::Scene* scene, engine::GameObject& taskManager, engine::
   auto* gravity = physics->AddComponent<Physics::ScenePhysics>();
   gravity->Gravity = {0, kTaskGravity, 0};
   data.OnStart.push_back(engine::Ref<engine::Component>(gravity));
-  for (auto* go : {parent, physics}) {
+  // A crate by the start that every load puts back where it stood, at rest.
+  auto* crate = engine::GameObject::Create("Crate", scene);
+  crate->SetConstructing(true);
+  crate->GetTransform().SetPosition({-2.5f, 0.35f, -1.5f});
+  Course::Block(scene, *crate, "Box", {0, 0, 0}, {0.7f, 0.7f, 0.7f}, Course::kScenery, 0, false);
+  crate->AddComponent<engine::BoxCollider>()->SetSize({0.7f, 0.7f, 0.7f});
+  crate->AddComponent<engine::Rigidbody>()->SetMass(8);
+  crate->AddComponent<Resources::Tasks::TaskTransformReset>();
+  for (auto* go : {parent, physics, crate}) {
     go->SetActive(false);
     data.ActiveRootObjects.push_back(go);
     roots.push_back(go);

@@ -24,5 +24,7 @@ Task* FinishPad(engine::Scene* scene, engine::GameObject& root);
 Task* LowGravity(engine::Scene* scene, engine::GameObject& root);
 Task* UpTheRamp(engine::Scene* scene, engine::GameObject& root);
 Task* RoundThePit(engine::Scene* scene, engine::GameObject& root);
+Task* MovingParts(engine::Scene* scene, engine::GameObject& root);
+Task* SpiralRibbon(engine::Scene* scene, engine::GameObject& root);
 
 }  // namespace Varnholt::Strideon::Authoring::Courses

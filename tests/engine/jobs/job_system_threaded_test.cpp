@@ -131,6 +131,29 @@ TEST(JobSystem, JobsScheduledFromJobsAndFromManyThreadsAllRun) {
   EXPECT_EQ(ran.load(), 800);
 }
 
+// The waiting thread runs a ready job itself rather than wait for the busy worker.
+TEST(JobSystem, AWaitRunsReadyJobsOnTheWaitingThreadUnlessToldNotTo) {
+  for (bool help : {true, false}) {
+    SCOPED_TRACE(help);
+    JobSystem pool(1);
+    pool.SetHelpWhileWaiting(help);
+    std::atomic<bool> gateStarted{false}, gateDone{false};
+    std::atomic<bool> ranHere{false};
+    const auto self = std::this_thread::get_id();
+    pool.Schedule([&] {
+      gateStarted = true;
+      std::this_thread::sleep_for(30ms);
+      gateDone = true;
+    });
+    while (!gateStarted) std::this_thread::yield();  // the worker is inside the gate
+    JobHandle quick = pool.Schedule([&] { ranHere = std::this_thread::get_id() == self; });
+    pool.Complete(quick);
+    EXPECT_EQ(ranHere.load(), help);
+    EXPECT_EQ(gateDone.load(), !help);
+    pool.CompleteAll();
+  }
+}
+
 TEST(JobSystem, AWaitFromOneOfItsOwnJobsIsRefused) {
   JobSystem pool(2);
   JobHandle slow = pool.Schedule([] { std::this_thread::sleep_for(5ms); });

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasBatcher.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Image.h"
 #include "tests/support/EngineFixture.h"
@@ -50,6 +52,31 @@ TEST_F(CanvasWalkTest, AReusedListWalksLikeAFreshOneAsCanvasesComeGoAndReorder) 
   WalkAllCanvases(reused);
   EXPECT_EQ(Summary(reused), Summary(WalkAllCanvases()));
   EXPECT_EQ(reused.size(), 4u);
+}
+
+TEST_F(CanvasWalkTest, ADrawListFilledAgainHoldsOnlyTheNewCanvas) {
+  RenderSystem::Install();
+  Canvas& big = AddCanvas("Big", 4, 3);
+  Canvas& small = AddCanvas("Small", 1, 1);
+  small.Mode = RenderMode::WorldSpace;
+  for (Transform* t : big.GetTransform().Children()) static_cast<RectTransform*>(t)->SetSizeDelta({40, 30});
+  for (Transform* t : small.GetTransform().Children()) static_cast<RectTransform*>(t)->SetSizeDelta({10, 10});
+  Frames(1);
+  std::vector<CanvasWalk> walks;
+  WalkAllCanvases(walks);
+  ASSERT_EQ(walks.size(), 2u);
+  const CanvasWalk& smallWalk = walks[0].canvas == &small ? walks[0] : walks[1];
+  const CanvasWalk& bigWalk = walks[0].canvas == &big ? walks[0] : walks[1];
+  UiDrawList reused = BatchCanvas(bigWalk);
+  ASSERT_FALSE(reused.vertices.empty());
+  BatchCanvas(smallWalk, reused);
+  const UiDrawList fresh = BatchCanvas(smallWalk);
+  EXPECT_EQ(reused.space, fresh.space);
+  EXPECT_EQ(reused.sortingOrder, fresh.sortingOrder);
+  ASSERT_EQ(reused.vertices.size(), fresh.vertices.size());
+  for (size_t i = 0; i < fresh.vertices.size(); ++i) EXPECT_EQ(reused.vertices[i].position, fresh.vertices[i].position);
+  EXPECT_EQ(reused.indices, fresh.indices);
+  EXPECT_EQ(reused.batches.size(), fresh.batches.size());
 }
 
 }  // namespace

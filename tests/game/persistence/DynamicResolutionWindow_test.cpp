@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/persistence/DynamicResolution.h"
+#include "tests/support/FillLayers.h"
 #include "tests/support/WindowFixture.h"
 
 namespace dynamic_resolution_window_test {
@@ -32,26 +33,11 @@ class DynamicResolutionWindow : public engine::test::WindowFixture {
     DynamicResolution::ResetForTests();
     WindowFixture::TearDown();
   }
-  // `layers` blended quads, each covering the whole screen.
-  void Overdraw(int layers) {
-    auto material = engine::Material::Create("Unlit/Transparent");
-    material->SetMainColor({0.2f, 0.4f, 0.9f, 0.05f});
-    for (int i = 0; i < layers; ++i) {
-      auto* go = engine::GameObject::Create("Layer");
-      go->GetTransform().SetPosition({0, 0, 2.0f + 0.01f * i});
-      go->GetTransform().SetLocalScale(engine::Vec3(8.0f));
-      go->GetTransform().SetRotation(engine::math::LookRotation({0, 0, 1}));
-      auto* r = go->AddComponent<engine::MeshRenderer>();
-      r->SetMesh(engine::primitives::Builtin("Quad"));
-      r->CastShadows = false;
-      r->SetSharedMaterial(material);
-    }
-  }
 };
 
 TEST_F(DynamicResolutionWindow, TheGpuIsTimedAndAHeavySceneShrinksTheBuffer) {
   ASSERT_TRUE(engine::Graphics::DeliversFrameTimings());
-  Overdraw(120);
+  engine::test::AddFillLayers(120);
   auto* d = engine::GameObject::Create("DynamicResolution")->AddComponent<DynamicResolution>();
   ASSERT_TRUE(DynamicResolution::IsSupportedOnPlatform());
   ASSERT_TRUE(DynamicResolution::IsEnabled());

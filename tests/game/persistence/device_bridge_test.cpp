@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -349,6 +350,24 @@ TEST(FolderOpening, OnlyTheVideosFolderAndFoldersInIt) {
   EXPECT_EQ(engine::FolderOpener::Arguments("/tmp/a b;$(x)")[1], "file:///tmp/a%20b%3B%24%28x%29");
   fs::remove_all(videos);
   fs::remove_all(videos.parent_path() / "elsewhere");
+}
+
+TEST(FolderOpening, AMissingXdgOpenIsLoggedNotRun) {
+  const fs::path videos = engine::io::VideosDir();
+  fs::create_directories(videos);
+  const fs::path empty = fs::temp_directory_path() / ("strideon-no-programs-" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", empty.c_str(), 1);
+  const bool headless = engine::Runtime::Headless();
+  engine::Runtime::SetHeadless(false);
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::FolderOpener::Open(videos.string()));
+  EXPECT_TRUE(log.Contains("xdg-open is not installed"));
+  engine::Runtime::SetHeadless(headless);
+  ::setenv("PATH", path.c_str(), 1);
+  fs::remove_all(empty);
+  fs::remove_all(videos);
 }
 
 TEST(UserMediaFolders, TheVariableElseTheUserDirsFileElseHome) {

@@ -62,6 +62,18 @@ TEST_F(SettingsContent, TheTestScenesPageLoadsAppliesAndDrivesTheGhost) {
     EXPECT_NEAR(r->SharedMaterial()->GetFloat("_FresnelBias", 99), -0.2f, 1e-6);
   }
   EXPECT_EQ(page->GhostOpacityDisplay->GetText(), "100%");
+
+  // The resolution waits for its Apply button.
+  page->ResolutionSlider->SetValue(0.5f);
+  EXPECT_EQ(page->ResolutionDisplay->GetText(), "960x540");
+  EXPECT_EQ(engine::Screen::Height(), 360);
+  engine::ui::Button* apply = nullptr;
+  for (auto* b : page->ResolutionSlider->GetTransform().Parent()->GetGameObject().GetComponentsInChildren<engine::ui::Button>())
+    apply = b;
+  ASSERT_NE(apply, nullptr);
+  apply->OnClick.Invoke();
+  EXPECT_EQ(engine::Screen::Width(), 960);
+  EXPECT_EQ(engine::Screen::Height(), 540);
 }
 
 }  // namespace

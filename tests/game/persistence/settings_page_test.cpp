@@ -262,6 +262,14 @@ TEST_F(SettingsPage, TextsOfVolumeFrameRateAndToggles) {
   page->ShadowsToggle->OnClick.Invoke();
   EXPECT_TRUE(engine::Graphics::Settings().shadows);
   EXPECT_EQ(TextOf(page->ShadowsDisplay), "Enabled");
+  ASSERT_TRUE(engine::Screen::FullScreen());
+  page->FullscreenToggle->OnClick.Invoke();
+  EXPECT_FALSE(engine::Screen::FullScreen());
+  EXPECT_EQ(TextOf(page->FullscreenDisplay), "Disabled");
+  EXPECT_EQ(Stored()["Fullscreen"], false);
+  touch->SetValue(1.25f);
+  EXPECT_FLOAT_EQ(SettingsManager::Current.TouchControlsScale, 1.25f);
+  EXPECT_EQ(TextOf(page->TouchControlsScaleDisplay), "125%");
 }
 
 TEST_F(SettingsPage, AStoredRateAboveTheDisplaysIsLoweredAndSaved) {

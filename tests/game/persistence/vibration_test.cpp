@@ -9,6 +9,7 @@
 #include "engine/time/Time.h"
 #include "game/core/Clock.h"
 #include "game/persistence/AndroidVibration.h"
+#include "game/persistence/DeviceFeedback.h"
 #include "game/persistence/GamepadPulse.h"
 #include "game/persistence/SettingsManager.h"
 #include "tests/support/EngineFixture.h"
@@ -79,9 +80,11 @@ TEST_F(Vibration, EffectsByApiLevelAmplitudeControlAndAmplitude) {
     const char* call;
   } cases[] = {
       {25, true, 64, "legacy 100"},      {25, false, 300, "legacy 100"},  {25, true, -1, "legacy 100"},
+      {25, false, 0, "legacy 100"},      {25, true, 255, "legacy 100"},
       {26, true, 64, "effect 100 64"},   {26, true, 255, "effect 100 255"}, {26, true, -1, "effect 100 255"},
       {26, true, 300, "effect 100 255"}, {26, true, 0, "effect 100 1"},     // Android's default amplitude
       {26, false, 64, "effect 100 255"}, {26, false, 0, "effect 100 255"}, {26, false, -1, "effect 100 255"},
+      {26, false, 255, "effect 100 255"}, {26, false, 300, "effect 100 255"},
       {30, true, 1, "effect 100 1"},
   };
   for (const Case& c : cases) {
@@ -156,6 +159,18 @@ TEST_F(Vibration, TheDesktopRumblesTheCurrentGamepadForTheTimeAsked) {
   EXPECT_EQ(pad.LowMotorSpeed(), 0.0f);
   EXPECT_EQ(pad.HighMotorSpeed(), 0.0f);
   EXPECT_FALSE(GamepadPulse::Running());
+}
+
+TEST_F(Vibration, TheTaskFlowsSwitchIsTheSettingsRecord) {
+  Varnholt::Strideon::IO::DeviceFeedback::ResetForTests();
+  SettingsManager::Current.Vibration = false;
+  EXPECT_FALSE(Varnholt::Strideon::IO::DeviceFeedback::Vibration());
+  SettingsManager::Current.Vibration = true;
+  EXPECT_TRUE(Varnholt::Strideon::IO::DeviceFeedback::Vibration());
+  Clock::Init();
+  auto& pad = engine::InputSystem::Get().AddDevice<engine::Gamepad>("Pad");
+  Varnholt::Strideon::IO::DeviceFeedback::Vibrate(100, 64, false);
+  EXPECT_FLOAT_EQ(pad.HighMotorSpeed(), 64.0f / 255.0f);
 }
 
 TEST_F(Vibration, NoRumbleWhileTheSettingIsOff) {

@@ -162,6 +162,23 @@ TEST_F(Dismemberment, AParentOfNoSensitivitySkipsTheSpout) {
   EXPECT_EQ(bled, std::vector<std::string>{"Hand_L"});
 }
 
+TEST_F(Dismemberment, ASplashFacesItsNormalAndGoesWithItsLastParticle) {
+  int splashes = 0;
+  BloodManager::OnBloodOneShot.Add(engine::HandlerKey::Tagged(this, &splashes),
+                                   [&](float magnitude, engine::Vec3, engine::Vec3) { splashes += magnitude == 2.5f; });
+  BloodManager::StartBloodOneShot(2.5f, {1, 2, 3}, {0, 1, 0});
+  BloodManager::OnBloodOneShot.Remove(engine::HandlerKey::Tagged(this, &splashes));
+  EXPECT_EQ(splashes, 1);
+  auto spouts = Spouts();
+  ASSERT_EQ(spouts.size(), 1u);
+  engine::Ref<engine::ParticleSystem> splash = spouts[0];
+  EXPECT_NEAR(glm::dot(splash->GetTransform().Forward(), engine::Vec3(0, 1, 0)), 1.0f, 1e-4f);
+  Frames(2);
+  EXPECT_GT(splash->ParticleCount(), 0);
+  Frames(static_cast<int>((splash->Duration + splash->StartLifetime) * 60) + 4, 1.0f / 60);
+  EXPECT_FALSE(splash);
+}
+
 TEST_F(Dismemberment, WhatCannotBleedIsLoggedAndLeavesNothingBehind) {
   struct Case {
     const char* name;

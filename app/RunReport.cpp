@@ -1,16 +1,20 @@
 #include "app/RunReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
 
 #include "app/SettingsReport.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Scene.h"
 #include "game/core/Clock.h"
 #include "game/puppet/Character.h"
+#include "game/core/Layers.h"
 #include "game/puppet/Balance.h"
+#include "game/puppet/CharacterHealth.h"
 #include "game/puppet/GameAgentLocomotion.h"
 #include "game/puppet/MenuAgentLocomotion.h"
 #include "game/puppet/PuppetBodyParts.h"
@@ -48,6 +52,9 @@ RunReport::~RunReport() {
   TaskManager::OnTerminate.Remove(engine::HandlerKey::Tagged(this, &terminations_));
   TaskManager::OnPass.Remove(engine::HandlerKey::Tagged(this, &passes_));
   if (GameAgentLocomotion* loco = loco_.Get()) loco->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
+  if (PuppetBodyParts* parts = loco_ ? Parts() : nullptr)
+    for (auto& ref : parts->BodyParts)
+      if (auto* part = ref.Get()) part->OnCut.Remove(engine::HandlerKey::Tagged(this, &cuts_));
   if (MenuAgentLocomotion* menu = menu_.Get()) menu->OnFell.Remove(engine::HandlerKey::Tagged(this, &failed_));
 }
 
@@ -65,6 +72,10 @@ void RunReport::Attach() {
     });
     if (auto* c = loco_->Character.Get()) parts_ = c->BodyParts;
     orientation = loco_->Orientation.Get();
+    if (PuppetBodyParts* parts = Parts())
+      for (auto& ref : parts->BodyParts)
+        if (auto* part = ref.Get())
+          part->OnCut.Add(engine::HandlerKey::Tagged(this, &cuts_), [this](float, auto&) { ++cuts_; });
   } else if (auto menus = engine::FindObjectsOfType<MenuAgentLocomotion>(true); !menus.empty()) {
     menu_ = menus.front();
     menu_->OnFell.Add(engine::HandlerKey::Tagged(this, &failed_), [this](MenuAgentLocomotion&) {
@@ -128,6 +139,10 @@ bool RunReport::CentreOfMass(engine::Vec3& out) const {
 
 void RunReport::AfterFrame(double) {
   Attach();
+  int blood = 0;
+  for (engine::ParticleSystem* ps : engine::ParticleSystem::AllSystems())
+    if (ps->GetGameObject().Layer() == Varnholt::Strideon::Layers::Fluid) blood += ps->ParticleCount();
+  maxBlood_ = std::max(maxBlood_, blood);
   // The bench has no fall event: it goes limp once.
   if (auto* bench = bench_.Get()) {
     if (bench->Failed && !benchFailed_) {
@@ -160,9 +175,18 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + (passes_ > 0 ? "true" : "false") +
          ", \"passes\": " + std::to_string(passes_) +
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
-         ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
+         HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
+         ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
          ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
          SettingsReportFields() + "}";
+}
+
+std::string RunReport::HealthText() const {
+  GameAgentLocomotion* loco = loco_.Get();
+  auto* c = loco ? loco->Character.Get() : nullptr;
+  auto* health = c ? c->Health.Get() : nullptr;
+  // A scene without a puppet's health has no field for it.
+  return health ? ", \"health\": " + Number(health->Health()) : std::string();
 }
 
 void RunReport::SetTask(const std::string& code, float taskTime) {

@@ -10,6 +10,9 @@
 //   "passes"        how many times the task was passed
 //   "falls"         how many times the puppet fell (any walker: the player's, the menu's, the bench)
 //   "finite"        every body part's position and velocity were finite after every step
+//   "health"        the player's puppet's health at exit (null without one)
+//   "cuts"          joints of the puppet that broke (each part's cut once)
+//   "maxBloodParticles"  the most live particles on the fluid layer in any frame
 //   "steps"         physics steps taken
 //   "frames", "seconds"  frames run and simulated seconds
 // with a task (--task):
@@ -62,6 +65,8 @@ class RunReport {
 
  private:
   bool CentreOfMass(engine::Vec3& out) const;
+  // ", \"health\": N" for a puppet with health, else nothing.
+  std::string HealthText() const;
   void Attach();
   Varnholt::Strideon::Physics::PuppetBodyParts* Parts() const;
   void CheckFinite();
@@ -72,6 +77,8 @@ class RunReport {
   bool benchFailed_ = false;
   engine::Ref<Varnholt::Strideon::Physics::PuppetBodyParts> parts_;
   int falls_ = 0;
+  int cuts_ = 0;
+  int maxBlood_ = 0;
   bool finite_ = true;
   bool attached_ = false;
   bool haveStart_ = false;

@@ -117,9 +117,8 @@ int Run(const Options& options) {
   }
 
   std::unique_ptr<TaskRun> task;
-  // A run of one task or one endless level (else the list is followed as it comes up).
-  const bool oneTask = !options.task.empty() || options.endless >= 0;
-  if (oneTask) {
+  const bool taskRun = !options.task.empty() || options.endless >= 0;
+  if (taskRun) {
     task = std::make_unique<TaskRun>();
     std::string why;
     const bool begun =
@@ -142,7 +141,7 @@ int Run(const Options& options) {
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
   // A headless task run ends with its first attempt, at the latest after 300 s.
-  if (oneTask && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
+  if (taskRun && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
   long ran = 0;
   double seconds = 0;
   for (; (frames < 0 || ran < frames) && !eng.QuitRequested(); ++ran) {
@@ -166,7 +165,7 @@ int Run(const Options& options) {
       }
     }
   }
-  if (oneTask && report) report->SetTask(task->Code(), task->TaskTime());
+  if (taskRun && report) report->SetTask(task->Code(), task->TaskTime());
 
   if (slot) {
     slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });

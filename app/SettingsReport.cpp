@@ -26,7 +26,7 @@ std::string SettingsReportFields() {
   s["fullScreen"] = engine::Screen::FullScreen();
   s["dynamicResolution"] = Varnholt::Utils::DynamicResolution::IsEnabled();
   s["touchControlsScale"] = SettingsManager::Current.TouchControlsScale;
-  s["ghostFresnelBias"] = nullptr;
+  // The ghost's material bias, where the page has a ghost to show it on.
   if (!page->GhostRenderers.empty())
     if (engine::MeshRenderer* r = page->GhostRenderers.front().Get())
       if (auto m = r->SharedMaterial()) s["ghostFresnelBias"] = m->GetFloat(SettingsManager::kFresnelBias);

@@ -41,7 +41,7 @@ bool TaskRun::BeginEndless(long level, std::string& error) {
   TimeAttackManager::AggregateTime = false;
   // The run plays from the start (time attack's own start screen is not part of it).
   TimeAttackManager::Playing = true;
-  Listen();
+  Subscribe();
   return true;
 }
 
@@ -60,16 +60,16 @@ bool TaskRun::Begin(const std::string& code, std::string& error) {
     return false;
   }
   tm->UnlockAll = true;
-  Listen();
+  Subscribe();
   return true;
 }
 
 void TaskRun::BeginList() {
   list_ = true;
-  Listen();
+  Subscribe();
 }
 
-void TaskRun::Listen() {
+void TaskRun::Subscribe() {
   TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passed_), [this](Task*, float time) {
     if (ended_) return;
     ended_ = passed_ = true;

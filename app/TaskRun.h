@@ -5,7 +5,7 @@
 // In a window a pass loads the next task (the next level) 2 s later.
 // --endless LEVEL plays a generated evaluation level the same way.
 //
-// Without a code (a run of a scene holding the task list, the bare start among them, until
+// Without either (a run of a scene holding the task list, the bare start among them, until
 // the game screen plays the list) it follows the list as the slot has it open: once a live
 // manager has loaded nothing, it loads the first task; a window moves on after a pass.
 #include <memory>
@@ -28,9 +28,9 @@ class TaskRun {
   // The evaluation level `level` of the endless mode instead (time attack's endless mode on,
   // at least level + 1 levels open); false when the scene has no endless entry.
   bool BeginEndless(long level, std::string& error);
-  TaskRun();
   // Follows whichever scene's task list comes up; never ends the run.
   void BeginList();
+  TaskRun();
   ~TaskRun();
   // Once per frame, after it ran, with the run's seconds.
   void AfterFrame(double seconds, bool headless);
@@ -42,6 +42,7 @@ class TaskRun {
   const std::string& Code() const { return code_; }
 
  private:
+  void Subscribe();
   std::string code_;
   int id_ = -1;
   bool endless_ = false;
@@ -53,7 +54,6 @@ class TaskRun {
   std::unique_ptr<EndlessLevels> levels_;
   bool list_ = false;
   engine::Ref<Varnholt::Strideon::Gameplay::Managers::TaskManager> manager_;
-  void Listen();
 };
 
 }  // namespace strideon::app

@@ -6,7 +6,7 @@
 // around it (input, locomotion, pose control with its IK solves, the world step,
 // contact events, the frame's updates and the null renderer). The counter
 // allocations_per_step counts heap allocations (operator new and Bullet's
-// allocator) per step once the walk is under way.
+// allocator) per step once the walk is under way: none.
 //
 // PuppetBareStockStep: the same 16 bodies (shapes, masses, inertia, friction) and
 // floor, taken from that scene mid-walk, joined at the same anchors by Bullet's
@@ -47,6 +47,27 @@
 // was found at 47 (94), so they compare poorly; the joint gaps are the fairer measure.
 // Nothing cheaper holds the joints as well, and the exact solve costs more: the
 // sequential impulse solver at 47 (94) stays.
+//
+// Where a PuppetGameStep goes (perf on this machine): about 62% in the solver's sweeps
+// (some 6,350 joint-row solves a step: 15 joints of about 6 rows, the drive rows at 47
+// sweeps and the point, lock and limit rows at 94, and a few contact and friction rows
+// at 47), 7% in the solver's set-up, 4% in collision detection, the rest in game code and
+// the frame (pose control with its IK 3%, locomotion 2%, null renderer and canvases 3%).
+// A row solve is a chain of dependent float operations through the two bodies'
+// velocities, about 14 ns here. The drive solver's own sweep (the same arithmetic, so the
+// same results to the bit) takes about 8% off the step. Measured and not kept:
+//   rows ordered so that neighbours share no body (2 to 4 chains interleaved)   within 5%,
+//     and a new order changes the results;
+//   Bullet's early exit below a residual (largest squared impulse change): mean sweeps
+//     94 -> 93.2 at 1e-10, 89.8 at 1e-8, 79.4 at 1e-6, the step 4% cheaper at 1e-6: the
+//     stiff chain converges too slowly for the exit to pay, and it changes the results;
+//   row steps on whole 16-byte vectors                                          slower;
+//   the bodies' velocities held in registers through a joint's rows            slower.
+// The frontier: the ratio goal of 1.3 needs PuppetGameStep at about 97 us against the
+// stock puppet's 75, so the sweeps at about 40 us, i.e. about 20 (40) sweeps, where the
+// table above has the puppet falling in every script with today's tuning. HeadlessRun
+// is this step frame after frame (the scene load is about 2% of it), so its 200x real
+// time (100 us a frame) lies behind the same frontier.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>

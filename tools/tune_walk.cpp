@@ -3,15 +3,18 @@
 // goals it meets, weighted), the goals met and every script's figures, one line each.
 //
 //   build/tune_walk [--candidates N] [--seed S] [--scale F] [--base "NUMBERS"] [--quick] [--validate]
-//                   [--standing] [--only TEXT] [--trace SECONDS]
+//                   [--validate-wide] [--standing] [--only TEXT] [--trace SECONDS]
 //
 // Candidate 0 is the base (the shipped tuning unless --base gives the numbers a line of
 // output printed after "tuning"); the others multiply each drive, spin limit and the
-// friction by exp(F x a normal draw) and move the leg guides by up to F x 0.1 m.
+// friction by exp(F x a normal draw), the two angular drags by three such factors, and move
+// the leg guides by up to F x 0.1 m.
 // --quick leaves out the 300 s standing trial; --validate runs the held-out scripts instead
-// (random rhythms with timing noise, pushes at other moments); --standing only the standing; --only keeps the scripts whose name holds TEXT;
-// --trace prints the centre of mass every SECONDS of each trial. tools/tune_walk.sh runs six of these in
-// parallel and keeps the best lines in tools/walk/frontier.md.
+// (random rhythms with timing noise, pushes at other moments); --validate-wide a wider
+// held-out set (the corners of the rhythm range and more random rhythms, with noise);
+// --standing only the standing; --only keeps the scripts whose name holds TEXT; --trace
+// prints the centre of mass every SECONDS of each trial. tools/tune_walk.sh runs several of
+// these in parallel; tools/walk/frontier.md keeps what they measured.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
   float scale = 0.3f;
   bool quick = false;
   bool validate = false;
+  bool wide = false;
   bool standingOnly = false;
   std::string only;
   float trace = 0;
@@ -108,6 +112,8 @@ int main(int argc, char** argv) {
       quick = true;
     } else if (a == "--validate") {
       validate = true;
+    } else if (a == "--validate-wide") {
+      wide = true;
     } else if (a == "--standing") {
       standingOnly = true;
     } else if (a == "--trace" && i + 1 < argc) {
@@ -116,7 +122,7 @@ int main(int argc, char** argv) {
       only = argv[++i];
     } else {
       std::fprintf(stderr,
-                   "usage: tune_walk [--candidates N] [--seed S] [--scale F] [--base \"NUMBERS\"] [--quick] [--validate] [--standing] [--only TEXT] [--trace SECONDS]\n");
+                   "usage: tune_walk [--candidates N] [--seed S] [--scale F] [--base \"NUMBERS\"] [--quick] [--validate] [--validate-wide] [--standing] [--only TEXT] [--trace SECONDS]\n");
       return a == "--help" || a == "-h" ? 0 : 2;
     }
   }
@@ -129,7 +135,8 @@ int main(int argc, char** argv) {
   engine::Time::SetManualRealtime(true);
   engine::Log::SetEchoToStderr(false);
 
-  const std::vector<walk_goals::Goal> chosen = validate       ? walk_goals::ValidationGoals()
+  const std::vector<walk_goals::Goal> chosen = wide           ? walk_goals::WideValidationGoals()
+                                               : validate     ? walk_goals::ValidationGoals()
                                               : standingOnly ? std::vector<walk_goals::Goal>{walk_goals::StandingGoal()}
                                                              : walk_goals::AllGoals(!quick);
   std::vector<walk_goals::Goal> goals;

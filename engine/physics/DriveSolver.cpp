@@ -1,5 +1,7 @@
 #include "engine/physics/DriveSolver.h"
 
+#include <climits>
+
 #include "engine/physics/DriveConstraint.h"
 
 namespace engine::physics {
@@ -64,6 +66,9 @@ btScalar DriveSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, i
     plain_ = b.m_linearFactor == one && b.m_angularFactor == one;
   }
   if (plain_) {
+    dueRows_.resize(m_orderNonContactConstraintPool.size());
+    for (int j = 0; j < dueRows_.size(); ++j) dueRows_[j] = m_orderNonContactConstraintPool[j];
+    nextCut_ = 0;  // the first sweep sorts out rows with no sweep at all
     PrepareRows(m_tmpSolverNonContactConstraintPool, jointRows_);
     PrepareRows(m_tmpSolverContactConstraintPool, contactRows_);
     PrepareRows(m_tmpSolverContactFrictionConstraintPool, frictionRows_);
@@ -125,11 +130,23 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
                                                                      numManifolds, constraints, numConstraints, info,
                                                                      draw);
   }
+  // The joint rows still due, in their order: rows past their count leave the list
+  // at the sweep where Bullet starts skipping them.
+  if (iteration >= nextCut_) {
+    int kept = 0;
+    nextCut_ = INT_MAX;
+    for (int j = 0; j < dueRows_.size(); ++j) {
+      const int due = m_tmpSolverNonContactConstraintPool[dueRows_[j]].m_overrideNumSolverIterations;
+      if (iteration >= due) continue;
+      dueRows_[kept++] = dueRows_[j];
+      nextCut_ = btMin(nextCut_, due);
+    }
+    dueRows_.resize(kept);
+  }
   btScalar residual = 0;
-  for (int j = 0; j < m_tmpSolverNonContactConstraintPool.size(); ++j) {
-    const int i = m_orderNonContactConstraintPool[j];
-    btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[i];
-    if (iteration < c.m_overrideNumSolverIterations) residual = btMax(residual, SolveRow(c, jointRows_[i], true));
+  for (int j = 0; j < dueRows_.size(); ++j) {
+    const int i = dueRows_[j];
+    residual = btMax(residual, SolveRow(m_tmpSolverNonContactConstraintPool[i], jointRows_[i], true));
   }
   if (iteration < info.m_numIterations) {
     for (int j = 0; j < m_tmpSolverContactConstraintPool.size(); ++j) {

@@ -47,6 +47,8 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
 
   bool plain_ = false;  // the world is one where the plain sweep gives Bullet's results
   btAlignedObjectArray<RowConstants> jointRows_, contactRows_, frictionRows_;
+  btAlignedObjectArray<int> dueRows_;  // joint rows still due this solve, in order
+  int nextCut_ = 0;                    // the sweep at which the next row falls due no more
 };
 
 }  // namespace engine::physics

@@ -637,7 +637,13 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     c.projection = cam->ProjectionMatrix(aspect);
     c.viewProjection = c.projection * c.view;
     c.position = cam->position;
-    c.shadowsOn = sunShadows && !casters.empty();
+    auto lists = draw_order::Build(scene, *cam, aspect);
+    // A camera that draws nothing receiving shadows (a fluid camera that sees particles
+    // only) needs no shadow map of its own.
+    bool receivers = false;
+    for (const auto* list : {&lists.opaque, &lists.transparent})
+      for (const DrawItem* item : *list) receivers = receivers || item->receiveShadows;
+    c.shadowsOn = sunShadows && !casters.empty() && receivers;
     c.worldToShadow = glm::mat4(1);
     c.normalBias = 0;
     if (c.shadowsOn) {
@@ -672,7 +678,6 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
 
     ++I.cameraStamp;
     I.lastMaterial = nullptr;
-    auto lists = draw_order::Build(scene, *cam, aspect);
     for (const DrawItem* item : lists.opaque) stats_.drawCalls += I.Draw(*item, c, scene);
     for (const DrawItem* item : lists.transparent) stats_.drawCalls += I.Draw(*item, c, scene);
     stats_.lineSegments += I.DrawLines(*cam, c, scene);

@@ -143,6 +143,7 @@ class FieldVisitor {
   bool plain_ = false;
   KeyOrder* order_ = nullptr;
   std::vector<const char*> visited_;  // the names given to Field (literals)
+  std::string fieldWhere_;            // the place of the field being read
 };
 
 template <class T, class = void>
@@ -453,7 +454,10 @@ void FieldVisitor::Field(const char* name, T& value) {
   auto it = node_->find(name);
   if (it == node_->end()) return;  // absent: keep the default
   visited_.push_back(name);
-  FieldCodec<T>::Read(*it, value, *this, where_ + " field '" + name + "'");
+  // One buffer for every field's place: no codec reads a field of this visitor while
+  // it reads one.
+  fieldWhere_.assign(where_).append(" field '").append(name).append("'");
+  FieldCodec<T>::Read(*it, value, *this, fieldWhere_);
 }
 
 }  // namespace engine

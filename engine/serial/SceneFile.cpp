@@ -306,11 +306,12 @@ std::vector<GameObject*> BuildTree(const SceneDocument& doc, const std::string& 
         continue;
       }
       // Reading never changes the node.
-      FieldVisitor v(const_cast<nlohmann::json&>(b.fields ? *b.fields : EmptyObject()), true, &st.ctx, b.where);
+      FieldVisitor v(const_cast<nlohmann::json&>(b.fields ? *b.fields : EmptyObject()), true, &st.ctx,
+                     std::move(b.where));
       try {
         b.component->Visit(v);
       } catch (const nlohmann::json::exception& e) {
-        throw Error(b.where + ": " + JsonErrorText(e));
+        throw Error(v.Where() + ": " + JsonErrorText(e));
       }
       v.CheckAllVisited();
     }

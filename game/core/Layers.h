@@ -13,6 +13,9 @@ inline constexpr int Disqualification = 10;
 inline constexpr int PuppetBody = 11;
 // Trigger volumes: they report contacts and never push back.
 inline constexpr int Trigger = 12;
+// Fluid particles (blood): only the fluid camera sees them; the main camera shows them
+// through its fluid effect.
+inline constexpr int Fluid = 13;
 
 // The bit of `layer` in a layer mask.
 constexpr int Mask(int layer) { return 1 << layer; }

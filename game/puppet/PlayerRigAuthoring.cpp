@@ -10,6 +10,9 @@
 #include "game/puppet/AgentCamera.h"
 #include "game/puppet/BodyPart.h"
 #include "game/puppet/Character.h"
+#include "game/puppet/CharacterDamage.h"
+#include "game/puppet/CharacterDismemberment.h"
+#include "game/puppet/CharacterHealth.h"
 #include "game/puppet/GameAgentLocomotion.h"
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/puppet/RigPieces.h"
@@ -125,6 +128,16 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
   agentCamera->Sensitivity = 1;
 
   ApplyLocomotionTuning(*character, &floor);
+
+  auto* health = puppet.AddComponent<Resources::Scripts::CharacterHealth>();
+  character->Health = health;
+  auto* damage = puppet.AddComponent<Resources::Scripts::CharacterDamage>();
+  damage->Character = character;
+  character->Damage = damage;
+  auto* dismemberment = puppet.AddComponent<Resources::Scripts::CharacterDismemberment>();
+  dismemberment->Character = character;
+  character->Dismemberment = dismemberment;
+  rig.onStart = {damage, dismemberment};
 
   rig.taskManager = Held(scene, "TaskManager");
   auto* tasks = rig.taskManager->AddComponent<Managers::TaskManager>();

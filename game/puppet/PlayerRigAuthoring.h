@@ -2,7 +2,8 @@
 // Scene data for steering a puppet in a test scene: what a run needs beside the puppet.
 //
 // Adds, as held (not yet woken) objects of `scene`: the ground layer on the floor (and a
-// floor large enough to walk on), the player's locomotion next to the puppet's Character
+// floor large enough to walk on), the player's locomotion, health, collision damage and
+// dismemberment next to the puppet's Character
 // with its facing frame, controls frame and four guides, the agent camera on a yaw-only rig
 // that carries the scene's camera (yaw 270: it looks at the puppet's right side, so the
 // walk button walks it to screen right), the task manager and the play flag. The puppet
@@ -29,6 +30,9 @@ struct PlayerRig {
   engine::GameObject* orientation = nullptr;  // the facing frame with its guides
   engine::GameObject* cameraRig = nullptr;    // carries the camera
   engine::GameObject* taskManager = nullptr;
+  // Components on the puppet that the scene's start-up calls OnStart on (damage and
+  // dismemberment, which need the player's locomotion).
+  std::vector<engine::Component*> onStart;
   // Root objects to switch on before the puppet, and after it, in order.
   std::vector<engine::GameObject*> BeforePuppet() const { return {orientation, cameraRig}; }
   std::vector<engine::GameObject*> AfterPuppet() const { return {taskManager}; }
@@ -50,37 +54,43 @@ inline constexpr int kLocomotionDriveCount = 9;
 
 struct LocomotionTuning {
   LocomotionDrive drives[kLocomotionDriveCount] = {
-      {"Spine", 1263.04028f, 63.2918434f},
-      {"Chest", 1182.54578f, 62.8302956f},
-      {"Head", 70.2071991f, 98.055954f},
-      {"UpperArm", 450.440338f, 60.6507759f},
-      {"LowerArm", 74.7529755f, 31.9783764f},
-      {"Hand", 380.909698f, 9.26244545f},
-      {"UpperLeg", 961.730774f, 293.333069f},
-      {"LowerLeg", 1856.29553f, 562.036316f},
-      {"Foot", 2303.85864f, 46.5859604f},
+      {"Spine", 1388.97253f, 62.8464088f},
+      {"Chest", 1814.55737f, 79.383522f},
+      {"Head", 105.545151f, 95.4603195f},
+      {"UpperArm", 469.234985f, 67.0534744f},
+      {"LowerArm", 73.9683762f, 33.7349167f},
+      {"Hand", 187.816208f, 3.10664535f},
+      {"UpperLeg", 687.448242f, 184.405548f},
+      {"LowerLeg", 1567.07397f, 279.424591f},
+      {"Foot", 3334.1543f, 22.6991158f},
   };
   // Spin limit of every part, rad/s.
-  float maxAngularVelocity = 12.7990608f;
+  float maxAngularVelocity = 10.7505741f;
   // The feet's own spin limit. The uprighting sets the spin of every part that is not a
   // leg, the feet's too; a planted foot turned at a few rad/s each step rolls on its sole,
   // and the standing puppet walked itself away (0.45 to 1.6 m in 20 s with the feet at
   // 14 rad/s). Capped, the feet stay put and a step still lifts them.
-  float footMaxAngularVelocity = 2.01878285f;
+  float footMaxAngularVelocity = 2.65663695f;
   // Angular drag of every part but the feet, and of the feet, 1/s: the spin a part enters
   // a step with is divided by (1 + drag x step). The feet's drag scales down the spin the
   // uprighting gives a planted foot, where the spin limit cuts it off; the joints still
-  // turn the foot within the step.
-  float angularDrag = 0.05f;
-  float footAngularDrag = 0.05f;
+  // turn the foot within the step. With the feet's drag at 0.05 the standing puppet crept
+  // 3.9 m in 300 s; at 200 to 250, 0.3 to 1.2 m.
+  float angularDrag = 0.0330727063f;
+  float footAngularDrag = 254.377014f;
   // Solver iterations of every part (the bare puppet's are 40).
   int solverIterations = 47;
-  // Friction of the soles and of the floor.
-  float friction = 0.686652899f;
+  // Friction of the soles and of the floor. The walking tunings settle near 0.3; at 0.7 they
+  // walked as well but fell while standing within 300 s.
+  float friction = 0.320116818f;
   // Position of the right leg's guide in the facing frame (the left one is its mirror in
-  // x): lower than the hips, so a lifted foot rises less high and a step does not become a
-  // leap.
-  float legGuideX = 0.282779068f, legGuideY = -0.0060660122f, legGuideZ = -0.298407704f;
+  // x). Well below the hips (0.65 m): a full lift takes the foot's goal 0.14 m above its
+  // rest (0.5 m with the guides 0.3 m below the hips), so lifting the feet in turn steps in
+  // place instead of rocking the puppet backward (21 m in 20 s with the higher guides). A little behind the hips: the pushed-back foot
+  // of a walk step has room to push off. Only a little outside the hip joints (0.2 m): with
+  // the guides 0.39 m out the straight legs pressed the feet apart until the standing
+  // puppet did the splits after 40 s.
+  float legGuideX = 0.299708903f, legGuideY = 0.106314838f, legGuideZ = -0.649641871f;
 };
 
 // The player's rig as the scenes carry it.

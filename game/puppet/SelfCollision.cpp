@@ -12,10 +12,13 @@ using engine::jobs::JobSystem;
 
 void SelfCollision::Allocate(int capacity) {
   sortKeyBuffer.assign(static_cast<size_t>(capacity), ParticleSortKey{});
+  sortedBuffer.assign(static_cast<size_t>(capacity), SortedParticle{});
   contactQueue.SetProducers((capacity + CollisionJob::kBatch - 1) / CollisionJob::kBatch);
   cacheJob.sortKeys = sortKeyBuffer.data();
   sortJob.sortKeys = sortKeyBuffer.data();
+  sortJob.sorted = sortedBuffer.data();
   collisionJob.sortKeys = sortKeyBuffer.data();
+  collisionJob.sorted = sortedBuffer.data();
   collisionJob.collisions = &contactQueue;
   applyJob.collisions = &contactQueue;
 }
@@ -45,6 +48,7 @@ void SelfCollision::OnDisable() {
     system->OnUpdateScheduled.Remove(this, &SelfCollision::ScheduleChain);
   }
   std::vector<ParticleSortKey>().swap(sortKeyBuffer);
+  std::vector<SortedParticle>().swap(sortedBuffer);
   contactQueue = ParticleContactQueue{};
 }
 

@@ -39,6 +39,7 @@ class SelfCollision : public engine::Component {
 
   engine::Ref<engine::ParticleSystem> ownSystem;
   std::vector<ParticleSortKey> sortKeyBuffer;
+  std::vector<SortedParticle> sortedBuffer;
   ParticleContactQueue contactQueue;
   CacheJob cacheJob;
   SortJob sortJob;

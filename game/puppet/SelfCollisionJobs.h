@@ -13,6 +13,13 @@ namespace Varnholt::Strideon::Resources::Scripts {
 
 using ParticleArrays = engine::ParticleSystem::JobData;
 
+// A particle's position and size in sorted order, so that the sweep reads its neighbours
+// from consecutive memory.
+struct SortedParticle {
+  engine::Vec3 position{0};
+  float size = 0;
+};
+
 // Batches of indices.
 struct CacheJob {
   static constexpr int kBatch = 2048;
@@ -21,9 +28,11 @@ struct CacheJob {
   void Execute(int start, int count) const;
 };
 
+// Sorts the keys, then copies each particle's position and size in that order.
 struct SortJob {
   ParticleSortKey* sortKeys = nullptr;
   const ParticleArrays* particles = nullptr;
+  SortedParticle* sorted = nullptr;
   void Execute() const;
 };
 
@@ -31,6 +40,7 @@ struct SortJob {
 struct CollisionJob {
   static constexpr int kBatch = 1024;
   const ParticleSortKey* sortKeys = nullptr;
+  const SortedParticle* sorted = nullptr;
   const ParticleArrays* particles = nullptr;
   ParticleContactQueue* collisions = nullptr;
   float bounce = 0;
@@ -51,7 +61,7 @@ struct ApplyCollisionsJob {
 // The whole pass on the calling thread, the sweep or the brute-force reference:
 // for tests and benchmarks.
 void RunSelfCollisionPass(ParticleArrays& particles, std::vector<ParticleSortKey>& keys,
-                          ParticleContactQueue& queue, float bounce, float radiusScale, float maxDiameter,
+                          std::vector<SortedParticle>& sorted, ParticleContactQueue& queue, float bounce, float radiusScale, float maxDiameter,
                           bool sweep);
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

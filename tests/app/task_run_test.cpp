@@ -32,7 +32,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     SaveFixture::TearDown();
   }
   int Run(const std::string& code, float seconds, const std::string& script, nlohmann::json& report,
-          std::string& errors, long endless = -1) {
+          std::string& errors, long endless = -1, const std::string& scene = "") {
     SaveSystem::ResetForTests();
     GamesService::ResetToDefault();
     engine::InputSystem::Get().Reset();
@@ -41,6 +41,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     o.headless = true;
     o.task = code;
     o.endless = endless;
+    o.scene = scene;
     if (seconds > 0) o.seconds = seconds;
     if (!script.empty()) o.input = engine::Assets::Path(script);
     o.report = true;
@@ -98,18 +99,15 @@ TEST_F(TaskRunTest, EveryTaskOfTheListIsPassedByItsScript) {
   }
 }
 
-TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
-  for (long level : {0L, 5L, 20L}) {
-    char code[16];
-    std::snprintf(code, sizeof code, "Eval_%04ld", level);
-    SCOPED_TRACE(code);
-    nlohmann::json report;
-    std::string errors;
-    ASSERT_EQ(Run("", -1, std::string("input/endless/") + code + ".txt", report, errors, level), 0) << errors;
-    EXPECT_EQ(report["taskCode"], code);
-    EXPECT_EQ(report["passed"], true);
-    EXPECT_EQ(report["terminations"], 0);
-  }
+// Without --task the game scene plays its list from the first task the slot has open.
+TEST_F(TaskRunTest, TheGameSceneWithoutATaskPlaysTheFirstTaskOfItsList) {
+  nlohmann::json report;
+  std::string errors;
+  ASSERT_EQ(Run("", 15, "input/walk-button.txt", report, errors, -1, "Game"), 0) << errors;
+  EXPECT_EQ(report["passed"], true) << "the walk passes task 1 (5 m from the start)";
+  EXPECT_EQ(report["terminations"], 0);
+  EXPECT_FALSE(report.contains("taskCode")) << "no task was asked for";
+  EXPECT_NEAR(report["seconds"].get<double>(), 15.0, 0.05) << "the run goes on after the pass";
 }
 
 // Scripts that fail a task: one walks off the course's edge, one into a disqualification
@@ -129,6 +127,20 @@ TEST_F(TaskRunTest, AWalkOffTheEdgeOrIntoAStripEndsTheAttemptWithinThirtySeconds
     EXPECT_EQ(report["terminations"], 1);
     EXPECT_EQ(report["failed"], true);
     EXPECT_LE(report["seconds"].get<double>(), 30.0);
+  }
+}
+
+TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
+  for (long level : {0L, 5L, 20L}) {
+    char code[16];
+    std::snprintf(code, sizeof code, "Eval_%04ld", level);
+    SCOPED_TRACE(code);
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run("", -1, std::string("input/endless/") + code + ".txt", report, errors, level), 0) << errors;
+    EXPECT_EQ(report["taskCode"], code);
+    EXPECT_EQ(report["passed"], true);
+    EXPECT_EQ(report["terminations"], 0);
   }
 }
 

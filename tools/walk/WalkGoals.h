@@ -99,6 +99,23 @@ inline std::vector<Goal> ValidationGoals() {
   return g;
 }
 
+// A wider held-out set: the four corners of the rhythm range three times each, and 28 more
+// random rhythms, all with the timing noise.
+inline std::vector<Goal> WideValidationGoals() {
+  std::vector<Goal> g;
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> press(0.2f, 0.5f), release(0.1f, 0.4f);
+  const float corners[][2] = {{0.2f, 0.1f}, {0.5f, 0.4f}, {0.2f, 0.4f}, {0.5f, 0.1f}};
+  unsigned seed = 500;
+  for (const auto& c : corners)
+    for (int k = 0; k < 3; ++k) g.push_back({walk_trials::WalkRhythm(c[0], c[1], 0.1f, seed++), Goal::Rule::Walks});
+  for (int k = 0; k < 28; ++k) {
+    const float p = press(rng), r = release(rng);
+    g.push_back({walk_trials::WalkRhythm(p, r, 0.1f, seed++), Goal::Rule::Walks});
+  }
+  return g;
+}
+
 inline std::vector<Goal> AllGoals(bool withStanding) {
   std::vector<Goal> all;
   for (auto* part : {WalkButtonGoals, JitterGoals, FeetWalkGoals, LiftOnlyGoals, PushGoals, KeptGoals})

@@ -50,7 +50,7 @@ const Vec4 kAccent{0.3f, 0.5f, 0.9f, 1};
 // The on-screen controls: translucent at rest, warm while held.
 const Vec4 kControlNormal{1, 1, 1, 0.45f};
 const Vec4 kControlHeld{1, 0.78f, 0.25f, 0.95f};
-const Vec4 kAreaColor{0.08f, 0.09f, 0.12f, 0.45f};
+const Vec4 kAreaColor{0.3f, 0.33f, 0.4f, 0.4f};
 const Vec4 kHighlight{1, 0.85f, 0.3f, 0.9f};
 
 // A canvas root scaled from 1280 x 720, made inactive so that nothing runs while it is
@@ -82,8 +82,9 @@ std::string Title(const std::string& name) {
   return out;
 }
 
-TouchButton& MakeTouchButton(ui::RectTransform& rt, const char* sprite) {
-  ui::Image& img = Picture(rt, sprite, kControlNormal);
+// A touch button on `rt`, its picture on `picture` (default: `rt` itself).
+TouchButton& MakeTouchButton(ui::RectTransform& rt, const char* sprite, ui::RectTransform* picture = nullptr) {
+  ui::Image& img = Picture(picture ? *picture : rt, sprite, kControlNormal);
   auto* b = rt.GetGameObject().AddComponent<TouchButton>();
   b->Graphic = &img;
   b->NormalColor = kControlNormal;
@@ -144,11 +145,14 @@ TouchControlsParts BuildTouchControls(engine::Scene* scene) {
   layer->Scalers.push_back(p.right->SensitiveArea);
 
   // The walk button at the bottom centre, the panel's toggle above it.
-  ui::RectTransform& walk = Place("WalkButton", &controls, {0.5f, 0}, {0.5f, 0.5f}, {0, 120}, {170, 170});
+  ui::RectTransform& walk = Place("WalkButton", &controls, {0.5f, 0}, {0.5f, 0.5f}, {0, 140}, {170, 170});
   p.walk = &MakeTouchButton(walk, "ring");
   Caption(Fill("Label", &walk), "WALK", 26, kWhite);
-  ui::RectTransform& toggle = Place("JoysticksToggle", &controls, {0.5f, 0}, {0.5f, 0.5f}, {0, 250}, {72, 72});
-  layer->JoysticksToggleButton = &MakeTouchButton(toggle, "arrow");
+  // The toggle turns upside down while the panel is shown; its arrow points up at rest.
+  ui::RectTransform& toggle = Place("JoysticksToggle", &controls, {0.5f, 0}, {0.5f, 0.5f}, {0, 345}, {72, 72});
+  ui::RectTransform& arrow = Fill("Arrow", &toggle);
+  arrow.SetLocalEulerAngles({0, 0, 90});
+  layer->JoysticksToggleButton = &MakeTouchButton(toggle, "arrow", &arrow);
   layer->SingleButtonWalk = p.walk;
   layer->Scalers.push_back(&walk);
   layer->Scalers.push_back(&toggle);
@@ -161,9 +165,9 @@ TouchControlsParts BuildTouchControls(engine::Scene* scene) {
     float rotation;
     TouchButton** out;
   };
-  const Side sides[] = {{"RotateLeftButton", "", {0, 0.5f}, {70, 80}, 90, &p.rotateLeft},
-                        {"RotateRightButton", "", {1, 0.5f}, {-70, 80}, -90, &p.rotateRight},
-                        {"AlignCameraButton", "ALIGN", {1, 0.5f}, {-70, 200}, 0, &p.align}};
+  const Side sides[] = {{"RotateLeftButton", "", {0, 0.5f}, {90, 80}, 180, &p.rotateLeft},
+                        {"RotateRightButton", "", {1, 0.5f}, {-90, 80}, 0, &p.rotateRight},
+                        {"AlignCameraButton", "ALIGN", {1, 0.5f}, {-90, 220}, 0, &p.align}};
   for (const Side& s : sides) {
     ui::RectTransform& rt = Place(s.name, &controls, s.anchor, {0.5f, 0.5f}, s.position, {100, 100});
     rt.SetLocalEulerAngles({0, 0, s.rotation});
@@ -182,16 +186,14 @@ TouchControlsParts BuildTouchControls(engine::Scene* scene) {
                           &layer->FourthHintTaskCode};
   for (int i = 0; i < 4; ++i) {
     ui::RectTransform& hint = Place("Hint" + std::to_string(i + 1), &controls, {0.5f, 0}, {0.5f, 0.5f},
-                                    {0, i == 0 ? 250.0f : 330.0f}, {620, 64});
+                                    {0, 268}, {620, 50});
     hint.GetGameObject().AddComponent<ui::Image>()->SetColor({0, 0, 0, 0.6f});
     hint.GetGameObject().GetComponent<ui::Image>()->RaycastTarget = false;
-    Caption(Fill("Text", &hint, 8), hints[i], 26, kWhite);
+    Caption(Fill("Text", &hint, 4), hints[i], 24, kWhite);
     hint.GetGameObject().SetActive(false);
     *slots[i] = &hint.GetGameObject();
     *codes[i] = kTouchHintTasks[i];
   }
-  if (auto* hint1 = layer->Hint1.Get())  // beside the walk button, not under it
-    static_cast<ui::RectTransform&>(hint1->GetTransform()).SetAnchoredPosition({0, 330});
   layer->HighlightColor = kHighlight;
   return p;
 }
@@ -371,6 +373,16 @@ void AddTouchControls(engine::Scene* scene, GameObject& puppet, GameObject& came
   opener->CloseButton = page.close;
   opener->BackButton = page.back;
   opener->Mouse = mouse;
+  // The virtual mouse's cursors, placed by screen pixels: one drawn where no mouse
+  // exists, one that follows a drag with the click held.
+  ui::RectTransform& fake = Place("FakeCursor", &canvas, {0, 0}, {0.2f, 0.8f}, {0, 0}, {36, 36});
+  Picture(fake, "arrow", kWhite).RaycastTarget = false;
+  fake.SetLocalEulerAngles({0, 0, 135});
+  ui::RectTransform& drag = Place("CursorDrag", &canvas, {0, 0}, {0.5f, 0.5f}, {0, 0}, {30, 30});
+  Picture(drag, "circle", kControlHeld).RaycastTarget = false;
+  for (ui::RectTransform* c : {&fake, &drag}) c->GetGameObject().SetActive(false);
+  mouse->fakeCursor = &fake;
+  mouse->cursorDrag = &drag;
   opener->PopupCloseButton = page.popupClose;
 
   for (GameObject* go : {touch.root, &canvas.GetGameObject()}) {

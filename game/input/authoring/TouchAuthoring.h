@@ -15,7 +15,7 @@ class Scene;
 namespace Varnholt::Strideon::Authoring {
 
 // Task codes at which the touch controls show their four hints; an empty code shows none.
-inline const char* const kTouchHintTasks[4] = {"T01_FirstSteps", "", "", ""};
+inline const char* const kTouchHintTasks[4] = {"T01_FirstSteps", "T02_StayInLane", "T03_BumperRun", "T04_ThreeFlags"};
 
 // Adds to a scene that runs the player's puppet (held objects of `scene`): an event
 // system, the virtual mouse (at load, so stored bindings are in place before anything

@@ -21,6 +21,7 @@
 #include "game/puppet/authoring/PartMeshes.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
 #include "game/puppet/PlayerRigAuthoring.h"
+#include "game/tasks/SceneGroundSwitch.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
 #include "game/input/authoring/TouchAuthoring.h"
@@ -226,9 +227,14 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
     go->SetActive(false);
     data->ActiveRootObjects.push_back(go);
   }
+  for (engine::Component* c : rig.onStart) data->OnStart.push_back(c);
   if (indicator) data->LoadingIndicator = engine::Ref<engine::GameObject>(indicator);
   // The game plays the task list.
-  if (game) AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
+  if (game) {
+    AddTaskList(scratch, *rig.taskManager, *sun, *data, active);
+    // The endless levels lay their own floor.
+    floor->AddComponent<Resources::Tasks::SceneGroundSwitch>();
+  }
 
   std::vector<engine::GameObject*> roots = touchOthers;
   if (indicator) roots.push_back(indicator);

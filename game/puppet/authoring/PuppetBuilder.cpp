@@ -135,6 +135,7 @@ BuiltPuppet PuppetBuilder::Build(const SkeletonDescription& d, engine::Scene* sc
       AddJoint(go, *d.Preset(p.joint), out.segments.at(p.parent)->GetGameObject().GetComponent<engine::Rigidbody>());
     auto* part = go.AddComponent<Physics::BodyPart>();
     part->SolverIterations = d.solverIterations;
+    part->DamageSensitivity = p.damageSensitivity;
     bodyParts->BodyParts.push_back(part);
   }
 

@@ -173,6 +173,13 @@ SkeletonDescription SkeletonDescription::Parse(const json& doc, const std::strin
     p.rotation = engine::math::FromEuler(named.Vector("rotation", Vec3(0.0f)));
     p.joint = named.String("joint", std::string());
     p.collider = ReadCollider(named.At("collider"), where + " collider");
+    if (named.Has("damage")) {
+      Reader dr(named.At("damage"), where + " damage");
+      p.damageSensitivity = dr.Number("sensitivity");
+      if (dr.String("why").empty()) dr.Fail("'why' must give the reason for the value");
+      dr.Done();
+      if (!(p.damageSensitivity >= 0 && p.damageSensitivity <= 10)) dr.Fail("'sensitivity' must lie between 0 and 10");
+    }
     named.Done();
     if (p.name.empty() || !names.insert(p.name).second) named.Fail("part names must be present and unique");
     if (i == 0) {

@@ -59,6 +59,9 @@ struct PartSpec {
   engine::Quat rotation{1, 0, 0, 0};
   std::string joint;  // preset name; empty for the root segment
   ColliderSpec collider;
+  // How strongly impacts on the part hurt and how strongly the body bleeds where a
+  // limb came off it ("damage": { "sensitivity": s, "why": reason }; 1 without one).
+  float damageSensitivity = 1.0f;
 };
 
 struct PoleSpec {

@@ -1,5 +1,7 @@
 #include "game/tasks/authoring/EndlessAuthoring.h"
 
+#include "game/puppet/PlayerRigAuthoring.h"
+
 #include <cmath>
 #include <functional>
 
@@ -14,6 +16,7 @@
 #include "engine/serial/SceneFile.h"
 #include "game/core/Layers.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
+#include "game/tasks/authoring/GroundBox.h"
 #include "game/tasks/SingleAxisMovementTask.h"
 #include "game/tasks/generator/TaskGenerator.h"
 #include "game/tasks/generator/TaskPiece.h"
@@ -32,9 +35,9 @@ using Resources::Tasks::TaskPiece;
 
 namespace {
 
-constexpr const char* kGrid = "puppet/materials/Floor.json";
-// The width of every piece's way, metres.
-constexpr float kWidth = 4.0f;
+// The width of every piece's way, metres: the walk drifts sideways by up to a quarter of
+// the way it goes (12.7 m over a 54 m course on an open floor).
+constexpr float kWidth = 30.0f;
 
 GameObject* Child(GameObject& parent, const char* name, Vec3 at) {
   auto* go = GameObject::Create(name, parent.GetScene());
@@ -45,14 +48,7 @@ GameObject* Child(GameObject& parent, const char* name, Vec3 at) {
 
 // A box of `size` centred at `centre` in its parent, drawn with the grid, on `layer`.
 GameObject* Box(GameObject& parent, const char* name, Vec3 centre, Vec3 size, int layer = Layers::Ground) {
-  GameObject* go = Child(parent, name, centre);
-  go->GetTransform().SetLocalScale(size);
-  go->SetLayer(layer);
-  go->AddComponent<engine::BoxCollider>();
-  auto* r = go->AddComponent<engine::MeshRenderer>();
-  r->SetMesh(engine::RenderAssets::GetMesh("Cube"));
-  r->SetSharedMaterial(engine::RenderAssets::GetMaterial(kGrid));
-  return go;
+  return AddGround(parent, name, centre, size, layer);
 }
 
 // Ground whose top is at y 0 from z0 to z1 across the way.
@@ -84,12 +80,13 @@ std::vector<PieceSpec> Specs() {
          Box(r, "FinishPad", {0, 0.025f, 2}, {kWidth, 0.05f, 2}, Layers::Finish);
        }},
       {"Straight", 0.3f, 0, {0, 0, 6}, [](GameObject& r) { Ground(r, "Ground", 0, 6); }},
-      {"RampDown", 0.5f, 0, {0, -1, 6},
+      {"RampDown", 0.5f, 0, {0, -0.5f, 6},
        [](GameObject& r) {
-         const float theta = std::atan(1.0f / 6.0f);
-         const float length = std::sqrt(37.0f);
+         // Half a metre down over 6 m (under 5 degrees).
+         const float theta = std::atan(0.5f / 6.0f);
+         const float length = std::sqrt(36.25f);
          const Vec3 normal{0, std::cos(theta), std::sin(theta)};
-         GameObject* ramp = Box(r, "Ramp", Vec3(0, -0.5f, 3) - 0.5f * normal, {kWidth, 1, length});
+         GameObject* ramp = Box(r, "Ramp", Vec3(0, -0.25f, 3) - 0.5f * normal, {kWidth, 1, length});
          ramp->GetTransform().SetLocalEulerAngles({glm::degrees(theta), 0, 0});
        }},
       {"Belt", 0.6f, 1, {0, 0, 8},
@@ -97,21 +94,22 @@ std::vector<PieceSpec> Specs() {
          Ground(r, "GroundIn", 0, 1);
          GameObject* belt = Box(r, "Belt", {0, -0.25f, 4}, {kWidth, 0.5f, 6});
          auto* c = belt->AddComponent<Snippets::Conveyor>();
-         c->Axis = {0, 0, 0.4f};  // carries along -z: against the way
+         c->Axis = {0, 0, 0.25f};  // carries along -z: against the way
          c->Rigidbody = Kinematic(*belt);
          c->Renderer = belt->GetComponent<engine::MeshRenderer>();
          Ground(r, "GroundOut", 7, 8);
        }},
       {"Gap", 0.8f, 2, {0, 0, 7},
        [](GameObject& r) {
+         // A gap to step over, 0.3 m across.
          Ground(r, "GroundIn", 0, 3);
-         Ground(r, "GroundOut", 3.5f, 7);
-         Box(r, "GapFloor", {0, -2, 3.25f}, {kWidth, 0.5f, 0.5f}, Layers::Disqualification);
+         Ground(r, "GroundOut", 3.3f, 7);
+         Box(r, "GapFloor", {0, -2, 3.15f}, {kWidth, 0.5f, 0.3f}, Layers::Disqualification);
        }},
       {"Fan", 1.0f, 3, {0, 0, 8},
        [](GameObject& r) {
          Ground(r, "Ground", 0, 8);
-         GameObject* fan = Child(r, "Fan", {3.5f, 1, 4});
+         GameObject* fan = Child(r, "Fan", {0.5f * kWidth + 1.5f, 1, 4});
          fan->GetTransform().SetLocalEulerAngles({0, 270, 0});  // blowing along -x, across the way
          GameObject* housing = Box(*fan, "Housing", {0, 0, 0}, {1.2f, 1.2f, 0.3f});
          (void)housing;
@@ -128,23 +126,23 @@ std::vector<PieceSpec> Specs() {
          f->EffectArea = box;
          f->Particles = wind;
          f->Propeller = &propeller->GetTransform();
-         f->Force = 1.0f;
+         f->Force = 0.4f;
        }},
-      {"Turntable", 1.2f, 4, {0, 0, 7},
+      {"Turntable", 1.2f, 4, {0, 0, 8},
        [](GameObject& r) {
-         Ground(r, "GroundIn", 0, 1);
-         GameObject* table = Box(r, "Turntable", {0, -0.2f, 3.5f}, {4.5f, 0.4f, 4.5f});
+         // A square table turning in the middle of the way, flush with the ground round it.
+         Ground(r, "Ground", 0, 8);
+         GameObject* table = Box(r, "Turntable", {0, -0.2f, 4}, {6.5f, 0.4f, 6.5f});
          auto* rot = table->AddComponent<Snippets::AutoRotate>();
-         rot->Axis = {0, 15, 0};
+         rot->Axis = {0, 5, 0};
          rot->Rigidbody = Kinematic(*table);
          table->AddComponent<Snippets::ArtificialFriction>()->EstimateAngularVelocity = true;
-         Ground(r, "GroundOut", 6, 7);
        }},
       {"Lift", 1.5f, 6, {0, 0, 10},
        [](GameObject& r) {
          Ground(r, "GroundIn", 0, 2);
          Box(r, "PitFloor", {0, -3, 5}, {kWidth, 0.5f, 6}, Layers::Disqualification);
-         GameObject* lift = Box(r, "Lift", {0, -0.15f, 3.5f}, {3, 0.3f, 3});
+         GameObject* lift = Box(r, "Lift", {0, -0.15f, 3.5f}, {kWidth, 0.3f, 3});
          auto* f = lift->AddComponent<Snippets::AutoFollowPath>();
          f->Space = Snippets::Space::Self;
          f->Points = {{0, -0.15f, 3.5f}, {0, -0.15f, 6.5f}, {0, -0.15f, 3.5f}};
@@ -161,12 +159,12 @@ std::vector<PieceSpec> Specs() {
            GameObject* pivot = Child(r, i == 0 ? "HammerA" : "HammerB", {0, 4, z});
            auto* s = pivot->AddComponent<Resources::Props::AutoSwing>();
            s->AxisAmplitude = {0, 0, 55};
-           s->Frequency = 1.2f;
+           s->Frequency = 0.9f;
            s->PhaseOffset = i == 0 ? 0.0f : 0.5f;
            s->Space = Snippets::Space::Self;
            Kinematic(*pivot);
            Box(*pivot, "Arm", {0, -1.6f, 0}, {0.15f, 3.2f, 0.15f});
-           Box(*pivot, "Head", {0, -3.3f, 0}, {0.9f, 0.6f, 0.6f});
+           Box(*pivot, "Head", {0, -3.3f, 0}, {kWidth, 0.6f, 0.6f});
            ++i;
          }
        }},
@@ -246,6 +244,12 @@ std::string AuthorEndlessTemplate() {
   // Round the world floor, from above the course to below its lowest floor.
   task->KillBounds.Center = {0, -10, 0};
   task->KillBounds.Size = {200, 60, 200};
+  // The floor the game scene held under everything (top at y 0) until the list's tasks
+  // brought their own floors: the committed endless scripts were made walking on it, and it
+  // bridges the courses' gaps, pits and the turntables' sides, so it stays with the endless
+  // levels until their courses are made to be walked without it.
+  Box(*root, "SceneFloor", {0, -0.5f, 0}, {400, 1, 400})->GetComponent<engine::BoxCollider>()->SetFriction(
+      Gameplay::LocomotionTuning{}.friction);
   GameObject* course = Child(*root, "Course", {0, 0, 0});
   GameObject* floor = Box(*root, "WorldFloor", {0, -1.5f, 0}, {200, 1, 200});
   auto* g = root->AddComponent<Resources::Tasks::TaskGenerator>();

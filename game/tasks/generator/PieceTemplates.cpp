@@ -37,8 +37,7 @@ TaskPiece* Load(const std::string& name) {
   if (!engine::Assets::Exists(rel)) throw engine::Error("piece '" + name + "': no template file " + rel);
   const std::string file = engine::Assets::Path(rel);
   engine::GameObject* holder = Holder();
-  auto roots = engine::SceneFile::Build(engine::SceneFile::Parse(engine::Assets::ReadText(rel), file), file,
-                                        holder->GetScene(), &holder->GetTransform());
+  auto roots = engine::SceneFile::Load(engine::Assets::ReadText(rel), file, holder->GetScene(), &holder->GetTransform());
   TaskPiece* piece = roots.size() == 1 ? roots.front()->GetComponent<TaskPiece>() : nullptr;
   if (!piece || !piece->ExitPoint) {
     for (auto* r : roots) engine::DestroyImmediate(r);

@@ -26,7 +26,9 @@ TEST(BulletMemory, AFreedBlockServesTheNextAllocationOfItsSizeAndBulletWorldsSti
     std::memset(a, 0xab, c.size);  // the whole block is the caller's
     btAlignedFree(a);
     void* b = btAlignedAlloc(c.size, 16);
-    if (c.reused) EXPECT_EQ(b, a) << c.size;
+    if (c.reused) {
+      EXPECT_EQ(b, a) << c.size;
+    }
     std::memset(b, 0xcd, c.size);
     btAlignedFree(b);
   }

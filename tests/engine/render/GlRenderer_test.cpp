@@ -372,3 +372,24 @@ TEST_F(GlRendererTest, GridShaderDrawsMetreLinesShiftedByItsOffset) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// A camera whose visible items take no shadows (a fluid camera that sees particles only)
+// draws no shadow map; the same camera seeing the lit ground does.
+TEST_F(GlRendererTest, OnlyACameraThatDrawsShadowReceiversRendersTheShadowMap) {
+  scene.items[0].layer = 4;
+  scene.items[0].receiveShadows = false;
+  CameraView particlesOnly = camera;
+  particlesOnly.cullingMask = 1u << 4;
+  Draw({&particlesOnly});
+  EXPECT_EQ(renderer_->Stats().shadowDraws, 0);
+  EXPECT_EQ(renderer_->Stats().drawCalls, 1);
+  scene.items[0].receiveShadows = true;
+  Draw({&particlesOnly});
+  EXPECT_GT(renderer_->Stats().shadowDraws, 0);
+}
+
+}  // namespace
+}  // namespace engine

@@ -37,11 +37,12 @@ class SceneDocumentTest : public test::EngineFixture {
 
 TEST_F(SceneDocumentTest, EveryCommittedSceneAndTemplateBuildsTheSameEitherWay) {
   int files = 0;
-  for (const char* folder : {"scenes", "templates", "templates/tasks"}) {
-    for (const auto& entry : std::filesystem::directory_iterator(Assets::Path(folder))) {
+  for (const char* folder : {"scenes", "templates"}) {
+    const std::filesystem::path root = std::filesystem::path(Assets::Path("scenes")).parent_path();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Assets::Path(folder))) {
       const std::string name = entry.path().filename().string();
       if (entry.path().extension() != ".json" || name == "build.json") continue;
-      const std::string rel = std::string(folder) + "/" + name;
+      const std::string rel = std::filesystem::relative(entry.path(), root).string();
       const std::string text = Assets::ReadText(rel);
       const std::string loaded = Outcome(text, rel, false);
       EXPECT_EQ(loaded.rfind("error", 0), std::string::npos) << rel << ": " << loaded.substr(0, 300);

@@ -30,8 +30,9 @@ struct Cloud {
   }
   void Pass(float bounce, float maxDiameter, bool sweep = true) {
     std::vector<ParticleSortKey> keys;
+    std::vector<SortedParticle> sorted;
     ParticleContactQueue queue;
-    RunSelfCollisionPass(Arrays(), keys, queue, bounce, 1.0f, maxDiameter, sweep);
+    RunSelfCollisionPass(Arrays(), keys, sorted, queue, bounce, 1.0f, maxDiameter, sweep);
     EXPECT_EQ(queue.Count(), 0u);
   }
 };

@@ -25,6 +25,8 @@ class Damage : public LocomotionRig {
     damage->Character = character;
     character->Damage = damage;
     damage->OnStart();
+    // The hand's own sensitivity is scene data; these tests count with 1.
+    Part("Hand_L")->DamageSensitivity = 1;
     health->OnHealthChanged.Add(engine::HandlerKey::Tagged(this, &seen), [this](float h) { seen.push_back(h); });
   }
   CharacterHealth* Arm(Character& c) {

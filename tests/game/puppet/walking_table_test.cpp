@@ -20,8 +20,7 @@ using walk_goals::Goal;
 
 // Scripts on which the shipped rig misses its goal (the frontier of the search).
 const std::set<std::string> kMissed = {
-    "walk 0.20/0.10", "walk 0.30/0.10", "walk 0.40/0.10", "walk 0.40/0.30", "walk 0.40/0.40", "walk 0.50/0.30", "walk 0.50/0.40",
-    "walk 0.30/0.20 jitter seed 1", "walk 0.25/0.15 jitter seed 3", "walk 0.45/0.35 jitter seed 4",
+    "lift+push 0.50 s per foot", "lift+push 0.75 s per foot", "lift+push 1.00 s per foot",
 };
 
 std::vector<Goal> Met(std::vector<Goal> goals, bool met) {
@@ -51,12 +50,9 @@ std::string TestName(const ::testing::TestParamInfo<Goal>& info) {
 INSTANTIATE_TEST_SUITE_P(WalkButton, WalkingTable, ::testing::ValuesIn(Met(walk_goals::WalkButtonGoals(), true)), TestName);
 INSTANTIATE_TEST_SUITE_P(Jitter, WalkingTable, ::testing::ValuesIn(Met(walk_goals::JitterGoals(), true)), TestName);
 INSTANTIATE_TEST_SUITE_P(Pushes, WalkingTable, ::testing::ValuesIn(walk_goals::PushGoals()), TestName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_WalkButton, WalkingTable, ::testing::ValuesIn(Met(walk_goals::WalkButtonGoals(), false)),
+INSTANTIATE_TEST_SUITE_P(LiftOnly, WalkingTable, ::testing::ValuesIn(Met(walk_goals::LiftOnlyGoals(), true)), TestName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_Feet, WalkingTable, ::testing::ValuesIn(Met(walk_goals::FeetWalkGoals(), false)),
                          TestName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Jitter, WalkingTable, ::testing::ValuesIn(Met(walk_goals::JitterGoals(), false)),
-                         TestName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Feet, WalkingTable, ::testing::ValuesIn(walk_goals::FeetWalkGoals()), TestName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_LiftOnly, WalkingTable, ::testing::ValuesIn(walk_goals::LiftOnlyGoals()), TestName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Standing, WalkingTable, ::testing::Values(walk_goals::StandingGoal()), TestName);
 
 }  // namespace

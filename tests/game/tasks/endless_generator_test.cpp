@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/tasks/SceneGroundSwitch.h"
 #include "tests/game/tasks/EndlessFixture.h"
 
 namespace tasks_test {
@@ -181,6 +184,26 @@ TEST_F(EndlessGenerator, CodesAndNamesOfLevels) {
     EXPECT_EQ(g->Task->TaskCode, c.code);
     EXPECT_EQ(g->Task->TaskFullName, c.name);
   }
+}
+
+TEST_F(EndlessGenerator, TheScenesGroundStandsDownWhileAnEndlessLevelIsLoaded) {
+  TestPool();
+  EndlessTemplate({"flat"});
+  auto* floor = engine::GameObject::Create("Floor");
+  auto* box = floor->AddComponent<engine::BoxCollider>();
+  auto* shown = floor->AddComponent<engine::MeshRenderer>();
+  auto* ground = floor->AddComponent<Varnholt::Strideon::Resources::Tasks::SceneGroundSwitch>();
+  manager->UnlockAll = true;
+  MakeList(3);
+  manager->LoadTask(1);
+  EXPECT_TRUE(box->Enabled() && shown->Enabled());
+  Endless();
+  manager->LoadTask(4);
+  EXPECT_FALSE(box->Enabled() || shown->Enabled()) << "the level's own floor serves";
+  TimeAttackManager::EndlessMode = false;
+  manager->LoadTask(2);
+  EXPECT_TRUE(box->Enabled() && shown->Enabled());
+  EXPECT_TRUE(ground->Standing());
 }
 
 // Golden courses: a deliberate change of the generator or the pool updates the file by

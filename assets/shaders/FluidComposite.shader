@@ -1,0 +1,53 @@
+// Lays the fluid over the camera image: the fluid texture's density ("Fluid", alpha) is
+// blurred over a few pixels and thresholded into one surface, coloured _BloodColor,
+// darker toward its edges and with a highlight where the density rises toward the
+// light, so that the crowded discs read as one liquid. Drawn by Graphics::Blit with the
+// camera image as _MainTex.
+#pragma property _MainTex white
+#pragma property Fluid black
+#pragma property _BloodColor 0.45 0.01 0.02 1
+#pragma property _Threshold 0.45
+#pragma property _BlurRadius 1.5
+@vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_Uv;
+out vec2 v_Uv;
+void main() {
+  v_Uv = a_Uv;
+  gl_Position = vec4(a_Position.xy, 0.0, 1.0);
+}
+@fragment
+in vec2 v_Uv;
+uniform sampler2D _MainTex;
+uniform sampler2D Fluid;
+uniform vec4 _BloodColor;
+uniform float _Threshold;
+uniform float _BlurRadius;
+out vec4 o_Color;
+
+float Density(vec2 uv) { return textureLod(Fluid, uv, 0.0).a; }
+
+void main() {
+  vec2 texel = _BlurRadius / vec2(textureSize(Fluid, 0));
+  // A 3 x 3 tent blur.
+  float d = 0.0;
+  for (int y = -1; y <= 1; ++y)
+    for (int x = -1; x <= 1; ++x) {
+      float w = (x == 0 ? 2.0 : 1.0) * (y == 0 ? 2.0 : 1.0);
+      d += w * Density(v_Uv + vec2(x, y) * texel);
+    }
+  d /= 16.0;
+  vec3 scene = texture(_MainTex, v_Uv).rgb;
+  float surface = smoothstep(_Threshold - 0.08, _Threshold + 0.08, d);
+  if (surface <= 0.0) {
+    o_Color = vec4(scene, 1.0);
+    return;
+  }
+  // The density's slope as a normal: light from the upper left.
+  float dx = Density(v_Uv + vec2(texel.x, 0.0)) - Density(v_Uv - vec2(texel.x, 0.0));
+  float dy = Density(v_Uv + vec2(0.0, texel.y)) - Density(v_Uv - vec2(0.0, texel.y));
+  float light = clamp(0.5 - 2.0 * dx + 2.0 * dy, 0.0, 1.0);
+  float depth = clamp((d - _Threshold) * 2.0, 0.0, 1.0);
+  vec3 blood = _BloodColor.rgb * (0.8 + 0.4 * depth) + vec3(0.25, 0.08, 0.08) * pow(light, 6.0);
+  o_Color = vec4(mix(scene, blood, surface * _BloodColor.a), 1.0);
+}

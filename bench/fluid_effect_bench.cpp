@@ -1,0 +1,115 @@
+// A frame of 4096 blood particles lying over a lit floor at 1280x720 on Mesa's software
+// rasteriser, drawn through the whole render system: FluidEffectFrame/1 with the fluid
+// effect on the main camera (the fluid camera's pass, the composite, the blur copy's
+// mips and the copy to the screen), FluidEffectFrame/0 the same scene without the effect
+// (the main camera does not see the fluid layer).
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/math/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/platform/GraphicsWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Transform.h"
+#include "engine/serial/Assets.h"
+#include "engine/serial/SceneFile.h"
+#include "game/core/Layers.h"
+#include "game/puppet/EffectRenderer.h"
+#include "game/puppet/SelfCollision.h"
+
+namespace {
+
+using namespace engine;
+namespace Layers = Varnholt::Strideon::Layers;
+
+void FluidEffectFrame(benchmark::State& state) {
+  const bool effectOn = state.range(0) != 0;
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowSettings ws;
+  ws.width = 1280;
+  ws.height = 720;
+  ws.hidden = true;
+  ws.vsync = false;
+  std::string error;
+  if (!GraphicsWindow::Open(ws, &error)) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    return;
+  }
+  Engine& eng = Engine::Get();
+  RenderSystem::Install();
+  {
+    auto* sun = GameObject::Create("Sun");
+    sun->GetTransform().SetRotation(math::FromEuler(50, 150, 0));
+    sun->AddComponent<Light>();
+    auto* floor = GameObject::Create("Floor");
+    floor->GetTransform().SetLocalScale({4, 1, 4});
+    auto* fr = floor->AddComponent<MeshRenderer>();
+    fr->SetMesh(RenderAssets::GetMesh("Plane"));
+    fr->SetSharedMaterial(RenderAssets::GetMaterial("puppet/materials/Floor.json"));
+
+    auto* camObject = GameObject::Create("Main");
+    camObject->GetTransform().SetPosition({0, 3, -5});
+    camObject->GetTransform().LookAt({0, 0, 0});
+    auto* cam = camObject->AddComponent<Camera>();
+    cam->MainCamera = true;
+    cam->CullingMask = ~static_cast<uint32_t>(Layers::Mask(Layers::Fluid));
+    auto* fluidObject = GameObject::Create("FluidCamera");
+    fluidObject->GetTransform().SetParent(&camObject->GetTransform(), false);
+    auto* fluid = fluidObject->AddComponent<Camera>();
+    fluid->CullingMask = Layers::Mask(Layers::Fluid);
+    fluid->ClearFlags = ClearMode::SolidColor;
+    fluid->BackgroundColor = {0, 0, 0, 0};
+    fluid->SetEnabled(false);
+    if (effectOn) {
+      auto* effect = camObject->AddComponent<Varnholt::Strideon::Resources::Scripts::EffectRenderer>();
+      effect->FluidCamera = fluid;
+      effect->Material = RenderAssets::GetMaterial("materials/FluidComposite.json");
+      effect->BlurMaterial = RenderAssets::GetMaterial("materials/UIBlur.json");
+    }
+
+    // 4096 particles in four puddles, still (no emission, no gravity, no collision).
+    auto* go = Templates::Instantiate("Blood");
+    // Drawing alone: the particles stay put.
+    go->GetComponent<Varnholt::Strideon::Resources::Scripts::SelfCollision>()->SetEnabled(false);
+    auto* blood = go->GetComponent<ParticleSystem>();
+    blood->Stop();
+    blood->GravityModifier = 0;
+    blood->Collision = false;
+    blood->SetMaxParticles(4096);
+    blood->Emit(4096);
+    Random r(1);
+    int i = 0;
+    for (Vec3& p : blood->Positions()) {
+      const Vec3 centre((i % 2) * 2.0f - 1.0f, 0.03f, (i / 2 % 2) * 2.0f - 1.0f);
+      p = centre + Vec3(r.Range(-0.6f, 0.6f), r.Range(0, 0.05f), r.Range(-0.6f, 0.6f));
+      ++i;
+    }
+    for (Vec3& v : blood->Velocities()) v = Vec3(0);
+    for (float& l : blood->RemainingLifetimes()) l = 1e6f;
+
+    auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
+    for (int warm = 0; warm < 3; ++warm) eng.RunFrame(1.0f / 60);
+    if (gl) gl->Finish();
+    for (auto _ : state) {
+      eng.RunFrame(1.0f / 60);
+      if (gl) gl->Finish();
+    }
+    state.counters["particles"] = blood->ParticleCount();
+    state.SetLabel(effectOn ? "with the fluid effect" : "without it");
+  }
+  eng.Reset();
+  Graphics::Reset();
+}
+
+}  // namespace
+
+BENCHMARK(FluidEffectFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

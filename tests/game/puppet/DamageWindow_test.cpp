@@ -1,0 +1,148 @@
+// Damage and blood as the player sees them, in a real window (SDL's offscreen driver,
+// Mesa's software rasteriser): blood particles drawn by the fluid effect over a grey
+// floor, and a body part tinted by pain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/math/Random.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/scene/Transform.h"
+#include "engine/serial/SceneFile.h"
+#include "game/core/Layers.h"
+#include "game/puppet/Character.h"
+#include "game/puppet/CharacterDamage.h"
+#include "game/puppet/EffectRenderer.h"
+#include "game/puppet/PuppetBodyParts.h"
+#include "tests/support/WindowFixture.h"
+
+namespace Varnholt::Strideon::Resources::Scripts {
+namespace {
+
+using engine::Vec3;
+
+// Clearly blood: red well above green and blue.
+bool Bloody(const engine::Image::Pixel& p) { return p.r > 60 && p.r > 2 * p.g + 10 && p.r > 2 * p.b + 10; }
+
+class DamageWindow : public engine::test::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    OpenWindow(320, 180);
+  }
+  engine::Camera* MainCamera(Vec3 at, Vec3 lookAt) {
+    auto* go = engine::GameObject::Create("Main");
+    go->GetTransform().SetPosition(at);
+    go->GetTransform().LookAt(lookAt);
+    auto* cam = go->AddComponent<engine::Camera>();
+    cam->ClearFlags = engine::ClearMode::SolidColor;
+    cam->BackgroundColor = {0.5f, 0.5f, 0.5f, 1};
+    cam->CullingMask = ~static_cast<uint32_t>(Layers::Mask(Layers::Fluid));
+    return cam;
+  }
+  // Where a world point lands in a screenshot (rows from the top).
+  glm::ivec2 Pixel(const engine::Camera& cam, Vec3 world, const engine::Image& img) {
+    const Vec3 s = cam.WorldToScreenPoint(world);
+    return {static_cast<int>(s.x), img.Height() - 1 - static_cast<int>(s.y)};
+  }
+};
+
+TEST_F(DamageWindow, BloodShowsWhereItsParticlesAreAndNowhereElse) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 2.5f, -5}, {0, 0, 0});
+  // A grey floor, unlit so that its colour is exact.
+  auto* floor = engine::GameObject::Create("Floor");
+  floor->GetTransform().SetLocalScale({3, 1, 3});
+  auto* fr = floor->AddComponent<engine::MeshRenderer>();
+  fr->SetMesh(engine::RenderAssets::GetMesh("Plane"));
+  auto grey = engine::Material::Create("Unlit/Color");
+  grey->SetMainColor({0.45f, 0.45f, 0.45f, 1});
+  fr->SetSharedMaterial(grey);
+
+  auto* fluidObject = engine::GameObject::Create("FluidCamera");
+  fluidObject->GetTransform().SetParent(&cam->GetTransform(), false);
+  auto* fluid = fluidObject->AddComponent<engine::Camera>();
+  fluid->CullingMask = Layers::Mask(Layers::Fluid);
+  fluid->ClearFlags = engine::ClearMode::SolidColor;
+  fluid->BackgroundColor = {0, 0, 0, 0};
+  fluid->SetEnabled(false);
+  auto* effect = cam->GetGameObject().AddComponent<EffectRenderer>();
+  effect->FluidCamera = fluid;
+  effect->Material = engine::RenderAssets::GetMaterial("materials/FluidComposite.json");
+  effect->BlurMaterial = engine::RenderAssets::GetMaterial("materials/UIBlur.json");
+
+  // A puddle of blood on the floor to the right.
+  const Vec3 puddle(1.2f, 0.05f, 0);
+  auto* go = engine::Templates::Instantiate("Blood");
+  auto* blood = go->GetComponent<engine::ParticleSystem>();
+  blood->Stop();
+  blood->GravityModifier = 0;
+  blood->Collision = false;
+  blood->Emit(300);
+  engine::Random r(3);
+  for (Vec3& p : blood->Positions()) p = puddle + Vec3(r.Range(-0.25f, 0.25f), r.Range(-0.03f, 0.03f), r.Range(-0.25f, 0.25f));
+  for (Vec3& v : blood->Velocities()) v = Vec3(0);
+  for (float& l : blood->RemainingLifetimes()) l = 100;
+
+  engine::Image on = Shot("blood_on_floor.png", 2);
+  const glm::ivec2 at = Pixel(*cam, puddle, on);
+  EXPECT_TRUE(Bloody(on.At(at.x, at.y))) << int(on.At(at.x, at.y).r) << " " << int(on.At(at.x, at.y).g);
+  // Away from the puddle the floor and the background stay grey.
+  int stray = 0;
+  // The puddle's half size with the discs' spread, and their height seen from above.
+  const float reach = 0.6f;
+  for (int y = 0; y < on.Height(); ++y)
+    for (int x = 0; x < on.Width(); ++x) {
+      if (!Bloody(on.At(x, y))) continue;
+      const Vec3 ray = cam->ScreenPointToRay({x + 0.5f, on.Height() - 1 - y + 0.5f}).direction;
+      const Vec3 origin = cam->GetTransform().Position();
+      const float t = (puddle.y - origin.y) / ray.y;
+      const Vec3 hit = origin + ray * t;
+      if (std::abs(hit.x - puddle.x) > reach || std::abs(hit.z - puddle.z) > reach) ++stray;
+    }
+  EXPECT_EQ(stray, 0);
+  const glm::ivec2 left = Pixel(*cam, {-1.2f, 0, 0}, on);
+  EXPECT_FALSE(Bloody(on.At(left.x, left.y)));
+
+  effect->RenderFluid = false;
+  engine::Image off = Shot("blood_fluid_off.png", 2);
+  int bloody = 0;
+  for (int y = 0; y < off.Height(); ++y)
+    for (int x = 0; x < off.Width(); ++x) bloody += Bloody(off.At(x, y));
+  EXPECT_EQ(bloody, 0);
+  EXPECT_NEAR(off.At(at.x, at.y).r, 0.45f * 255, 3);
+}
+
+TEST_F(DamageWindow, APartInPainIsTintedRed) {
+  if (IsSkipped()) return;
+  auto* sun = engine::GameObject::Create("Sun");
+  sun->GetTransform().SetRotation(engine::math::FromEuler(50, 150, 0));
+  sun->AddComponent<engine::Light>();
+  auto* puppet = engine::Templates::Instantiate("Puppet");
+  auto* character = puppet->GetComponent<Gameplay::Character>();
+  auto* damage = puppet->AddComponent<CharacterDamage>();
+  damage->Character = character;
+  Physics::BodyPart* chest = character->BodyParts->GetBodyPart("Chest");
+  Physics::BodyPart* hips = character->BodyParts->GetBodyPart("Hips");
+  const Vec3 c = chest->Body->WorldCenterOfMass(), h = hips->Body->WorldCenterOfMass();
+  engine::Camera* cam = MainCamera(c + Vec3(0, 0, 3.5f), (c + h) * 0.5f);
+
+  engine::Image calm = Shot("pain_none.png", 1);
+  chest->Pain = 1;
+  Frames(1, 0.05f);
+  damage->FadePain();  // 0.95 of the way to red
+  engine::Image hurt = Shot("pain_chest.png", 1);
+  const glm::ivec2 pc = Pixel(*cam, c, hurt), ph = Pixel(*cam, h, hurt);
+  EXPECT_TRUE(Bloody(hurt.At(pc.x, pc.y))) << int(hurt.At(pc.x, pc.y).r) << " " << int(hurt.At(pc.x, pc.y).g);
+  EXPECT_FALSE(Bloody(calm.At(pc.x, pc.y)));
+  EXPECT_FALSE(Bloody(hurt.At(ph.x, ph.y)));  // the hips feel nothing
+}
+
+}  // namespace
+}  // namespace Varnholt::Strideon::Resources::Scripts

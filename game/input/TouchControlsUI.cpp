@@ -152,7 +152,7 @@ void TouchControlsUI::ShowHint(int i) {
   if (!subscribed[i]) Subscribe(i, true);
   if (i == 0) return;
   const std::string codes[] = {FirstHintTaskCode, SecondHintTaskCode, ThirdHintTaskCode, FourthHintTaskCode};
-  StartRoutine(Pulse(i == 2 ? 1 : 0, i, codes[i]));
+  if (!engine::RoutineScheduler::IsRunning(hintPulses[i])) hintPulses[i] = StartRoutine(Pulse(i == 2 ? 1 : 0, i, codes[i]));
   if (i == 1 || i == 3) {
     joysticksShown = false;
     ToggleJoysticks();

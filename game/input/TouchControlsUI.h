@@ -92,6 +92,9 @@ class TouchControlsUI : public engine::Component {
     int running = 0;
   };
   std::array<PulseState, 2> pulses;
+  // Each hint's running pulse: a reload of the hint's task shows the hint again while its
+  // pulse still runs, and a second pulse would only pile up (one more every reload).
+  std::array<engine::RoutineHandle, 4> hintPulses{};
   unsigned warned = 0;
 };
 

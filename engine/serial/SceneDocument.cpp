@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include <simdjson.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -324,6 +326,55 @@ class SceneTextReader {
   int skip_ = 0;  // depth inside a value that is skipped
 };
 
+namespace {
+
+// A parsed value's events in text order, numbers classed as the JSON library classes
+// them (whole numbers without a sign as unsigned).
+void Replay(simdjson::dom::element e, SceneTextReader& r) {
+  using T = simdjson::dom::element_type;
+  switch (e.type()) {
+    case T::ARRAY: {
+      r.start_array(0);
+      const simdjson::dom::array list = e.get_array().value_unsafe();  // a copy: the result is a temporary
+      for (simdjson::dom::element v : list) Replay(v, r);
+      r.end_array();
+      break;
+    }
+    case T::OBJECT: {
+      r.start_object(0);
+      const simdjson::dom::object members = e.get_object().value_unsafe();
+      for (simdjson::dom::key_value_pair kv : members) {
+        std::string key(kv.key);
+        r.key(key);
+        Replay(kv.value, r);
+      }
+      r.end_object();
+      break;
+    }
+    case T::INT64: {
+      const int64_t i = e.get_int64().value_unsafe();
+      if (i >= 0) r.number_unsigned(static_cast<uint64_t>(i));
+      else r.number_integer(i);
+      break;
+    }
+    case T::UINT64: r.number_unsigned(e.get_uint64().value_unsafe()); break;
+    case T::DOUBLE: {
+      static const std::string none;
+      r.number_float(e.get_double().value_unsafe(), none);
+      break;
+    }
+    case T::STRING: {
+      std::string s(e.get_string().value_unsafe());
+      r.string(s);
+      break;
+    }
+    case T::BOOL: r.boolean(e.get_bool().value_unsafe()); break;
+    case T::NULL_VALUE: r.null(); break;
+  }
+}
+
+}  // namespace
+
 void SceneDocument::CheckDepth(const std::string& text, const std::string& file, int maxJsonDepth) {
   int depth = 0;
   bool inString = false;
@@ -345,6 +396,19 @@ void SceneDocument::CheckDepth(const std::string& text, const std::string& file,
 
 std::unique_ptr<SceneDocument> SceneDocument::Parse(const std::string& text, const std::string& file, int maxJsonDepth) {
   CheckDepth(text, file, maxJsonDepth);
+  {
+    // The fast tokenizer first; where it refuses the text (a fault, or numbers beyond
+    // 64 bits, or a byte-order mark, which the JSON library reads), the JSON library
+    // reads it again and has the last word, so both ways accept the same texts.
+    simdjson::dom::parser parser;
+    simdjson::dom::element root;
+    if (!parser.parse(text).get(root)) {
+      auto doc = std::make_unique<SceneDocument>();
+      SceneTextReader reader(*doc);
+      Replay(root, reader);
+      return doc;
+    }
+  }
   auto doc = std::make_unique<SceneDocument>();
   SceneTextReader reader(*doc);
   try {

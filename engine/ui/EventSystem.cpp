@@ -4,12 +4,14 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/ScratchVectors.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActionAsset.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
 
 STRIDEON_COMPONENT(engine::ui::EventSystem, "EventSystem");
@@ -110,7 +112,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screen) {
 void EventSystem::Process() {
   if (!IsActiveAndEnabled()) return;
   Ref<Component> self(this);
-  raycaster_.Refresh();
+  // Layout now; the canvases are walked for hits when the first pointer needs them
+  // (a frame without a mouse or a touch walks none).
+  Canvas::UpdateAll();
+  walked_ = false;
   InputSystem& input = InputSystem::Get();
   for (auto& [id, t] : pointers_) t.seen = false;
   if (Mouse* mouse = input.CurrentMouse()) {
@@ -160,9 +165,14 @@ void EventSystem::ProcessPointer(PointerEventData& data, bool pressed, bool rele
   data.delta = position - data.position;
   data.position = position;
   data.used = false;
-  std::vector<RaycastResult> hits;
-  raycaster_.RaycastAll(position, hits);
-  data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+  if (!walked_) {
+    raycaster_.Walk();
+    walked_ = true;
+  }
+  static ScratchVectors<RaycastResult> pool;
+  ScratchVectors<RaycastResult>::Loan hits(pool);
+  raycaster_.RaycastAll(position, *hits);
+  data.pointerCurrentRaycast = hits->empty() ? RaycastResult{} : hits->front();
   GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
   data.enterEventCamera = data.pointerCurrentRaycast.camera;
   // The pointer crosses into what it is over before pressing it.

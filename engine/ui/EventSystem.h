@@ -64,6 +64,7 @@ class EventSystem : public Component {
   void LoadNavigation();
 
   GraphicRaycaster raycaster_;
+  bool walked_ = false;  // the raycaster has walked the canvases in this Process
   std::map<int, Tracked> pointers_;
   bool mouseWasDown_ = false;
   Ref<GameObject> selected_;

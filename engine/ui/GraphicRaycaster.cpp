@@ -8,6 +8,10 @@ namespace engine::ui {
 
 void GraphicRaycaster::Refresh() {
   Canvas::UpdateAll();
+  Walk();
+}
+
+void GraphicRaycaster::Walk() {
   WalkAllCanvases(walks_);
   bounds_.assign(walks_.size(), {});
   for (size_t w = 0; w < walks_.size(); ++w) {

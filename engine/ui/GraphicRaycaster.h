@@ -14,6 +14,8 @@ class GraphicRaycaster {
  public:
   // Walks the canvases now (their layout brought up to date first).
   void Refresh();
+  // Walks them as their layout stands.
+  void Walk();
   void RaycastAll(Vec2 screen, std::vector<RaycastResult>& out) const;
   // The topmost hit, or none.
   GameObject* Topmost(Vec2 screen) const;

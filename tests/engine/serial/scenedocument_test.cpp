@@ -66,6 +66,14 @@ TEST_F(SceneDocumentTest, OddDocumentsReadTheSameEitherWay) {
       R"({"version": [1, {"x": null}], "objects": [{"name": "A", "active": false, "layer": 3.0}], "note": "x"})",
       R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "fields": {"Size": [1, 2, 3],
           "Center": {"x": 1, "y": 2, "z": 3}}}]}]})",
+      // Texts the fast tokenizer leaves to the JSON library: a byte-order mark, numbers
+      // beyond 64 bits or a double's range; and numbers of every class.
+      "\xEF\xBB\xBF" R"({"objects": [{"name": "A"}]})",
+      R"({"objects": [{"name": "A", "layer": 18446744073709551616}]})",
+      R"({"objects": [{"name": "A", "layer": -9223372036854775809}]})",
+      R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+      R"({"objects": [{"name": "A", "layer": -0, "position": [-0.0, 1.5e-3, 18446744073709551615]}]})",
+      R"({"objects": [{"name": "A\u00e9\ud83d\ude00\n", "id": 9223372036854775807}]})",
       // Faults: the first unknown member by name, entries of the wrong kind, the wrong tops.
       R"({"objects": [{"zeta": 1, "name": "A", "alpha": {"deep": [1]}}]})",
       R"({"objects": [{"name": "A", "components": [{"type": "BoxCollider", "zz": 1, "aa": [2]}]}]})",

@@ -2,6 +2,8 @@
 // buttons and by injected device input for the rebindings.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/prefs/Preferences.h"
 #include "engine/serial/SceneFile.h"
 #include "game/input/ControlsSettings.h"
@@ -98,6 +100,14 @@ TEST_F(ControlsPageTest, RebindingTakesAKeyAfterTheWaitAndNeverThePointer) {
   engine::InputSystem::Get().QueueStateEvent(*mouse, s);
   Frames(10, 0.05f);
   EXPECT_TRUE(row->Rebinding());
+  // Nor is what the virtual mouse writes: its left button, pressed and released.
+  for (float v : {1.0f, 0.0f}) {
+    engine::DeviceState written = mouse->CopyState();
+    written[mouse->LeftButton().Slot()] = Vec2(v, 0);
+    engine::InputSystem::Get().WriteState(*mouse, written);
+    Frames(6, 0.05f);
+  }
+  EXPECT_TRUE(row->Rebinding());
   engine::test::QueueControl(*keyboard, "k", 1);
   Frames(2, 0.05f);
   EXPECT_TRUE(row->Rebinding()) << "it waits 0.2 s for a better match";
@@ -165,6 +175,21 @@ TEST_F(ControlsPageTest, ClosingOrRebuildingMidRebindCancelsIt) {
   Frames(5, 0.05f);
   EXPECT_EQ(Walk().Binding(2).EffectivePath(), "");
   EXPECT_TRUE(Walk().Enabled());
+}
+
+// The preferences cannot be written (their folder's place is taken by a file): the
+// failure is logged and the new binding stays in effect.
+TEST_F(ControlsPageTest, AFailedWriteIsLoggedAndTheBindingStays) {
+  std::ofstream(TempDir() / "blocked") << "a file, not a folder";
+  engine::Preferences::SetPath((TempDir() / "blocked" / "preferences.json").string());
+  Open("FeetController/SingleButtonStep");
+  page->Rows()[0]->RebindButtons[0]->Press();
+  Key("k");
+  Frames(5, 0.05f);
+  engine::LogCapture log;
+  page->GetGameObject().SetActive(false);
+  EXPECT_TRUE(log.Contains("the input bindings could not be stored"));
+  EXPECT_EQ(Walk().Binding(0).EffectivePath(), "<Keyboard>/k");
 }
 
 TEST_F(ControlsPageTest, UnreadableOrForeignStoredBindingsStillOpenThePage) {

@@ -13,9 +13,8 @@ namespace Varnholt::Strideon::Authoring::Courses {
 // foot on it kicks the whole puppet once, away from the pad's anchor 1.5 m before it, so
 // forward.
 Task* BumperRun(engine::Scene* scene, engine::GameObject& root) {
-  constexpr float kDistance = 12.0f;
   constexpr float kWithin = 1.0f;
-  // A little right of straight ahead, where the walk's own drift carries the puppet.
+  // 12 m away, a little right of straight ahead.
   const engine::Vec3 goal{1.2f, 0, 11.94f};
   auto* t = root.AddComponent<Resources::Tasks::DistanceToPointTask>();
   t->TaskCode = "T03_BumperRun";

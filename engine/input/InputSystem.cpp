@@ -37,6 +37,7 @@ void InputSystem::Reset() {
   mouse_ = nullptr;
   gamepad_ = nullptr;
   touchscreen_ = nullptr;
+  pointer_ = nullptr;
   ++deviceVersion_;
   onEvent.Clear();
   onAfterUpdate.Clear();
@@ -89,6 +90,7 @@ void InputSystem::RemoveDevice(InputDevice& device) {
   fallback(mouse_);
   fallback(gamepad_);
   fallback(touchscreen_);
+  if (pointer_ == owned.get()) pointer_ = mouse_ ? static_cast<InputDevice*>(mouse_) : touchscreen_;
   ReevaluateActions();
 }
 
@@ -103,6 +105,7 @@ void InputSystem::MakeCurrent(InputDevice& device) {
   if (auto* m = dynamic_cast<Mouse*>(&device)) mouse_ = m;
   if (auto* g = dynamic_cast<Gamepad*>(&device)) gamepad_ = g;
   if (auto* t = dynamic_cast<Touchscreen*>(&device)) touchscreen_ = t;
+  if (!pointer_ && (dynamic_cast<Mouse*>(&device) || dynamic_cast<Touchscreen*>(&device))) pointer_ = &device;
 }
 
 void InputSystem::QueueEvent(InputEvent event) {
@@ -198,6 +201,13 @@ void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
   device->state_.swap(after);
   if (changed.empty()) return;
   if (raise) {
+    if (auto* m = dynamic_cast<Mouse*>(device)) {
+      for (const InputControl* c : changed)
+        if (c == &m->Position() || c == &m->LeftButton() || c == &m->RightButton() || c == &m->MiddleButton())
+          pointer_ = device;
+    } else if (dynamic_cast<Touchscreen*>(device)) {
+      pointer_ = device;
+    }
     for (const InputControl* c : changed) {
       if (!c->Noisy() && !c->Synthetic()) {
         MakeCurrent(*device);

@@ -55,6 +55,9 @@ class InputSystem {
   Mouse* CurrentMouse() const { return mouse_; }
   Gamepad* CurrentGamepad() const { return gamepad_; }
   Touchscreen* CurrentTouchscreen() const { return touchscreen_; }
+  // The pointing device (mouse or touchscreen) that moved or pressed last; the first one
+  // added until then; null when there is none.
+  InputDevice* CurrentPointer() const { return pointer_; }
 
   // Queued events are processed by the next Update (or the running one).
   void QueueEvent(InputEvent event);
@@ -130,6 +133,7 @@ class InputSystem {
   Mouse* mouse_ = nullptr;
   Gamepad* gamepad_ = nullptr;
   Touchscreen* touchscreen_ = nullptr;
+  InputDevice* pointer_ = nullptr;
   uint64_t updateCount_ = 0;
   uint64_t deviceVersion_ = 1;
   int nextDeviceId_ = 1;

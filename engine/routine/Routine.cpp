@@ -77,6 +77,7 @@ struct Running {
   Handle top;
   std::shared_ptr<ObjectControl> host;
   bool stopped = false;
+  std::string name;
 };
 
 struct SchedulerState {
@@ -195,12 +196,14 @@ void RunPhase(bool endOfFrame) {
 
 }  // namespace
 
-RoutineHandle RoutineScheduler::Start(Object* host, Routine r) {
+RoutineHandle RoutineScheduler::Start(Object* host, Routine r) { return Start(host, std::move(r), ""); }
+
+RoutineHandle RoutineScheduler::Start(Object* host, Routine r, const char* name) {
   Handle h = r.Release();
   if (!h) return {};
   auto& s = S();
   uint64_t id = s.nextId++;
-  s.routines[id] = Running{h, host ? host->Control() : nullptr, false};
+  s.routines[id] = Running{h, host ? host->Control() : nullptr, false, name ? name : ""};
   if (!HostUsable(s.routines[id])) {
     Finish(id);
     return {};
@@ -236,6 +239,21 @@ void RoutineScheduler::StopAll(const Object* host) {
   for (auto& [id, r] : s.routines)
     if (r.host && r.host->object == host) ids.push_back(id);
   for (auto id : ids) Stop(RoutineHandle{id});
+}
+
+void RoutineScheduler::StopNamed(const Object* host, const char* name) {
+  auto& s = S();
+  std::vector<uint64_t> ids;
+  for (auto& [id, r] : s.routines)
+    if (r.host && r.host->object == host && !r.name.empty() && r.name == name) ids.push_back(id);
+  for (auto id : ids) Stop(RoutineHandle{id});
+}
+
+int RoutineScheduler::CountNamed(const Object* host, const char* name) {
+  int n = 0;
+  for (auto& [id, r] : S().routines)
+    if (!r.stopped && r.host && r.host->object == host && !r.name.empty() && r.name == name) ++n;
+  return n;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle h) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -107,6 +108,11 @@ class RoutineScheduler {
   // Starts `r` on `host` and runs its first part now. Returns no handle when the
   // routine finished in its first part or the host is gone.
   static RoutineHandle Start(Object* host, Routine r);
+  // The same, under a name: StopNamed ends every running instance started on `host`
+  // under that name.
+  static RoutineHandle Start(Object* host, Routine r, const char* name);
+  static void StopNamed(const Object* host, const char* name);
+  static int CountNamed(const Object* host, const char* name);
   static void Stop(RoutineHandle h);
   static void StopAll(const Object* host);
   static bool IsRunning(RoutineHandle h);

@@ -24,6 +24,10 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) { return RoutineScheduler::Start(this, std::move(routine)); }
 void Component::StopRoutine(RoutineHandle h) { RoutineScheduler::Stop(h); }
+RoutineHandle Component::StartRoutine(const char* name, Routine routine) {
+  return RoutineScheduler::Start(this, std::move(routine), name);
+}
+void Component::StopRoutine(const char* name) { RoutineScheduler::StopNamed(this, name); }
 void Component::StopAllRoutines() { RoutineScheduler::StopAll(this); }
 
 }  // namespace engine

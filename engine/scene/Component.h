@@ -35,6 +35,9 @@ class Component : public Object {
   RoutineHandle StartRoutine(Routine routine);
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
+  // Routines started under a name; stopping a name stops every instance of it on this component.
+  RoutineHandle StartRoutine(const char* name, Routine routine);
+  void StopRoutine(const char* name);
 
   // Type name used in scene files (set by STRIDEON_COMPONENT registration).
   virtual const char* TypeName() const { return "Component"; }

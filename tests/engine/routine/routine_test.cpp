@@ -93,3 +93,31 @@ TEST_F(RoutineTest, StoppedAndHostlessRoutinesEnd) {
   EXPECT_EQ(log, (std::vector<std::string>{"first", "first"}));
   EXPECT_EQ(RoutineScheduler::Count(), 0);
 }
+
+namespace {
+Routine Forever(int& steps) {
+  for (;;) {
+    ++steps;
+    co_await WaitFrame{};
+  }
+}
+}  // namespace
+
+TEST_F(RoutineTest, StoppingANameStopsEveryInstanceOfItOnThatHostOnly) {
+  int a = 0, b = 0, other = 0;
+  host->StartRoutine("Fade", Forever(a));
+  host->StartRoutine("Fade", Forever(b));
+  Host* second = GameObject::Create("Second")->AddComponent<Host>();
+  second->StartRoutine("Fade", Forever(other));
+  int unnamed = 0;
+  host->StartRoutine(Forever(unnamed));
+  EXPECT_EQ(RoutineScheduler::CountNamed(host, "Fade"), 2);
+  host->StopRoutine("Fade");
+  Frames(3);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(other, 4);
+  EXPECT_EQ(unnamed, 4);
+  host->StopRoutine("Nothing");
+  EXPECT_EQ(RoutineScheduler::CountNamed(second, "Fade"), 1);
+}

@@ -1,0 +1,5 @@
+#pragma once
+// The engine's version string.
+namespace engine {
+const char* EngineVersion();
+}  // namespace engine

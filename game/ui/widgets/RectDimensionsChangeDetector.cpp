@@ -1,0 +1,3 @@
+#include "game/ui/widgets/RectDimensionsChangeDetector.h"
+
+STRIDEON_COMPONENT(Varnholt::Strideon::Snippets::RectDimensionsChangeDetector, "RectDimensionsChangeDetector");

@@ -156,7 +156,14 @@ TEST(JobSystem, AWaitRunsReadyJobsOnTheWaitingThreadUnlessToldNotTo) {
 
 TEST(JobSystem, AWaitFromOneOfItsOwnJobsIsRefused) {
   JobSystem pool(2);
-  JobHandle slow = pool.Schedule([] { std::this_thread::sleep_for(5ms); });
+  pool.SetHelpWhileWaiting(false);  // both jobs run on workers, never on this thread
+  // The slow job lasts until the wait has been answered (at most 2 s), so it cannot end
+  // first on a busy machine and leave nothing to refuse.
+  std::atomic<bool> answered{false};
+  JobHandle slow = pool.Schedule([&] {
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (!answered.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  });
   std::atomic<bool> refused{false};
   pool.Complete(pool.Schedule([&] {
     try {
@@ -164,8 +171,10 @@ TEST(JobSystem, AWaitFromOneOfItsOwnJobsIsRefused) {
     } catch (const std::exception&) {
       refused = true;
     }
+    answered = true;
   }));
   EXPECT_TRUE(refused.load());
+  pool.Complete(slow);
 }
 
 }  // namespace

@@ -21,29 +21,16 @@
 #include "game/puppet/GameAgentLocomotion.h"
 #include "game/puppet/PuppetBodyParts.h"
 #include "game/puppet/authoring/DamageAuthoring.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/RunFixture.h"
 
 namespace strideon::app {
 namespace {
 
 using Varnholt::Strideon::Gameplay::GameAgentLocomotion;
-using Varnholt::Strideon::Gameplay::Controls::InputControllers;
 using Varnholt::Strideon::Physics::PuppetBodyParts;
 using Varnholt::Strideon::Systems::Clock;
 
-class DamageRun : public engine::test::EngineFixture {
- protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-  }
-  void TearDown() override {
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-    EngineFixture::TearDown();
-  }
-};
+class DamageRun : public engine::test::RunFixture {};
 
 TEST_F(DamageRun, TheScriptedDropTearsALimbOffHurtsAndBleeds) {
   Options o;
@@ -124,7 +111,7 @@ TEST_F(DamageRun, WalkingOnAFlatFloorAtTheBreakForceTearsNothing) {
     EXPECT_GT(strongest, 0);
     eng.Reset();
     engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
+    Varnholt::Strideon::Gameplay::Controls::InputControllers::Reset();
     Clock::ResetForTests();
   }
 }

@@ -18,7 +18,7 @@
 #include "game/input/InputControllers.h"
 #include "game/puppet/GameAgentLocomotion.h"
 #include "engine/scene/Scene.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/RunFixture.h"
 
 namespace strideon::app {
 namespace {
@@ -26,18 +26,8 @@ namespace {
 using Varnholt::Strideon::Gameplay::Controls::FeetController;
 using Varnholt::Strideon::Gameplay::Controls::InputControllers;
 
-class InputScriptTest : public engine::test::EngineFixture {
+class InputScriptTest : public engine::test::RunFixture {
  protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-  }
-  void TearDown() override {
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-    EngineFixture::TearDown();
-  }
   // A headless run of `scene` for `seconds` playing the script `input`, and the report it
   // prints at exit.
   nlohmann::json Report(const std::string& scene, float seconds, const std::string& input) {

@@ -24,27 +24,13 @@
 #include "game/input/ControlsSettings.h"
 #include "game/input/InputControllers.h"
 #include "tests/support/DeviceInput.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/RunFixture.h"
 
 namespace strideon::app {
 namespace {
 
-using Varnholt::Strideon::Gameplay::Controls::InputControllers;
 
-class TouchScriptTest : public engine::test::EngineFixture {
- protected:
-  void SetUp() override {
-    EngineFixture::SetUp();
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-  }
-  void TearDown() override {
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-    Varnholt::Strideon::Systems::Clock::ResetForTests();
-    EngineFixture::TearDown();
-  }
-};
+class TouchScriptTest : public engine::test::RunFixture {};
 
 struct BadTouch {
   const char* text;

@@ -12,6 +12,7 @@
 #include "game/puppet/PlayerRigAuthoring.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskGravityModifier.h"
+#include "game/tasks/WaypointTask.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring::Course {
@@ -113,6 +114,18 @@ engine::GameObject* Arrow(engine::Scene* scene, engine::GameObject& parent) {
   auto* head = Block(scene, *arrow, "Head", {0, 0, 0.2f}, {0.26f, 0.08f, 0.26f}, kArrow, 0, false);
   head->GetTransform().SetLocalEulerAngles({0, 45, 0});
   return arrow;
+}
+
+void AddWaypoints(engine::Scene* scene, engine::GameObject& root, Resources::Tasks::WaypointTask& task,
+                  const engine::Vec3* points, int count, float range) {
+  auto* waypoints = Empty(scene, root, "Waypoints", {0, 0, 0});
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "Waypoint" + std::to_string(i + 1);
+    task.Waypoints.push_back(&Empty(scene, *waypoints, name, points[i])->GetTransform());
+    Paint(scene, *waypoints, name + "Mark", points[i], {range, range});
+  }
+  task.Flag = &Flag(scene, root, "Flag", points[0])->GetTransform();
+  task.Arrow = &Arrow(scene, root)->GetTransform();
 }
 
 void AddGravityModifier(engine::GameObject& root, Vec3 gravity) {

@@ -14,6 +14,7 @@ class Scene;
 
 namespace Varnholt::Strideon::Resources::Tasks {
 class Task;
+class WaypointTask;
 }
 
 namespace Varnholt::Strideon::Authoring::Course {
@@ -84,6 +85,12 @@ engine::GameObject* Flag(engine::Scene* scene, engine::GameObject& parent, const
 
 // The waypoint task's guide arrow (it points along its +z), under `parent`.
 engine::GameObject* Arrow(engine::Scene* scene, engine::GameObject& parent);
+
+// The waypoint task's course marks: an empty per point under "Waypoints" (the task's
+// waypoints, in order) with a painted mark `range` wide, the flag on the first point and the
+// guide arrow.
+void AddWaypoints(engine::Scene* scene, engine::GameObject& root, Resources::Tasks::WaypointTask& task,
+                  const engine::Vec3* points, int count, float range);
 
 // A task gravity modifier on `root`; a gravity of (0, 0, 0) is refused (engine::Error):
 // the puppet would float off at its first step.

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -40,15 +41,7 @@ Task* RoundThePit(engine::Scene* scene, engine::GameObject& root) {
   Course::SetKillBounds(*t, floor, -kDepth - 2.0f, 20.0f);
   Course::AddEdgePosts(scene, root, floor, 4.0f);
 
-  auto* waypoints = Course::Empty(scene, root, "Waypoints", {0, 0, 0});
-  int n = 0;
-  for (const engine::Vec3& p : points) {
-    const std::string name = "Waypoint" + std::to_string(++n);
-    t->Waypoints.push_back(&Course::Empty(scene, *waypoints, name, p)->GetTransform());
-    Course::Paint(scene, *waypoints, name + "Mark", p, {kRange, kRange});
-  }
-  t->Flag = &Course::Flag(scene, root, "Flag", points[0])->GetTransform();
-  t->Arrow = &Course::Arrow(scene, root)->GetTransform();
+  Course::AddWaypoints(scene, root, *t, points, static_cast<int>(std::size(points)), kRange);
   return t;
 }
 

@@ -1,3 +1,4 @@
+#include <iterator>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -20,15 +21,7 @@ Task* ThreeFlags(engine::Scene* scene, engine::GameObject& root) {
   t->TotalReward = 100;
   t->TimeDecay = 1;
   Course::AddCourse(scene, root, *t, {-6, 8, -3, 19});
-  auto* waypoints = Course::Empty(scene, root, "Waypoints", {0, 0, 0});
-  int n = 0;
-  for (const engine::Vec3& p : points) {
-    const std::string name = "Waypoint" + std::to_string(++n);
-    t->Waypoints.push_back(&Course::Empty(scene, *waypoints, name, p)->GetTransform());
-    Course::Paint(scene, *waypoints, name + "Mark", p, {kRange, kRange});
-  }
-  t->Flag = &Course::Flag(scene, root, "Flag", points[0])->GetTransform();
-  t->Arrow = &Course::Arrow(scene, root)->GetTransform();
+  Course::AddWaypoints(scene, root, *t, points, static_cast<int>(std::size(points)), kRange);
   return t;
 }
 

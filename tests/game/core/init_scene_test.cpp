@@ -154,7 +154,9 @@ TEST_F(InitSceneTest, StartLeadsThroughTheIntroToGame) {
   EXPECT_TRUE(intro->Player->IsPlaying());
   EXPECT_FALSE(engine::Preferences::HasKey("introSeen"));
 
-  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "Game"; }, 60 * 20));
+  // The video decodes on its own thread: frames of a busy, sanitised build can outrun it, so
+  // the wait allows far more frames than the 20 s of video need.
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "Game"; }, 60 * 120));
   EXPECT_EQ(engine::Preferences::GetInt("introSeen"), 1);
   EXPECT_TRUE(RunUntil([] { return Clock::RunUpdate; }, 10));
   EXPECT_EQ(CountNamed("Clock"), 1);

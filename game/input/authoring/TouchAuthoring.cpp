@@ -208,7 +208,10 @@ struct ControlsPageParts {
 };
 
 // A popup row: its title, one rebind button (or four for a composite) and Remove.
-UI::UIInputBindingSlot& MakeSlot(const std::string& name, ui::RectTransform& parent, bool composite) {
+// Built at O1: GCC 12 at O2 hands the composite row's second to fourth buttons a position of
+// (0, 0) here (a variant of this loop crashes the compiler outright), while O0 and O1 place
+// them where the loop says.
+[[gnu::optimize("O1")]] UI::UIInputBindingSlot& MakeSlot(const std::string& name, ui::RectTransform& parent, bool composite) {
   const float height = composite ? 110 : 56;
   ui::RectTransform& row = Place(name, &parent, {0, 1}, {0, 1}, {0, 0}, {820, height});
   Picture(row, "white", kRow).RaycastTarget = false;

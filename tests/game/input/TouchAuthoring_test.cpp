@@ -21,12 +21,6 @@ class TouchAuthoringTest : public TouchFixture {
 };
 
 TEST_F(TouchAuthoringTest, CommittedFilesAreUpToDate) {
-#if defined(__SANITIZE_ADDRESS__)
-  // The optimised build authors three of the bindings popup's buttons at the origin, this
-  // build at the positions the authoring gives them; the committed files are the optimised
-  // build's, compared there.
-  GTEST_SKIP() << "compared in the optimised build";
-#endif
   for (const auto& [name, text] : Authoring::AuthorTouchTemplates())
     EXPECT_EQ(text + "\n", engine::Assets::ReadText(engine::Assets::TemplatePath(name)))
         << name << ": run build/author_touch and commit its output";

@@ -34,12 +34,6 @@ TEST_F(PuppetTemplateTest, MeshesTemplateAndTestSceneAreUpToDateWithTheDescripti
       << "run build/author_puppet and commit its output";
   for (auto& [rel, mesh] : Varnholt::Strideon::Authoring::AuthorPartMeshes(description))
     EXPECT_EQ(mesh + "\n", Assets::ReadText(rel)) << rel << ": run build/author_puppet and commit its output";
-#if defined(__SANITIZE_ADDRESS__)
-  // The scenes hold the controls page, which the optimised build authors with three of the
-  // bindings popup's buttons at the origin and this build with the positions the authoring
-  // gives them; the committed files are the optimised build's, compared there.
-  return;
-#endif
   EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorTestScene(description) + "\n",
             Assets::ReadText(Assets::ScenePath("PuppetTest")))
       << "run build/author_puppet and commit its output";

@@ -241,11 +241,12 @@ TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   EXPECT_GT(j["steps"].get<int>(), 40);  // 50 a second once the clock runs
 }
 
-// The committed walking rhythm on the test scene and on "Game" (where a bare start leads),
-// as `--report` prints it (frames of 1/60 s, physics at 0.02 s): the puppet keeps its feet
-// for the 20 s and advances along its facing.
+// The committed walking rhythm on the test scene, as `--report` prints it (frames of 1/60 s,
+// physics at 0.02 s): the puppet keeps its feet for the 20 s and advances along its facing.
+// (A bare start of "Game" is its menu; its simulation is walked through the desktop, in
+// desktop_run_test.)
 TEST_F(InputScriptTest, TheWalkingRhythmWalksThePuppetOfTheTestScene) {
-  for (const char* scene : {"PuppetTest", "Game"}) {
+  for (const char* scene : {"PuppetTest"}) {
     SCOPED_TRACE(scene);
     auto j = Report(scene, 20, engine::Assets::Path("input/walk-button.txt"));
     EXPECT_EQ(j["terminations"], 0);

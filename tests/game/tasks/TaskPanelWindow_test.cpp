@@ -3,6 +3,8 @@
 // termination its state line in red.
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+
 #include <string>
 
 #include "engine/render/Image.h"
@@ -20,6 +22,8 @@ class TaskPanelWindowTest : public engine::test::WindowFixture {
     WindowFixture::SetUp();
     OpenWindow(1280, 720);
     engine::SceneManager::LoadScene("Game");
+    // The simulation as a task chosen on the command line shows it (the scene starts at its menu).
+    Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
     Shot("task_panel_waking.png");  // the scene's set-up wakes the manager
     tasks = TaskManager::Instance();
     ASSERT_NE(tasks, nullptr);

@@ -196,11 +196,6 @@ struct GlRenderer::Impl {
     for (const UiBatch& b : list.batches) {
       const Texture* want[2] = {b.texture ? b.texture : Texture2D::White().get(),
                                 b.glyphs ? b.glyphs : Texture2D::White().get()};
-      for (int unit = 0; unit < 2; ++unit)
-        if (want[unit] != bound[unit]) {
-          cache.Bind(*want[unit], unit);
-          bound[unit] = want[unit];
-        }
       if (stencil) {
         switch (b.stencil) {
           case UiStencil::Test:
@@ -217,13 +212,35 @@ struct GlRenderer::Impl {
             break;
         }
       }
-      glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
       const GLboolean cw = b.colorWrite ? GL_TRUE : GL_FALSE;
       glColorMask(cw, cw, cw, cw);
+      // A custom material draws the batch with its own shader (its vertex stage reads
+      // the position at location 0, the colour at 1 and the uv at 2, under u_Model and
+      // u_ViewProjection) and its own properties; masks still apply by the stencil.
+      gl::Program* custom = nullptr;
+      if (b.material && b.material->GetShader() && b.stencil == UiStencil::Test) custom = cache.Get(*b.material->GetShader());
+      if (custom) {
+        UseProgram(custom->id);
+        if (custom->model >= 0) glUniformMatrix4fv(custom->model, 1, GL_FALSE, glm::value_ptr(list.model));
+        if (custom->viewProjection >= 0)
+          glUniformMatrix4fv(custom->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        BindMaterial(*custom, *b.material);
+        custom->lastMaterial = nullptr;  // its textures' units are rebound below
+        bound[0] = bound[1] = nullptr;
+      } else {
+        if (program != uiProgram) UseProgram(uiProgram);
+        glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
+        for (int unit = 0; unit < 2; ++unit)
+          if (want[unit] != bound[unit]) {
+            cache.Bind(*want[unit], unit);
+            bound[unit] = want[unit];
+          }
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
       ++calls;
     }
+    lastMaterial = nullptr;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (stencil) glDisable(GL_STENCIL_TEST);
     glActiveTexture(GL_TEXTURE0);

@@ -1,7 +1,7 @@
 // Graphics drawn with a material of their own in a real window (SDL's offscreen driver,
-// Mesa's software rasteriser): the interface blur's material shows the texture it samples
-// where its panel is, beside it a graphic of the canvas's own material, and a mask still
-// cuts the custom one.
+// Mesa's software rasteriser): the interface blur's material shows the picture it samples
+// under the graphic's colour where its panel is (or, unfed, the plain colour), beside it a
+// graphic of the canvas's own material, and a mask still cuts the custom one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -32,14 +32,14 @@ const char* kScene = R"({ "objects": [
                         { "type": "Image", "fields": { "Color": [1, 1, 1, 1] } } ] },
       { "name": "Blurred",
         "components": [ { "type": "RectTransform", "fields": { "AnchoredPosition": [0, 0], "SizeDelta": [100, 100] } },
-                        { "type": "Image", "fields": { "Color": [1, 1, 1, 1], "Material": "materials/UIBlur.json" } } ] },
+                        { "type": "Image", "fields": { "Color": [0, 1, 0, 0.25], "Material": "materials/UIBlur.json" } } ] },
       { "name": "Mask",
         "components": [ { "type": "RectTransform", "fields": { "AnchoredPosition": [160, 0], "SizeDelta": [100, 50] } },
                         { "type": "Image" }, { "type": "Mask", "fields": { "ShowMaskGraphic": false } } ],
         "children": [
           { "name": "MaskedBlur",
             "components": [ { "type": "RectTransform", "fields": { "SizeDelta": [100, 100] } },
-                            { "type": "Image", "fields": { "Material": "materials/UIBlur.json" } } ] } ] } ] }
+                            { "type": "Image", "fields": { "Color": [1, 1, 1, 0], "Material": "materials/UIBlur.json" } } ] } ] } ] }
 ] })";
 
 class UiMaterialWindowTest : public engine::test::WindowFixture {
@@ -53,17 +53,19 @@ class UiMaterialWindowTest : public engine::test::WindowFixture {
 TEST_F(UiMaterialWindowTest, AGraphicWithItsOwnMaterialDrawsWithItsShader) {
   if (IsSkipped()) return;
   // What the blur samples: a red picture of the screen.
-  auto red = std::make_shared<Texture2D>(Image(16, 16, Rgba8{255, 0, 0, 255}));
-  RenderAssets::GetMaterial("materials/UIBlur.json")->SetTexture("_Blur", red);
+  auto blur = RenderAssets::GetMaterial("materials/UIBlur.json");
+  blur->SetTexture("_Blur", std::make_shared<Texture2D>(Image(16, 16, Rgba8{255, 0, 0, 255})));
+  blur->SetFloat("_BlurFed", 1);
   SceneFile::Build(nlohmann::json::parse(kScene), "ui_material.json", SceneManager::ActiveScene());
-  const Image img = Shot("ui_material.png", 3);
+  Image img = Shot("ui_material.png", 3);
   const int cx = img.Width() / 2, cy = img.Height() / 2;
   const Rgba8 plain = img.At(cx - 160, cy), blurred = img.At(cx, cy);
   EXPECT_GT(plain.r, 240);
   EXPECT_GT(plain.g, 240) << "the canvas's own material: the white sprite";
-  EXPECT_GT(blurred.r, 240);
-  EXPECT_LT(blurred.g, 15);
-  EXPECT_LT(blurred.b, 15) << "the custom shader shows its texture, not the vertex colour";
+  // The red picture under a quarter of green, opaque: (0.75, 0.25, 0).
+  EXPECT_NEAR(blurred.r, 191, 4);
+  EXPECT_NEAR(blurred.g, 64, 4);
+  EXPECT_LT(blurred.b, 6) << "opaque: none of the blue background";
   // Inside the mask the custom material draws; above and below it, the background.
   EXPECT_GT(img.At(cx + 160, cy).r, 240);
   for (int dy : {-40, 40}) {
@@ -71,6 +73,13 @@ TEST_F(UiMaterialWindowTest, AGraphicWithItsOwnMaterialDrawsWithItsShader) {
     EXPECT_LT(out.r, 15) << dy;
     EXPECT_GT(out.b, 240) << dy;
   }
+  // Unfed, the panel is its colour, blended: a quarter green over the blue.
+  blur->SetFloat("_BlurFed", 0);
+  img = Shot("ui_material_unfed.png", 2);
+  const Rgba8 unfed = img.At(cx, cy);
+  EXPECT_LT(unfed.r, 6);
+  EXPECT_NEAR(unfed.g, 64, 4);
+  EXPECT_NEAR(unfed.b, 191, 4);
   RenderAssets::Clear();  // the shared material goes back to its file's values
 }
 

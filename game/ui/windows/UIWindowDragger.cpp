@@ -1,6 +1,7 @@
 #include "game/ui/windows/UIWindowDragger.h"
 
 #include <algorithm>
+#include <sstream>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -48,17 +49,16 @@ const char* UIWindowDragger::BorderName(BorderKind kind) {
 }
 
 void UIWindowDragger::Awake() {
-  const std::string name = GetGameObject().Name();
-  if (maxWidth > 0 && maxWidth < minWidth) {
-    engine::Log::Warning("window '" + name + "': maxWidth " + std::to_string(maxWidth) + " is below minWidth " +
-                         std::to_string(minWidth) + "; the minimum is used");
-    maxWidth = minWidth;
-  }
-  if (maxHeight > 0 && maxHeight < minHeight) {
-    engine::Log::Warning("window '" + name + "': maxHeight " + std::to_string(maxHeight) + " is below minHeight " +
-                         std::to_string(minHeight) + "; the minimum is used");
-    maxHeight = minHeight;
-  }
+  auto raise = [this](float& max, float min, const char* maxName, const char* minName) {
+    if (max <= 0 || max >= min) return;
+    std::ostringstream s;
+    s << "window '" << GetGameObject().Name() << "': " << maxName << " " << max << " is below " << minName << " "
+      << min << "; the minimum is used";
+    engine::Log::Warning(s.str());
+    max = min;
+  };
+  raise(maxWidth, minWidth, "maxWidth", "minWidth");
+  raise(maxHeight, minHeight, "maxHeight", "minHeight");
   MakeBorders();
 }
 

@@ -89,7 +89,9 @@ void FillTaskbarEntry(ui::RectTransform& rt, const std::string& title);
 }  // namespace
 
 DesktopWindow BuildWindow(engine::Transform* parent, const std::string& title, Vec2 size) {
-  return FillWindow(UiPieces::Place(title, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size), title);
+  ui::RectTransform& rt = UiPieces::Place(title, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
+  rt.GetGameObject().SetActive(false);
+  return FillWindow(rt, title);
 }
 
 namespace {
@@ -159,6 +161,7 @@ void FillTaskbarEntry(ui::RectTransform& rt, const std::string& title) {
 
 ui::RectTransform& BuildTaskbarEntry(engine::Transform* parent, const std::string& title) {
   ui::RectTransform& rt = UiPieces::Place(title + "Entry", parent, {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 34});
+  rt.GetGameObject().SetActive(false);
   FillTaskbarEntry(rt, title);
   return rt;
 }
@@ -174,10 +177,8 @@ DesktopWindow AddWindow(ui::RectTransform& area, ui::RectTransform& taskbar, con
   auto* button = w.entry->GetGameObject().GetComponent<ui::Button>();
   button->OnClick.Persistent.push_back({engine::Ref<engine::Component>(w.manager), "Open", 0, false, 0, 0, ""});
   w.manager->open = open;
-  if (!open) {
-    w.window->GetGameObject().SetActive(false);
-    w.entry->GetGameObject().SetActive(false);
-  }
+  w.entry->GetGameObject().SetActive(open);
+  w.window->GetGameObject().SetActive(open);
   return w;
 }
 

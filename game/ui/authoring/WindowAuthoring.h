@@ -22,9 +22,9 @@ struct DesktopWindow {
 
 // A window under `parent`: frame, title bar with its title and the minimise, maximise and
 // close buttons, an empty body, the handle template; every handle, 320 x 200 at least, no
-// maximum. Its area and taskbar entry are left for AddWindow.
+// maximum. Its area and taskbar entry are left for AddWindow. Made switched off.
 DesktopWindow BuildWindow(engine::Transform* parent, const std::string& title, engine::Vec2 size);
-// A taskbar entry under `parent`: a framed button with the title.
+// A taskbar entry under `parent`: a framed button with the title. Made switched off.
 engine::ui::RectTransform& BuildTaskbarEntry(engine::Transform* parent, const std::string& title);
 
 // A window in `area` at `position` with its entry in `taskbar`, the entry's click opening

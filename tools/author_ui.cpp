@@ -20,6 +20,7 @@
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
 #include "game/ui/authoring/WidgetSprites.h"
+#include "game/ui/authoring/WindowAuthoring.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ int main(int argc, char** argv) {
     Varnholt::Strideon::Authoring::WriteAuthoredBytes(json, atlas.dump(2) + "\n");
     std::printf("author_ui: wrote %s\n", json.c_str());
     for (const std::string& f : Varnholt::Strideon::Authoring::AuthorWidgetSprites()) std::printf("author_ui: wrote %s\n", f.c_str());
+    for (const std::string& f : Varnholt::Strideon::Authoring::WriteWindowAssets()) std::printf("author_ui: wrote %s\n", f.c_str());
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "author_ui: %s\n", e.what());

@@ -19,6 +19,7 @@
 #include "engine/render/Image.h"
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
+#include "game/ui/authoring/MenuSprites.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
     const std::string json = dir + "/ui.atlas.json";
     Varnholt::Strideon::Authoring::WriteAuthoredBytes(json, atlas.dump(2) + "\n");
     std::printf("author_ui: wrote %s\n", json.c_str());
+    std::printf("author_ui: wrote %s\n", Varnholt::Strideon::Authoring::AuthorMenuSprites().c_str());
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "author_ui: %s\n", e.what());

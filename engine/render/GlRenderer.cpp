@@ -763,6 +763,19 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void GlRenderer::CopyScreen(RenderTexture& destination) {
+  Impl& I = *impl_;
+  const glm::ivec2 size = ScreenSize();
+  if (destination.Width() != size.x || destination.Height() != size.y) destination.Resize(size.x, size.y);
+  if (!I.screen.fbo) return;
+  gl::Target& t = I.cache.Get(destination);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, I.screen.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+  glBlitFramebuffer(0, 0, I.screen.width, I.screen.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {
   Impl& I = *impl_;
   static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");

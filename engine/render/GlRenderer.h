@@ -27,6 +27,7 @@ class GlRenderer final : public IRenderer {
   Image ReadTexture(RenderTexture& texture) override;
   void GenerateMips(RenderTexture& texture) override;
   void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
+  void CopyScreen(RenderTexture& destination) override;
   void Present() override;
   // GPU time of each frame from its first Render to its Present.
   bool DeliversFrameTimings() const override { return true; }

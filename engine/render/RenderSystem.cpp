@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/ScreenEffectStage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -203,7 +204,11 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
       });
   }
   for (Camera* c : cameras) c->ClearLines();
-  if (present) r.Present();
+  if (present) {
+    // The finished screen, interface included, through the screen's own effects.
+    ScreenEffectStage::Run(r);
+    r.Present();
+  }
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
   KeepUiLists(scene.ui);
   scene.items.swap(*items);
@@ -223,7 +228,7 @@ void RenderSystem::Render() {
 // Overlays only with a camera that draws on the screen.
 void RenderSystem::RenderCamera(Camera& camera) { Draw({&camera}, false, camera.TargetTexture == nullptr); }
 
-void RenderSystem::Shutdown() {}
+void RenderSystem::Shutdown() { ScreenEffectStage::Clear(); }
 
 RenderSystem& RenderSystem::Instance() {
   static RenderSystem s;

@@ -250,6 +250,9 @@ struct GlRenderer::Impl {
 
   gl::ResourceCache cache;
   gl::Target screen;
+  // The screen buffer of a capture at a multiple (no multisampling: the supersampling
+  // smooths it); freed by the next frame drawn at scale 1.
+  gl::Target scaled;
   // The multisampled buffer screen cameras draw into, resolved into `screen`
   // at the end of the frame; none while anti-aliasing is off.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -292,6 +295,7 @@ struct GlRenderer::Impl {
     }
     if (uiProgram) glDeleteProgram(uiProgram);
     gl::ResourceCache::Free(screen);
+    gl::ResourceCache::Free(scaled);
     FreeMultisampled();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
@@ -344,6 +348,20 @@ struct GlRenderer::Impl {
   }
 
   // Resolves the multisampled buffer into the screen.
+  // The framebuffer screen cameras draw into: the (multisampled) screen at scale 1,
+  // else the scaled capture buffer, (re)allocated at its size.
+  GLuint ScreenTarget(int scale, int antiAliasing, glm::ivec2 screenSize, glm::ivec2 drawSize) {
+    if (scale == 1) {
+      if (scaled.fbo) gl::ResourceCache::Free(scaled);  // a capture's buffer goes with the next frame
+      if (screen.width != screenSize.x || screen.height != screenSize.y)
+        gl::ResourceCache::Allocate(screen, screenSize.x, screenSize.y, 24, false);
+      return ScreenDrawTarget(antiAliasing, screenSize);
+    }
+    if (scaled.width != drawSize.x || scaled.height != drawSize.y)
+      gl::ResourceCache::Allocate(scaled, drawSize.x, drawSize.y, 24, false);
+    return scaled.fbo;
+  }
+
   void Resolve() {
     if (!msFbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
@@ -608,6 +626,14 @@ std::string GlRenderer::DeviceDescription() const {
   return str(GL_VERSION) + " | " + str(GL_RENDERER);
 }
 
+int GlRenderer::MaxRenderBufferSize() const {
+  GLint buffer = 0, texture = 0, viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &buffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return std::max(1, std::min({buffer, texture, viewport[0], viewport[1]}));
+}
+
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
@@ -618,9 +644,8 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   stats_ = {stats_.frames + 1, 0, 0, 0, 0};
 
   const glm::ivec2 screenSize = ScreenSize();
-  if (I.screen.width != screenSize.x || I.screen.height != screenSize.y)
-    gl::ResourceCache::Allocate(I.screen, screenSize.x, screenSize.y, 24, false);
-  const GLuint screenFbo = I.ScreenDrawTarget(settings.antiAliasing, screenSize);
+  const glm::ivec2 drawSize = DrawSize();
+  const GLuint screenFbo = I.ScreenTarget(screenScale, settings.antiAliasing, screenSize, drawSize);
 
   // Shadow casters are the same for every camera.
   const bool sunShadows = settings.shadows && scene.sun && scene.sun->shadows;
@@ -640,7 +665,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
 
   for (const CameraView* cam : draw_order::SortCameras(cameras)) {
     GLuint fbo = screenFbo;
-    glm::ivec2 targetSize = screenSize;
+    glm::ivec2 targetSize = drawSize;
     if (cam->target) {
       gl::Target& t = I.cache.Get(*cam->target);
       fbo = t.fbo;
@@ -709,14 +734,14 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   if (overlayUi) {
     // Screen pixels, origin bottom-left, after every camera.
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
-    glViewport(0, 0, screenSize.x, screenSize.y);
+    glViewport(0, 0, drawSize.x, drawSize.y);
     glDisable(GL_SCISSOR_TEST);
     const glm::mat4 vp = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -10000.0f, 10000.0f);
     for (const UiDrawList& ui : scene.ui)
       if (ui.space == UiSpace::Overlay) stats_.drawCalls += I.DrawUi(ui, vp, false);
   }
   glBindVertexArray(0);
-  I.Resolve();
+  if (screenScale == 1) I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -735,11 +760,10 @@ static Image ReadFramebuffer(GLuint fbo, int w, int h) {
 
 Image GlRenderer::ReadScreen() {
   Impl& I = *impl_;
-  if (!I.screen.fbo) {
-    glm::ivec2 s = ScreenSize();
-    return Image(s.x, s.y, {0, 0, 0, 255});
-  }
-  Image img = ReadFramebuffer(I.screen.fbo, I.screen.width, I.screen.height);
+  const gl::Target& t = screenScale == 1 ? I.screen : I.scaled;
+  const glm::ivec2 s = DrawSize();
+  if (!t.fbo || t.width != s.x || t.height != s.y) return Image(s.x, s.y, {0, 0, 0, 255});
+  Image img = ReadFramebuffer(t.fbo, t.width, t.height);
   for (int y = 0; y < img.Height(); ++y)
     for (int x = 0; x < img.Width(); ++x) img.At(x, y).a = 255;
   return img;
@@ -797,10 +821,8 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
     fbo = t.fbo;
     size = {t.width, t.height};
   } else {
-    size = ScreenSize();
-    if (I.screen.width != size.x || I.screen.height != size.y)
-      gl::ResourceCache::Allocate(I.screen, size.x, size.y, 24, false);
-    fbo = I.ScreenDrawTarget(settings.antiAliasing, size);
+    size = DrawSize();
+    fbo = I.ScreenTarget(screenScale, settings.antiAliasing, ScreenSize(), size);
   }
   I.ResetStateCache();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -821,7 +843,7 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   I.ResetStateCache();
-  if (!destination) I.Resolve();
+  if (!destination && screenScale == 1) I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

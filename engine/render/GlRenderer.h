@@ -31,6 +31,7 @@ class GlRenderer final : public IRenderer {
   void Present() override;
   // GPU time of each frame from its first Render to its Present.
   bool DeliversFrameTimings() const override { return true; }
+  int MaxRenderBufferSize() const override;
   void CaptureFrameTimings() override { timer_.Poll(); }
   FrameTiming LatestFrameTiming() const override { return timer_.Latest(); }
   // Through pixel-pack buffers and fences (three copies in flight at most).

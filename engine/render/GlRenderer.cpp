@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
@@ -264,6 +265,11 @@ struct GlRenderer::Impl {
   uint64_t cameraStamp = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
+  // Drawing into a cube map's face: its views mirror the picture, so the winding of front
+  // faces turns around, and nothing samples a probe.
+  bool probePass = false;
+  // The cube map bound to the probe's unit.
+  const Texture* boundProbe = nullptr;
   // Fixed-function state last set, -1 when unknown.
   int blendOn = -1, srcBlend = -1, dstBlend = -1, zWrite = -1, zTest = -1, cull = -1, mirrored = -1;
   GLuint program = 0;
@@ -284,6 +290,7 @@ struct GlRenderer::Impl {
     glVertexAttrib3f(1, 0, 1, 0);
     glVertexAttrib2f(2, 0, 0);
     glBindVertexArray(0);
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     EnsureShadowMap(1);
   }
 
@@ -374,6 +381,7 @@ struct GlRenderer::Impl {
     blendOn = srcBlend = dstBlend = zWrite = zTest = cull = mirrored = -1;
     program = 0;
     lastMaterial = nullptr;
+    boundProbe = nullptr;
   }
 
   void UseProgram(GLuint id) {
@@ -417,6 +425,7 @@ struct GlRenderer::Impl {
   // A model matrix with a negative determinant (a mirroring scale) turns the
   // winding of its triangles around; front faces are then counter-clockwise.
   void SetMirrored(bool m) {
+    m = m != probePass;
     if (mirrored == int(m)) return;
     glFrontFace(m ? GL_CCW : GL_CW);  // see Mesh: front faces are clockwise on screen
     mirrored = int(m);
@@ -575,6 +584,14 @@ struct GlRenderer::Impl {
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
     }
     if (p->receiveShadows >= 0) glUniform1i(p->receiveShadows, item.receiveShadows ? 1 : 0);
+    if (p->reflectionOn >= 0) {
+      const bool reflects = item.reflection && !probePass;
+      glUniform1i(p->reflectionOn, reflects ? 1 : 0);
+      if (reflects && boundProbe != item.reflection) {
+        cache.Bind(*item.reflection, gl::ResourceCache::kProbeUnit);
+        boundProbe = item.reflection;
+      }
+    }
     const auto& m = cache.Get(*item.mesh);
     glBindVertexArray(m.vao);
     glDrawElements(m.mode, m.count, GL_UNSIGNED_INT, nullptr);
@@ -798,6 +815,85 @@ void GlRenderer::CopyScreen(RenderTexture& destination) {
   glBlitFramebuffer(0, 0, I.screen.width, I.screen.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
                     GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+
+// World to clip space for one face of a cube map seen from the origin, in OpenGL's face order
+// (+x, -x, +y, -y, +z, -z). A direction d lands where a lookup of d reads: clip x and y are
+// the face's s and t axes over the major axis, clip w the distance along it.
+glm::mat4 CubeFace(int face, float nearClip, float farClip) {
+  struct Axes {
+    glm::vec3 major, s, t;
+  };
+  static const Axes kFaces[6] = {
+      {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, -1, 0}},
+  };
+  const Axes& a = kFaces[face];
+  const float depthScale = (farClip + nearClip) / (farClip - nearClip);
+  const float depthOffset = -2.0f * farClip * nearClip / (farClip - nearClip);
+  glm::mat4 m(0.0f);
+  for (int i = 0; i < 3; ++i) {
+    m[i][0] = a.s[i];
+    m[i][1] = a.t[i];
+    m[i][2] = a.major[i] * depthScale;
+    m[i][3] = a.major[i];
+  }
+  m[3][2] = depthOffset;
+  return m;
+}
+
+}  // namespace
+
+void GlRenderer::RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) {
+  Impl& I = *impl_;
+  ++cubemapRenders_;
+  constexpr float kNear = 0.3f, kFar = 1000.0f;
+  // Not sampled while it is drawn into.
+  glActiveTexture(GL_TEXTURE0 + gl::ResourceCache::kProbeUnit);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  I.ResetStateCache();
+  gl::CubeTarget& t = I.cache.Get(cube);
+  I.probePass = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.size, t.size);
+  glDisable(GL_SCISSOR_TEST);
+  const Color sky = settings.skyColor;
+  const glm::mat4 toProbe = glm::translate(glm::mat4(1.0f), -position);
+  draw_order::CameraLists lists;
+  for (int face = 0; face < 6; ++face) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, t.color, 0);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    I.zWrite = 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Impl::CameraUniforms c;
+    c.viewProjection = CubeFace(face, kNear, kFar) * toProbe;
+    c.view = toProbe;
+    c.projection = CubeFace(face, kNear, kFar);
+    c.position = position;
+    c.shadowsOn = false;
+    c.worldToShadow = glm::mat4(1);
+    c.normalBias = 0;
+    // The lists' culling and order come from a view whose whole matrix is the face's.
+    CameraView view;
+    view.position = position;
+    view.nearClip = kNear;
+    view.farClip = kFar;
+    view.projection = c.viewProjection * glm::inverse(view.ViewMatrix());
+    draw_order::Build(scene, view, 1.0f, lists);
+    ++I.cameraStamp;
+    I.lastMaterial = nullptr;
+    for (const DrawItem* item : lists.opaque) I.Draw(*item, c, scene);
+  }
+  I.probePass = false;
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, t.color);
+  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  I.ResetStateCache();
 }
 
 void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {

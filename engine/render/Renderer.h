@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class CubeRenderTexture;
 class Material;
 class RenderTexture;
 class Texture;
@@ -58,6 +59,11 @@ class IRenderer {
   virtual void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) = 0;
   virtual Image ReadScreen() = 0;
   virtual Image ReadTexture(RenderTexture& texture) = 0;
+  // Draws the opaque items of `scene` into the six faces of `cube` as seen from `position`
+  // (six 90-degree views, the sky colour behind, no shadows, no reflections), then builds the
+  // cube's mip levels. Counted by CubemapRenders().
+  virtual void RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) = 0;
+  uint64_t CubemapRenders() const { return cubemapRenders_; }
   // Builds the mip levels of a render texture that asks for them.
   virtual void GenerateMips(RenderTexture& texture) = 0;
   // Draws `source` over the whole of `destination` (null: the screen) through
@@ -108,6 +114,7 @@ class IRenderer {
 
  protected:
   RenderStats stats_;
+  uint64_t cubemapRenders_ = 0;
 
  private:
   ScreenPixels pendingRead_;

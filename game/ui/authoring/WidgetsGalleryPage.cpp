@@ -7,6 +7,7 @@
 #include "engine/render/Gradient.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/input/authoring/UiPieces.h"
@@ -66,9 +67,12 @@ UI::ButtonManager& WidgetButton(ui::RectTransform& page, const std::string& name
   button->TargetGraphic = &bg;
   auto* source = rt.GetGameObject().AddComponent<engine::AudioSource>();
 
-  // Ripples and the hover glow, clipped to the button.
+  // Ripples and the hover glow, clipped to the button's rounded shape.
   ui::RectTransform& clip = Fill("Clip", &rt);
-  clip.GetGameObject().AddComponent<ui::RectMask2D>();
+  ui::Image& clipShape = Picture(clip, nullptr, kWhite, ui::ImageType::Sliced);
+  clipShape.SetSprite(WidgetSprite("button"));
+  clipShape.RaycastTarget = false;
+  clip.GetGameObject().AddComponent<ui::Mask>()->ShowMaskGraphic = false;
   ui::RectTransform& ripples = Fill("Ripples", &clip);
   ui::RectTransform& hover = Fill("Hover", &clip);
   ui::RectTransform& glow = Place("Glow", &hover, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60});

@@ -112,15 +112,17 @@ ui::Text& LongLabel(ui::RectTransform& canvas) {
   return *text;
 }
 
-void Setup() {
+// A fresh headless engine and an overlay canvas.
+ui::RectTransform& FreshCanvas() {
   Engine::Get().Reset();
   Engine::Get().SetHeadless(true);
+  ui::RectTransform& canvas = ui::RectTransform::Create("Canvas");
+  canvas.GetGameObject().AddComponent<ui::Canvas>();
+  return canvas;
 }
 
 void GradientSplitOnText(benchmark::State& state) {
-  Setup();
-  ui::RectTransform& canvas = ui::RectTransform::Create("Canvas");
-  canvas.GetGameObject().AddComponent<ui::Canvas>();
+  ui::RectTransform& canvas = FreshCanvas();
   ui::Text& text = LongLabel(canvas);
   const ui::VertexHelper source = text.Mesh();
   auto* g = text.GetGameObject().AddComponent<Varnholt::Strideon::UI::UIGradientComplex>();
@@ -138,9 +140,7 @@ void GradientSplitOnText(benchmark::State& state) {
 }
 
 void LineRebuild(benchmark::State& state, bool quickBezier) {
-  Setup();
-  ui::RectTransform& canvas = ui::RectTransform::Create("Canvas");
-  canvas.GetGameObject().AddComponent<ui::Canvas>();
+  ui::RectTransform& canvas = FreshCanvas();
   ui::RectTransform& rt = ui::RectTransform::Create("Line", &canvas);
   auto* line = rt.GetGameObject().AddComponent<Varnholt::Utils::UILineRenderer>();
   std::vector<Vec2> points;
@@ -162,9 +162,7 @@ void LineStripCapsBevel(benchmark::State& state) { LineRebuild(state, false); }
 void LineQuickBezier(benchmark::State& state) { LineRebuild(state, true); }
 
 void LabelWarp(benchmark::State& state) {
-  Setup();
-  ui::RectTransform& canvas = ui::RectTransform::Create("Canvas");
-  canvas.GetGameObject().AddComponent<ui::Canvas>();
+  ui::RectTransform& canvas = FreshCanvas();
   ui::Text& text = LongLabel(canvas);
   const ui::VertexHelper source = text.Mesh();
   ui::RectTransform& axis = ui::RectTransform::Create("Axis", &canvas);

@@ -237,6 +237,16 @@ TEST_F(UIWindowDraggerTest, TheHandlesLieInBandsOutsideTheEdgesAndInSquaresOnThe
   EXPECT_NEAR(k.dragger->BorderRect(BorderKind::top)->Size().x, 500, 1e-3f);
 }
 
+TEST_F(UIWindowDraggerTest, ACopyOfAWindowWithItsHandlesHasEightHandlesOfItsOwn) {
+  engine::GameObject* copy = engine::Templates::Instantiate(k.window->GetGameObject(), k.area);
+  auto* dragger = copy->GetComponent<UIWindowDragger>();
+  int handles = 0;
+  for (engine::Transform* child : copy->GetTransform().Children())
+    if (auto* b = child->GetGameObject().GetComponent<WindowBorder>(); b && b->window.Get() == dragger) ++handles;
+  EXPECT_EQ(handles, 8);
+  EXPECT_EQ(dragger->Border(BorderKind::left)->GetTransform().Parent(), &copy->GetTransform());
+}
+
 TEST_F(UIWindowDraggerTest, OnlyTheFlaggedHandlesAreMade) {
   WindowKit only = WindowKit::Make([](UIWindowDragger& d) {
     d.topResizer = d.leftResizer = d.topLeftResizer = d.topRightResizer = d.bottomLeftResizer = false;

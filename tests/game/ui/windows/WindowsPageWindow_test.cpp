@@ -9,7 +9,10 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ui/authoring/WindowsGalleryPage.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
 #include "game/ui/windows/UIWindowManager.h"
+#include "game/ui/windows/WindowBorder.h"
 #include "tests/support/WindowFixture.h"
 
 namespace Varnholt::Strideon::UI {
@@ -95,6 +98,39 @@ TEST_F(WindowsPageWindowTest, ThreeWindowsWithEntriesCloseAndLaunchAgain) {
   EXPECT_TRUE(files->open);
   EXPECT_EQ(page->Find("Taskbar/Entries/FilesEntry")->SiblingIndex(), 2) << "its entry comes last";
   EXPECT_TRUE(TitleShown(Shot("windows_page_again.png"), *files));
+}
+
+class GalleryWindowsPageTest : public engine::test::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    OpenWindow(1280, 720);
+  }
+};
+
+TEST_F(GalleryWindowsPageTest, TheGallerysWindowsTabShowsItsWindowsEachWithEightHandles) {
+  engine::SceneManager::LoadScene("UiGallery");
+  Frames(1);
+  engine::GameObject* tab = nullptr;
+  for (auto& go : engine::SceneManager::AllObjects())
+    if (go->Name() == "TabWindows") tab = go.get();
+  ASSERT_NE(tab, nullptr);
+  tab->GetComponent<ui::Button>()->OnClick.Invoke();
+  const engine::Image img = Shot("gallery_windows_page.png", 3);
+  int windows = 0;
+  for (auto& go : engine::SceneManager::AllObjects()) {
+    auto* w = go->GetComponent<UIWindowManager>();
+    if (!w || !go->ActiveInHierarchy()) continue;
+    ++windows;
+    int handles = 0;
+    for (engine::Transform* child : go->GetTransform().Children())
+      handles += child->GetGameObject().GetComponent<WindowBorder>() && child->GetGameObject().ActiveSelf();
+    EXPECT_EQ(handles, 8) << go->Name();
+    const auto c = w->Transform->WorldCorners();
+    const engine::Rgba8 p = img.At(int(c[0].x) + 60, 720 - int(c[2].y) + 16);
+    EXPECT_TRUE(p.b > 120 && p.r < 80) << go->Name() << "'s title bar";
+  }
+  EXPECT_EQ(windows, 3);
 }
 
 }  // namespace

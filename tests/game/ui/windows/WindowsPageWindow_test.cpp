@@ -2,17 +2,13 @@
 // by a window's button and launched again from the taskbar.
 #include <gtest/gtest.h>
 
-#include "engine/input/InputFrameSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/Mouse.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "game/ui/authoring/WindowsGalleryPage.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/ui/windows/UIWindowManager.h"
 #include "game/ui/windows/WindowBorder.h"
+#include "tests/game/ui/windows/DeskWindowFixture.h"
 #include "tests/support/WindowFixture.h"
 
 namespace Varnholt::Strideon::UI {
@@ -21,21 +17,11 @@ namespace {
 using engine::Vec2;
 namespace ui = engine::ui;
 
-class WindowsPageWindowTest : public engine::test::WindowFixture {
+class WindowsPageWindowTest : public test::DeskWindowFixture {
  protected:
   void SetUp() override {
-    WindowFixture::SetUp();
-    OpenWindow(1280, 720);
-    if (IsSkipped()) return;
-    engine::InputSystem::Get().Reset();
-    mouse = &engine::InputSystem::Get().AddDevice<engine::Mouse>();
-    engine::InputFrameSystem::Ensure();
-    auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
-    cam->ClearFlags = engine::ClearMode::SolidColor;
-    cam->BackgroundColor = {0, 0, 0, 1};
-    engine::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
-    canvas = &ui::RectTransform::Create("Canvas");
-    canvas->GetGameObject().AddComponent<ui::Canvas>();
+    DeskWindowFixture::SetUp();
+    if (!OpenDesk(1280, 720)) return;
     page = &ui::RectTransform::Create("WindowsPage", canvas);
     page->SetAnchors({0, 0}, {1, 0}, false);
     page->SetPivot({0.5f, 0});
@@ -43,26 +29,14 @@ class WindowsPageWindowTest : public engine::test::WindowFixture {
     page->SetAnchoredPosition({0, 0});
     Authoring::BuildWindowsPage(*page);
   }
-  void TearDown() override {
-    engine::InputSystem::Get().Reset();
-    WindowFixture::TearDown();
-  }
   UIWindowManager* Window(const char* name) const {
     engine::Transform* t = page->Find(std::string("WindowArea/") + name);
     return t ? t->GetGameObject().GetComponent<UIWindowManager>() : nullptr;
   }
-  void Click(const char* path) {
+  void ClickAt(const char* path) {
     auto* rt = dynamic_cast<ui::RectTransform*>(page->Find(path));
     ASSERT_NE(rt, nullptr) << path;
-    const auto c = rt->WorldCorners();
-    const Vec2 p{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
-    for (bool down : {false, true, false}) {
-      engine::DeviceState s = mouse->CopyState();
-      s[mouse->Position().Slot()] = p;
-      s[mouse->LeftButton().Slot()] = Vec2(down ? 1.0f : 0.0f, 0.0f);
-      engine::InputSystem::Get().QueueStateEvent(*mouse, s);
-      Frames(1);
-    }
+    Click(*rt);
   }
   // Title-bar blue at a window's title bar, in picture rows from the top.
   static bool TitleShown(const engine::Image& img, const UIWindowManager& w) {
@@ -72,8 +46,6 @@ class WindowsPageWindowTest : public engine::test::WindowFixture {
     return p.b > 120 && p.r < 80;
   }
 
-  engine::Mouse* mouse = nullptr;
-  ui::RectTransform* canvas = nullptr;
   ui::RectTransform* page = nullptr;
 };
 
@@ -88,12 +60,12 @@ TEST_F(WindowsPageWindowTest, ThreeWindowsWithEntriesCloseAndLaunchAgain) {
   EXPECT_TRUE(TitleShown(img, *music));
   EXPECT_EQ(page->Find("Taskbar/Entries")->ChildCount(), 3);
   // Closing Files from its title bar, and launching it again from the launcher.
-  Click("WindowArea/Files/TitleBar/CloseButton");
+  ClickAt("WindowArea/Files/TitleBar/CloseButton");
   Frames(16);
   EXPECT_FALSE(files->GetGameObject().ActiveSelf());
   EXPECT_FALSE(page->Find("Taskbar/Entries/FilesEntry")->GetGameObject().ActiveSelf());
   EXPECT_FALSE(TitleShown(Shot("windows_page_closed.png"), *files));
-  Click("Taskbar/Launcher/LaunchFiles");
+  ClickAt("Taskbar/Launcher/LaunchFiles");
   Frames(31);
   EXPECT_TRUE(files->open);
   EXPECT_EQ(page->Find("Taskbar/Entries/FilesEntry")->SiblingIndex(), 2) << "its entry comes last";

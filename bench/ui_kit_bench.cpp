@@ -4,7 +4,8 @@
 //    bottom-right handle, with the canvas work that follows (layout, walk, dirty meshes).
 //  - EightWindowsPopFrame: one frame's steps of eight windows popping in at once, and
 //    ...WithCanvas the same with the canvas work of the whole desk (320 graphics walked);
-//    "meshRebuilds" counts meshes remade per frame.
+//    "meshRebuilds" counts meshes remade per frame; ...StillFrameWithCanvas is the same
+//    desk's frame with nothing popping, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -108,12 +109,12 @@ void WindowCornerResizeEvent(benchmark::State& state) {
   Engine::Get().Reset();
 }
 
-void EightWindowsPop(benchmark::State& state, bool canvasWork) {
+void EightWindowsPop(benchmark::State& state, bool canvasWork, bool pop = true) {
   Desk d = Build(8);
   const uint64_t before = Rebuilds(d);
   int frame = 0;
   for (auto _ : state) {
-    if (frame++ % 30 == 0) {
+    if (pop && frame++ % 30 == 0) {
       state.PauseTiming();
       for (const DesktopWindow& w : d.windows) w.manager->WindowPopIn->PopIn();
       state.ResumeTiming();
@@ -128,6 +129,7 @@ void EightWindowsPop(benchmark::State& state, bool canvasWork) {
 
 void EightWindowsPopFrame(benchmark::State& state) { EightWindowsPop(state, false); }
 void EightWindowsPopFrameWithCanvas(benchmark::State& state) { EightWindowsPop(state, true); }
+void EightWindowsStillFrameWithCanvas(benchmark::State& state) { EightWindowsPop(state, true, false); }
 
 }  // namespace
 
@@ -135,3 +137,4 @@ BENCHMARK(WindowDragEvent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WindowCornerResizeEvent)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EightWindowsPopFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(EightWindowsPopFrameWithCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EightWindowsStillFrameWithCanvas)->Unit(benchmark::kMicrosecond);

@@ -346,7 +346,9 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   Call(MenuButton(main, "Quit", "Quit", 80, 170, 420), commands, "Quit");
 
   RectTransform& startScreen = Screen(canvas, "StartScreen", startGroup);
-  Label(TopNode("Title", startScreen, 80, 40, 700, 60), "<b>Save slots</b>", 40, kText, TextAnchor::MiddleLeft);
+  Label(TopNode("Title", startScreen, 80, 24, 700, 56), "<b>Save slots</b>", 40, kText, TextAnchor::MiddleLeft);
+  Label(TopNode("Hint", startScreen, 84, 82, 700, 28), "Pick a slot to continue, or start a new game.", 18, kDim,
+        TextAnchor::MiddleLeft);
   RectTransform& view = Node("Slots", startScreen, 80, 60, 740, 540);
   Frame(view, kPanel);
   view.GetGameObject().AddComponent<ui::Mask>();
@@ -363,9 +365,6 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   content.GetGameObject().AddComponent<ui::ContentSizeFitter>()->VerticalFit = ui::FitMode::PreferredSize;
   scroll->Content = &content;
   scroll->Viewport = &view;
-  Label(TopNode("Hint", content, 0, 0, 700, 40), "Pick a slot to continue, or start a new game.", 16, kDim,
-        TextAnchor::MiddleCenter);
-  Height(static_cast<RectTransform&>(*content.GetChild(0)), 40);
   GameObject* rowTemplate = BuildSaveSlotRow(&startScreen);
   rowTemplate->SetName("SaveSlotRowTemplate");
   rowTemplate->SetActive(false);

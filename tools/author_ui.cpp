@@ -21,6 +21,8 @@
 #include "game/core/AuthoredFile.h"
 #include "game/ui/authoring/MainMenuAuthoring.h"
 #include "game/ui/authoring/MenuSprites.h"
+#include "game/ui/authoring/WidgetSprites.h"
+#include "game/ui/authoring/WindowAuthoring.h"
 
 namespace {
 
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
     const std::string json = dir + "/ui.atlas.json";
     Varnholt::Strideon::Authoring::WriteAuthoredBytes(json, atlas.dump(2) + "\n");
     std::printf("author_ui: wrote %s\n", json.c_str());
+    for (const std::string& f : Varnholt::Strideon::Authoring::AuthorWidgetSprites()) std::printf("author_ui: wrote %s\n", f.c_str());
+    for (const std::string& f : Varnholt::Strideon::Authoring::WriteWindowAssets()) std::printf("author_ui: wrote %s\n", f.c_str());
     std::printf("author_ui: wrote %s\n", Varnholt::Strideon::Authoring::AuthorMenuSprites().c_str());
     for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorRowTemplates()) {
       const std::string file = engine::Assets::Path(engine::Assets::TemplatePath(name));

@@ -12,6 +12,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/Assets.h"
+#include "engine/serial/SceneFile.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Varnholt::Strideon::Gameplay {
@@ -325,6 +326,33 @@ TEST_F(MusicPlayerTest, AListOfTracksThatCannotPlayStaysSilent) {
   Frames(3);
   EXPECT_EQ(source->Clip(), nullptr);
   EXPECT_FALSE(player->Playing);
+}
+
+// The player's fields are scene data: a copy made through the scene writer plays the same.
+TEST_F(MusicPlayerTest, ItsFieldsSurviveTheSceneFormat) {
+  MusicTrack t;
+  t.Title = "Epoch Nine";
+  t.Artist = "Velvet Lattice";
+  t.Clip = "music/EpochNine.ogg";
+  player->MusicTracks = {t, t};
+  player->CurrentTrackID = 1;
+  GameObject* copy = engine::Templates::Instantiate(*object);
+  auto* again = copy->GetComponent<MusicPlayer>();
+  ASSERT_NE(again, nullptr);
+  ASSERT_EQ(again->MusicTracks.size(), 2u);
+  EXPECT_EQ(again->MusicTracks[1].Title, "Epoch Nine");
+  EXPECT_EQ(again->MusicTracks[1].Artist, "Velvet Lattice");
+  EXPECT_EQ(again->MusicTracks[1].Clip, "music/EpochNine.ogg");
+  EXPECT_EQ(again->CurrentTrackID, 1);
+  EXPECT_EQ(again->AudioSource.Get(), copy->GetComponent<engine::AudioSource>());
+  EXPECT_EQ(again->MusicPrefab.Get(), player->MusicPrefab.Get());
+  EXPECT_EQ(again->VolumeSlider.size(), 2u);
+  EXPECT_EQ(again->PauseSprite, player->PauseSprite);
+  copy->SetActive(true);
+  EXPECT_EQ(Rows().size(), 2u);
+  again->PlayButton[0]->Press();
+  EXPECT_TRUE(again->Playing);
+  EXPECT_TRUE(copy->GetComponent<engine::AudioSource>()->IsPlaying());
 }
 
 // A committed track, streamed: the exact length, seeking to a sample, and the memory of

@@ -35,6 +35,10 @@ void EffectRenderer::Visit(engine::FieldVisitor& v) {
 
 void EffectRenderer::Awake() { ownCamera = GetComponent<engine::Camera>(); }
 
+void EffectRenderer::OnDisable() {
+  if (BlurMaterial && blurTexture) BlurMaterial->SetFloat("_BlurFed", 0);
+}
+
 void EffectRenderer::CreateTargets(int width, int height) {
   fluidTexture = std::make_shared<RenderTexture>(width, height, 16);
   fluidTexture->useMipmaps = true;
@@ -82,6 +86,7 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
     Graphics::Blit(source, blurTexture.get());
   }
   Graphics::Renderer().GenerateMips(*blurTexture);
+  if (BlurMaterial->GetFloat("_BlurFed") < 0.5f) BlurMaterial->SetFloat("_BlurFed", 1);
   Graphics::Blit(*blurTexture, destination);
 }
 

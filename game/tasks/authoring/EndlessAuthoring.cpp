@@ -16,6 +16,8 @@
 #include "engine/serial/SceneFile.h"
 #include "game/core/Layers.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/tasks/authoring/CourseKit.h"
 #include "game/tasks/authoring/GroundBox.h"
 #include "game/tasks/SingleAxisMovementTask.h"
 #include "game/tasks/generator/TaskGenerator.h"
@@ -115,8 +117,9 @@ std::vector<PieceSpec> Specs() {
          (void)housing;
          GameObject* propeller = Child(*fan, "Propeller", {0, 0, 0.25f});
          Box(*propeller, "Blade", {0, 0, 0}, {1.0f, 0.12f, 0.05f});
-         GameObject* wind = Child(*fan, "Wind", {0, 0, 2});
-         wind->SetActive(false);
+         GameObject* windObject = Child(*fan, "Wind", {0, 0, 0.3f});
+         auto* wind = Course::AddWind(*windObject, kWidth + 3);
+         windObject->SetActive(false);
          GameObject* area = Child(r, "EffectArea", {0, 1.5f, 4});
          area->SetLayer(Layers::Trigger);
          auto* box = area->AddComponent<engine::BoxCollider>();

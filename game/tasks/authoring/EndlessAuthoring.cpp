@@ -247,14 +247,11 @@ std::string AuthorEndlessTemplate() {
   // Round the world floor, from above the course to below its lowest floor.
   task->KillBounds.Center = {0, -10, 0};
   task->KillBounds.Size = {200, 60, 200};
-  // The floor the game scene held under everything (top at y 0) until the list's tasks
-  // brought their own floors: the committed endless scripts were made walking on it, and it
-  // bridges the courses' gaps, pits and the turntables' sides, so it stays with the endless
-  // levels until their courses are made to be walked without it.
-  Box(*root, "SceneFloor", {0, -0.5f, 0}, {400, 1, 400})->GetComponent<engine::BoxCollider>()->SetFriction(
-      Gameplay::LocomotionTuning{}.friction);
   GameObject* course = Child(*root, "Course", {0, 0, 0});
+  // The floor under the whole course, 1 m below its lowest exit: drawn darker than the
+  // pieces, as the tasks' catch floors are, so the course stands out above it.
   GameObject* floor = Box(*root, "WorldFloor", {0, -1.5f, 0}, {200, 1, 200});
+  floor->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::RenderAssets::GetMaterial(Course::kCatch));
   auto* g = root->AddComponent<Resources::Tasks::TaskGenerator>();
   g->Pieces = pool;
   g->StartingPiece = "Start";

@@ -64,6 +64,8 @@ class IRenderer {
   // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
   // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
   virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
+  // Copies the depth buffer of `source` into `destination`'s (see Graphics::CopyDepth).
+  virtual void CopyDepth(RenderTexture& source, RenderTexture& destination) = 0;
   // Puts the screen in the window.
   virtual void Present() = 0;
 

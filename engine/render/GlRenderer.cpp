@@ -197,11 +197,6 @@ struct GlRenderer::Impl {
     for (const UiBatch& b : list.batches) {
       const Texture* want[2] = {b.texture ? b.texture : Texture2D::White().get(),
                                 b.glyphs ? b.glyphs : Texture2D::White().get()};
-      for (int unit = 0; unit < 2; ++unit)
-        if (want[unit] != bound[unit]) {
-          cache.Bind(*want[unit], unit);
-          bound[unit] = want[unit];
-        }
       if (stencil) {
         switch (b.stencil) {
           case UiStencil::Test:
@@ -218,13 +213,35 @@ struct GlRenderer::Impl {
             break;
         }
       }
-      glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
       const GLboolean cw = b.colorWrite ? GL_TRUE : GL_FALSE;
       glColorMask(cw, cw, cw, cw);
+      // A custom material draws the batch with its own shader (its vertex stage reads
+      // the position at location 0, the colour at 1 and the uv at 2, under u_Model and
+      // u_ViewProjection) and its own properties; masks still apply by the stencil.
+      gl::Program* custom = nullptr;
+      if (b.material && b.material->GetShader() && b.stencil == UiStencil::Test) custom = cache.Get(*b.material->GetShader());
+      if (custom) {
+        UseProgram(custom->id);
+        if (custom->model >= 0) glUniformMatrix4fv(custom->model, 1, GL_FALSE, glm::value_ptr(list.model));
+        if (custom->viewProjection >= 0)
+          glUniformMatrix4fv(custom->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        BindMaterial(*custom, *b.material);
+        custom->lastMaterial = nullptr;  // its textures' units are rebound below
+        bound[0] = bound[1] = nullptr;
+      } else {
+        if (program != uiProgram) UseProgram(uiProgram);
+        glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
+        for (int unit = 0; unit < 2; ++unit)
+          if (want[unit] != bound[unit]) {
+            cache.Bind(*want[unit], unit);
+            bound[unit] = want[unit];
+          }
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
       ++calls;
     }
+    lastMaterial = nullptr;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (stencil) glDisable(GL_STENCIL_TEST);
     glActiveTexture(GL_TEXTURE0);
@@ -234,6 +251,9 @@ struct GlRenderer::Impl {
 
   gl::ResourceCache cache;
   gl::Target screen;
+  // The screen buffer of a capture at a multiple (no multisampling: the supersampling
+  // smooths it); freed by the next frame drawn at scale 1.
+  gl::Target scaled;
   // The multisampled buffer screen cameras draw into, resolved into `screen`
   // at the end of the frame; none while anti-aliasing is off.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -282,6 +302,7 @@ struct GlRenderer::Impl {
     }
     if (uiProgram) glDeleteProgram(uiProgram);
     gl::ResourceCache::Free(screen);
+    gl::ResourceCache::Free(scaled);
     FreeMultisampled();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
@@ -334,6 +355,20 @@ struct GlRenderer::Impl {
   }
 
   // Resolves the multisampled buffer into the screen.
+  // The framebuffer screen cameras draw into: the (multisampled) screen at scale 1,
+  // else the scaled capture buffer, (re)allocated at its size.
+  GLuint ScreenTarget(int scale, int antiAliasing, glm::ivec2 screenSize, glm::ivec2 drawSize) {
+    if (scale == 1) {
+      if (scaled.fbo) gl::ResourceCache::Free(scaled);  // a capture's buffer goes with the next frame
+      if (screen.width != screenSize.x || screen.height != screenSize.y)
+        gl::ResourceCache::Allocate(screen, screenSize.x, screenSize.y, 24, false);
+      return ScreenDrawTarget(antiAliasing, screenSize);
+    }
+    if (scaled.width != drawSize.x || scaled.height != drawSize.y)
+      gl::ResourceCache::Allocate(scaled, drawSize.x, drawSize.y, 24, false);
+    return scaled.fbo;
+  }
+
   void Resolve() {
     if (!msFbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
@@ -608,6 +643,14 @@ std::string GlRenderer::DeviceDescription() const {
   return str(GL_VERSION) + " | " + str(GL_RENDERER);
 }
 
+int GlRenderer::MaxRenderBufferSize() const {
+  GLint buffer = 0, texture = 0, viewport[2] = {0, 0};
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &buffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &texture);
+  glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+  return std::max(1, std::min({buffer, texture, viewport[0], viewport[1]}));
+}
+
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
@@ -618,9 +661,8 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   stats_ = {stats_.frames + 1, 0, 0, 0, 0};
 
   const glm::ivec2 screenSize = ScreenSize();
-  if (I.screen.width != screenSize.x || I.screen.height != screenSize.y)
-    gl::ResourceCache::Allocate(I.screen, screenSize.x, screenSize.y, 24, false);
-  const GLuint screenFbo = I.ScreenDrawTarget(settings.antiAliasing, screenSize);
+  const glm::ivec2 drawSize = DrawSize();
+  const GLuint screenFbo = I.ScreenTarget(screenScale, settings.antiAliasing, screenSize, drawSize);
 
   // Shadow casters are the same for every camera.
   const bool sunShadows = settings.shadows && scene.sun && scene.sun->shadows;
@@ -640,7 +682,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
 
   for (const CameraView* cam : draw_order::SortCameras(cameras)) {
     GLuint fbo = screenFbo;
-    glm::ivec2 targetSize = screenSize;
+    glm::ivec2 targetSize = drawSize;
     if (cam->target) {
       gl::Target& t = I.cache.Get(*cam->target);
       fbo = t.fbo;
@@ -709,14 +751,14 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   if (overlayUi) {
     // Screen pixels, origin bottom-left, after every camera.
     glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
-    glViewport(0, 0, screenSize.x, screenSize.y);
+    glViewport(0, 0, drawSize.x, drawSize.y);
     glDisable(GL_SCISSOR_TEST);
     const glm::mat4 vp = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -10000.0f, 10000.0f);
     for (const UiDrawList& ui : scene.ui)
       if (ui.space == UiSpace::Overlay) stats_.drawCalls += I.DrawUi(ui, vp, false);
   }
   glBindVertexArray(0);
-  I.Resolve();
+  if (screenScale == 1) I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -735,11 +777,10 @@ static Image ReadFramebuffer(GLuint fbo, int w, int h) {
 
 Image GlRenderer::ReadScreen() {
   Impl& I = *impl_;
-  if (!I.screen.fbo) {
-    glm::ivec2 s = ScreenSize();
-    return Image(s.x, s.y, {0, 0, 0, 255});
-  }
-  Image img = ReadFramebuffer(I.screen.fbo, I.screen.width, I.screen.height);
+  const gl::Target& t = screenScale == 1 ? I.screen : I.scaled;
+  const glm::ivec2 s = DrawSize();
+  if (!t.fbo || t.width != s.x || t.height != s.y) return Image(s.x, s.y, {0, 0, 0, 255});
+  Image img = ReadFramebuffer(t.fbo, t.width, t.height);
   for (int y = 0; y < img.Height(); ++y)
     for (int x = 0; x < img.Width(); ++x) img.At(x, y).a = 255;
   return img;
@@ -761,6 +802,19 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
   gl::Target& t = impl_->cache.Get(texture);
   glBindTexture(GL_TEXTURE_2D, t.color);
   glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void GlRenderer::CopyScreen(RenderTexture& destination) {
+  Impl& I = *impl_;
+  const glm::ivec2 size = ScreenSize();
+  if (destination.Width() != size.x || destination.Height() != size.y) destination.Resize(size.x, size.y);
+  if (!I.screen.fbo) return;
+  gl::Target& t = I.cache.Get(destination);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, I.screen.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+  glBlitFramebuffer(0, 0, I.screen.width, I.screen.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 namespace {
@@ -863,10 +917,8 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
     fbo = t.fbo;
     size = {t.width, t.height};
   } else {
-    size = ScreenSize();
-    if (I.screen.width != size.x || I.screen.height != size.y)
-      gl::ResourceCache::Allocate(I.screen, size.x, size.y, 24, false);
-    fbo = I.ScreenDrawTarget(settings.antiAliasing, size);
+    size = DrawSize();
+    fbo = I.ScreenTarget(screenScale, settings.antiAliasing, ScreenSize(), size);
   }
   I.ResetStateCache();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -887,7 +939,7 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   I.ResetStateCache();
-  if (!destination) I.Resolve();
+  if (!destination && screenScale == 1) I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

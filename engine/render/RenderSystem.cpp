@@ -1,8 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/core/ScratchVectors.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawOrder.h"
@@ -12,6 +14,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/ScreenEffectStage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -133,7 +136,7 @@ RenderTexture& PooledTexture(std::shared_ptr<RenderTexture>& slot, glm::ivec2 si
 void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::vector<IImageEffect*>& effects) {
   IRenderer& r = Graphics::Renderer();
   const glm::ivec2 targetSize =
-      view.target ? glm::ivec2(view.target->Width(), view.target->Height()) : r.ScreenSize();
+      view.target ? glm::ivec2(view.target->Width(), view.target->Height()) : r.DrawSize();
   const glm::ivec2 px = glm::max(view.PixelSize(targetSize), glm::ivec2(1));
   EffectTextures& textures = EffectPool()[view.cameraId];
   CameraView own = view;
@@ -224,7 +227,11 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
       });
   }
   for (Camera* c : cameras) c->ClearLines();
-  if (present) r.Present();
+  if (present) {
+    // The finished screen, interface included, through the screen's own effects.
+    ScreenEffectStage::Run(r);
+    r.Present();
+  }
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
   KeepUiLists(scene.ui);
   scene.items.swap(*items);
@@ -244,7 +251,33 @@ void RenderSystem::Render() {
 // Overlays only with a camera that draws on the screen.
 void RenderSystem::RenderCamera(Camera& camera) { Draw({&camera}, false, camera.TargetTexture == nullptr); }
 
-void RenderSystem::Shutdown() {}
+int RenderSystem::LargestFittingScale(int scale, glm::ivec2 screen, int maxSize) {
+  const int side = std::max({screen.x, screen.y, 1});
+  return std::clamp(std::min(scale, maxSize / side), 1, std::max(1, scale));
+}
+
+Image RenderSystem::CaptureAtScale(int scale, int* usedScale) {
+  IRenderer& r = Graphics::Renderer();
+  const int asked = std::max(scale, 1);
+  const int fits = LargestFittingScale(asked, r.ScreenSize(), r.MaxRenderBufferSize());
+  if (fits < asked)
+    Log::Warning("screen capture at " + std::to_string(asked) + "x lowered to " + std::to_string(fits) +
+                 "x: the device draws into buffers of at most " + std::to_string(r.MaxRenderBufferSize()) + " pixels");
+  if (usedScale) *usedScale = fits;
+  static ScratchVectors<Camera*> pool;
+  ScratchVectors<Camera*>::Loan cameras(pool);
+  cameras->assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
+  struct ScaleScope {
+    IRenderer& r;
+    ~ScaleScope() { r.screenScale = 1; }
+  } scope{r};
+  r.screenScale = fits;
+  Draw(*cameras, false);
+  return r.ReadScreen();
+}
+
+
+void RenderSystem::Shutdown() { ScreenEffectStage::Clear(); }
 
 RenderSystem& RenderSystem::Instance() {
   static RenderSystem s;

@@ -47,6 +47,12 @@ class IRenderer {
   // The window's own size in pixels (a fixed size when there is no window).
   virtual glm::ivec2 NativeSize() const = 0;
   glm::ivec2 ScreenSize() const { return resolution.For(NativeSize()); }
+  // The buffer screen cameras and the overlay canvases draw into: ScreenSize() times
+  // `screenScale`, in the screen's layout (a capture at a multiple supersamples the
+  // same picture; nothing is laid out again).
+  glm::ivec2 DrawSize() const { return ScreenSize() * screenScale; }
+  // The largest width or height of a render buffer the device can draw into.
+  virtual int MaxRenderBufferSize() const { return 16384; }
 
   // Draws the scene through each camera (render-texture cameras first, then
   // by depth).
@@ -66,6 +72,9 @@ class IRenderer {
   virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
   // Copies the depth buffer of `source` into `destination`'s (see Graphics::CopyDepth).
   virtual void CopyDepth(RenderTexture& source, RenderTexture& destination) = 0;
+  // Copies the screen as drawn so far into `destination`, which takes the screen's size.
+  // Renderers without pixels copy nothing (the texture only takes the size).
+  virtual void CopyScreen(RenderTexture& destination);
   // Puts the screen in the window.
   virtual void Present() = 0;
 
@@ -100,6 +109,9 @@ class IRenderer {
 
   RenderSettings settings;
   RenderResolution resolution;
+  // 1 for frames that go to the window; a capture at a multiple sets it for one draw.
+  // While it is above 1 the screen buffer drawn and read is a separate one of DrawSize().
+  int screenScale = 1;
   const RenderStats& Stats() const { return stats_; }
 
  protected:

@@ -43,6 +43,10 @@ void EffectRenderer::Visit(engine::FieldVisitor& v) {
 
 void EffectRenderer::Awake() { ownCamera = GetComponent<engine::Camera>(); }
 
+void EffectRenderer::OnDisable() {
+  if (BlurMaterial && blurTexture) BlurMaterial->SetFloat("_BlurFed", 0);
+}
+
 void EffectRenderer::CreateTargets(int width, int height) {
   // The depth buffer of the camera image's format, so that its depth can be copied in.
   fluidTexture = std::make_shared<RenderTexture>(width, height, 24);
@@ -97,6 +101,7 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
     Graphics::Blit(source, blurTexture.get());
   }
   Graphics::Renderer().GenerateMips(*blurTexture);
+  if (BlurMaterial->GetFloat("_BlurFed") < 0.5f) BlurMaterial->SetFloat("_BlurFed", 1);
   Graphics::Blit(*blurTexture, destination);
 }
 

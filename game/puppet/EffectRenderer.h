@@ -43,6 +43,9 @@ class EffectRenderer : public engine::Component, public engine::IImageEffect {
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
   void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture* destination) override;
+  // The blur material's copy is no longer fed ("_BlurFed" 0): panels drawn with it show
+  // their plain colour instead of a picture that stopped.
+  void OnDisable() override;
   // New fluid and blur textures of `width` × `height`, bound to the materials.
   void CreateTargets(int width, int height);
 

@@ -26,6 +26,7 @@
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/ui/menu/MenuPlayStart.h"
 
 namespace strideon::app {
 
@@ -78,6 +79,9 @@ int Run(const Options& options) {
     pump->SetWindow(engine::GraphicsWindow::Get()->Handle());
 
   std::string scene = options.scene;
+  // A run straight into play (a task, an endless level, a slot) opens no menu.
+  Varnholt::Strideon::UI::MenuPlayStart::SkipMenu =
+      !options.task.empty() || options.endless >= 0 || !options.slot.empty();
   if (scene.empty() && (!options.task.empty() || options.endless >= 0)) scene = "Game";
   if (scene.empty()) {
     auto list = engine::Assets::BuildScenes();

@@ -21,6 +21,7 @@
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/tasks/authoring/EndlessAuthoring.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
+#include "game/ui/authoring/MainMenuAuthoring.h"
 
 namespace {
 
@@ -70,8 +71,9 @@ int main(int argc, char** argv) {
   try {
     engine::Engine::Get().SetHeadless(true);
     Varnholt::Strideon::Authoring::WriteAuthoredFile(
-        out, Varnholt::Strideon::Authoring::AddGameScreenToGame(
-                 WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description)));
+        out, Varnholt::Strideon::Authoring::AddGameScreenToGame(Varnholt::Strideon::Authoring::AddMainMenuToGame(
+                 WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description),
+                 description)));
     std::printf("author_game: wrote %s\n", out.c_str());
     WriteTemplate(Varnholt::Strideon::Authoring::kDesktopTaskRowTemplate,
                   Varnholt::Strideon::Authoring::AuthorDesktopTaskRowTemplate());

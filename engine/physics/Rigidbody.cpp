@@ -104,6 +104,13 @@ Vec3 Rigidbody::WorldCenterOfMass() const {
   return GetTransform().TransformPoint(centerOfMass_);
 }
 
+Vec3 Rigidbody::InertiaTensor() const {
+  if (!sim_) return Vec3(0.0f);
+  const Vec3 unit = sim_->InertiaTensor();
+  // A body without colliders carries a unit tensor, not one per kilogram.
+  return sim_->HasColliders() ? unit * mass_ : unit;
+}
+
 Vec3 Rigidbody::Velocity() const { return sim_ ? sim_->Velocity() : Vec3(0.0f); }
 void Rigidbody::SetVelocity(Vec3 v) {
   if (sim_) sim_->SetVelocity(v);
@@ -134,6 +141,18 @@ void Rigidbody::SetRotation(Quat q) {
     return;
   }
   sim_->Teleport(physics::Pose{sim_->Position(), math::Normalize(q)});
+  placed_ = true;
+}
+
+void Rigidbody::RestorePose(Vec3 position, Quat rotation) {
+  const Quat q = math::Normalize(rotation);
+  Transform& t = GetTransform();
+  t.SetPositionAndRotation(position, q);
+  if (!sim_) return;
+  sim_->Teleport(physics::Pose{position, q});
+  // The transform already shows the pose: the next step neither teleports again nor
+  // writes a stale pose back before it.
+  stamp_ = t.ChangeStamp();
   placed_ = true;
 }
 

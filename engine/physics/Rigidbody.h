@@ -49,6 +49,9 @@ class Rigidbody : public Component {
   void SetCenterOfMass(Vec3 local);
   void ResetCenterOfMass();
   Vec3 WorldCenterOfMass() const;
+  // Moments of inertia (kg m^2) about the centre of mass along the object's own axes
+  // (the diagonal the physics body uses); zero while the body is not in a world.
+  Vec3 InertiaTensor() const;
 
   Vec3 Velocity() const;
   void SetVelocity(Vec3 v);
@@ -64,6 +67,10 @@ class Rigidbody : public Component {
   void SetRotation(Quat q);
   // Kinematic bodies reach the pose during the next step with the velocity that
   // implies, so that what rests on them is carried; dynamic bodies are placed.
+  // Puts the body back into a pose it had: the physics body, the pose it is drawn at
+  // (its object's transform) and the kinematic targets all at once, so the next step
+  // and the next frame both start from it. Velocities are set apart.
+  void RestorePose(Vec3 position, Quat rotation);
   void MovePosition(Vec3 p);
   void MoveRotation(Quat q);
 

@@ -90,6 +90,7 @@ class SimBody : public SimObject {
   void ResetCenterOfMass();
   glm::vec3 WorldCenterOfMass() const;
   glm::vec3 InertiaTensor() const { return inertia_; }
+  bool HasColliders() const { return !children_.empty(); }
 
   void AddForce(const glm::vec3& force, ForceMode mode);
   void AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint, ForceMode mode);

@@ -19,7 +19,14 @@ Image& NullRenderer::Screen() {
 
 Image NullRenderer::ReadScreen() {
   Flush();
-  return Screen();
+  if (screenScale <= 1) return Screen();
+  // A capture at a multiple: each screen pixel becomes a block of scale x scale.
+  const Image& screen = Screen();
+  const int k = screenScale;
+  Image big(screen.Width() * k, screen.Height() * k);
+  for (int y = 0; y < big.Height(); ++y)
+    for (int x = 0; x < big.Width(); ++x) big.At(x, y) = screen.At(x / k, y / k);
+  return big;
 }
 
 void NullRenderer::Record(const PendingClear& clear) {

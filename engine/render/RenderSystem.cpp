@@ -1,8 +1,10 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
+#include "engine/core/Log.h"
 #include "engine/core/ScratchVectors.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawOrder.h"
@@ -10,6 +12,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/ScreenEffectStage.h"
 #include "engine/scene/GameObject.h"
@@ -69,18 +72,27 @@ void RenderSystem::BuildScene(RenderScene& scene) {
   scene.items = std::move(items);
   scene.ui = std::move(ui);
   scene.ambient = Graphics::AmbientLight();
+  const bool probes = !ReflectionProbe::AllProbes().empty();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
     if (!r->GetMesh()) continue;
     const Mat4 model = r->GetTransform().LocalToWorldMatrix();
     const int layer = r->GetGameObject().Layer();
+    // The probe whose box holds the renderer's centre.
+    const Texture* reflection = nullptr;
+    if (probes)
+      if (const ReflectionProbe* probe = ReflectionProbe::ProbeFor(r->GetMesh()->GetBounds().Transformed(model).center))
+        reflection = probe->RenderedCubemap();
     const auto& materials = r->SharedMaterials();
     if (materials.empty()) {
       // No material given: the plain white one.
       static const std::shared_ptr<Material> kDefault = RenderAssets::GetMaterial("Default");
-      scene.items.push_back({r->GetMesh().get(), kDefault.get(), model, layer, r->CastShadows, r->ReceiveShadows});
+      scene.items.push_back(
+          {r->GetMesh().get(), kDefault.get(), model, layer, r->CastShadows, r->ReceiveShadows, reflection});
     }
     for (const auto& m : materials)
-      if (m) scene.items.push_back({r->GetMesh().get(), m.get(), model, layer, r->CastShadows, r->ReceiveShadows});
+      if (m)
+        scene.items.push_back(
+            {r->GetMesh().get(), m.get(), model, layer, r->CastShadows, r->ReceiveShadows, reflection});
   }
   for (Contributor fn : Contributors()) fn(scene);
   if (Light* sun = Light::Sun()) {
@@ -124,7 +136,7 @@ RenderTexture& PooledTexture(std::shared_ptr<RenderTexture>& slot, glm::ivec2 si
 void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::vector<IImageEffect*>& effects) {
   IRenderer& r = Graphics::Renderer();
   const glm::ivec2 targetSize =
-      view.target ? glm::ivec2(view.target->Width(), view.target->Height()) : r.ScreenSize();
+      view.target ? glm::ivec2(view.target->Width(), view.target->Height()) : r.DrawSize();
   const glm::ivec2 px = glm::max(view.PixelSize(targetSize), glm::ivec2(1));
   EffectTextures& textures = EffectPool()[view.cameraId];
   CameraView own = view;
@@ -156,6 +168,18 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   scene.items.swap(*items);
   scene.ui.swap(*ui);
   RenderSystem::BuildScene(scene);
+  IRenderer& r = Graphics::Renderer();
+  // Probes asked to render since the last frame draw their cube maps first; the items they
+  // serve show them from this frame on.
+  bool firstPicture = false;
+  for (ReflectionProbe* probe : ReflectionProbe::AllProbes())
+    if (probe->Pending()) {
+      r.RenderCubemap(scene, probe->GetTransform().Position(), probe->Cubemap());
+      firstPicture = firstPicture || !probe->Rendered();
+      probe->MarkRendered();
+    }
+  // A probe's first picture: the items it serves take its cube map.
+  if (firstPicture) RenderSystem::BuildScene(scene);
   ScratchVectors<CameraView>::Loan views(viewPool);
   views->reserve(cameras.size());
   for (Camera* c : cameras) {
@@ -164,7 +188,6 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   }
   ScratchVectors<const CameraView*>::Loan ptrs(pointerPool);
   for (const auto& v : *views) ptrs->push_back(&v);
-  IRenderer& r = Graphics::Renderer();
   static ScratchVectors<IImageEffect*> effectPool;
   ScratchVectors<IImageEffect*>::Loan effects(effectPool);
   bool anyEffect = false;
@@ -227,6 +250,32 @@ void RenderSystem::Render() {
 
 // Overlays only with a camera that draws on the screen.
 void RenderSystem::RenderCamera(Camera& camera) { Draw({&camera}, false, camera.TargetTexture == nullptr); }
+
+int RenderSystem::LargestFittingScale(int scale, glm::ivec2 screen, int maxSize) {
+  const int side = std::max({screen.x, screen.y, 1});
+  return std::clamp(std::min(scale, maxSize / side), 1, std::max(1, scale));
+}
+
+Image RenderSystem::CaptureAtScale(int scale, int* usedScale) {
+  IRenderer& r = Graphics::Renderer();
+  const int asked = std::max(scale, 1);
+  const int fits = LargestFittingScale(asked, r.ScreenSize(), r.MaxRenderBufferSize());
+  if (fits < asked)
+    Log::Warning("screen capture at " + std::to_string(asked) + "x lowered to " + std::to_string(fits) +
+                 "x: the device draws into buffers of at most " + std::to_string(r.MaxRenderBufferSize()) + " pixels");
+  if (usedScale) *usedScale = fits;
+  static ScratchVectors<Camera*> pool;
+  ScratchVectors<Camera*>::Loan cameras(pool);
+  cameras->assign(Camera::AllCameras().begin(), Camera::AllCameras().end());
+  struct ScaleScope {
+    IRenderer& r;
+    ~ScaleScope() { r.screenScale = 1; }
+  } scope{r};
+  r.screenScale = fits;
+  Draw(*cameras, false);
+  return r.ReadScreen();
+}
+
 
 void RenderSystem::Shutdown() { ScreenEffectStage::Clear(); }
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/render/Image.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {
@@ -22,6 +23,15 @@ class RenderSystem : public ISystem {
   static void BuildScene(RenderScene& scene);
   // Draws one camera now, whatever its enabled state.
   static void RenderCamera(Camera& camera);
+
+  // The screen drawn again now, every camera and the overlay canvases, into a buffer of
+  // `scale` times the screen size in the screen's own layout, and read back with rows
+  // from top to bottom as Graphics::CaptureScreen gives them. The scale is lowered, with
+  // a warning, to the largest whose buffer the device can draw into; `usedScale` gets
+  // the one drawn at. The window's own screen is not touched.
+  static Image CaptureAtScale(int scale, int* usedScale = nullptr);
+  // The largest multiple of `screen` whose width and height both fit `maxSize` (at least 1).
+  static int LargestFittingScale(int scale, glm::ivec2 screen, int maxSize);
 
   // Something that adds to every frame's draw list (the UI canvases); added
   // once per process, called in the order added.

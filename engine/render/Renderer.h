@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class CubeRenderTexture;
 class Material;
 class RenderTexture;
 class Texture;
@@ -46,18 +47,31 @@ class IRenderer {
   // The window's own size in pixels (a fixed size when there is no window).
   virtual glm::ivec2 NativeSize() const = 0;
   glm::ivec2 ScreenSize() const { return resolution.For(NativeSize()); }
+  // The buffer screen cameras and the overlay canvases draw into: ScreenSize() times
+  // `screenScale`, in the screen's layout (a capture at a multiple supersamples the
+  // same picture; nothing is laid out again).
+  glm::ivec2 DrawSize() const { return ScreenSize() * screenScale; }
+  // The largest width or height of a render buffer the device can draw into.
+  virtual int MaxRenderBufferSize() const { return 16384; }
 
   // Draws the scene through each camera (render-texture cameras first, then
   // by depth).
   virtual void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) = 0;
   virtual Image ReadScreen() = 0;
   virtual Image ReadTexture(RenderTexture& texture) = 0;
+  // Draws the opaque items of `scene` into the six faces of `cube` as seen from `position`
+  // (six 90-degree views, the sky colour behind, no shadows, no reflections), then builds the
+  // cube's mip levels. Counted by CubemapRenders().
+  virtual void RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) = 0;
+  uint64_t CubemapRenders() const { return cubemapRenders_; }
   // Builds the mip levels of a render texture that asks for them.
   virtual void GenerateMips(RenderTexture& texture) = 0;
   // Draws `source` over the whole of `destination` (null: the screen) through
   // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
   // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
   virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
+  // Copies the depth buffer of `source` into `destination`'s (see Graphics::CopyDepth).
+  virtual void CopyDepth(RenderTexture& source, RenderTexture& destination) = 0;
   // Copies the screen as drawn so far into `destination`, which takes the screen's size.
   // Renderers without pixels copy nothing (the texture only takes the size).
   virtual void CopyScreen(RenderTexture& destination);
@@ -95,10 +109,14 @@ class IRenderer {
 
   RenderSettings settings;
   RenderResolution resolution;
+  // 1 for frames that go to the window; a capture at a multiple sets it for one draw.
+  // While it is above 1 the screen buffer drawn and read is a separate one of DrawSize().
+  int screenScale = 1;
   const RenderStats& Stats() const { return stats_; }
 
  protected:
   RenderStats stats_;
+  uint64_t cubemapRenders_ = 0;
 
  private:
   ScreenPixels pendingRead_;

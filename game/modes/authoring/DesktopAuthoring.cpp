@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -489,6 +490,30 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   nlohmann::json& transitionFields = (*FindComponent(Need(docObjects, "Transitions"), "GameSceneTransitionManager"))["fields"];
   transitionFields["SimScene"] = Ref(simId);
   const int64_t transitionsRoot = Need(docObjects, "Transitions")["id"].get<int64_t>();
+  const int64_t transitionsId = ComponentId(Need(docObjects, "Transitions"), "GameSceneTransitionManager");
+  // The menu's root, when the scene has one: its New Game and save-slot rows start play
+  // through the transitions.
+  if (nlohmann::json* menu = FindObject(objects, "Menu")) {
+    transitionFields["MenuScene1"] = Ref((*menu)["id"].get<int64_t>());
+    int64_t standIn = -1;
+    if (nlohmann::json* start = FindComponent(*menu, "MenuPlayStart")) {
+      standIn = (*start)["id"].get<int64_t>();
+      (*start)["fields"]["PlayObjects"] = nlohmann::json::array();
+      (*start)["fields"]["MenuObjects"] = nlohmann::json::array();
+    }
+    std::function<void(nlohmann::json&)> retarget = [&](nlohmann::json& o) {
+      for (auto& c : o["components"]) {
+        if (c["type"] == "MenuSaveSelect") c["fields"]["Transitions"] = Ref(transitionsId);
+        if (c["type"] == "Button" && c["fields"].contains("OnClick"))
+          for (auto& call : c["fields"]["OnClick"])
+            if (call["Target"].is_object() && call["Target"].value("ref", int64_t{-2}) == standIn)
+              call["Target"] = Ref(transitionsId);
+      }
+      if (o.contains("children"))
+        for (auto& child : o["children"]) retarget(child);
+    };
+    retarget(*menu);
+  }
   const int64_t loadingRoot = Need(docObjects, "LoadingCanvas")["id"].get<int64_t>();
 
   // Roots: the new ones before the scene's start-up object; the start-up switches on the

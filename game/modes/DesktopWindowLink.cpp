@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/serial/FieldVisitor.h"
+#include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiEvent.h"
@@ -29,7 +30,17 @@ void DesktopWindowLink::ApplyShown() {
   group->Interactable = open;
 }
 
-void DesktopWindowLink::OnEnable() { ApplyShown(); }
+void DesktopWindowLink::OnEnable() {
+  ApplyShown();
+  enabledFrame_ = engine::Time::FrameCount();
+}
+
+bool DesktopWindowLink::LaidOut() const { return engine::Time::FrameCount() > enabledFrame_ + 1; }
+
+void DesktopWindowLink::LateUpdate() {
+  if (fillPending_ && maximized) SetFullScreenImmediate(true);
+  if (clampPending_) ClampToArea();
+}
 
 void DesktopWindowLink::Open() {
   if (!GetGameObject().ActiveSelf()) SetActive(true);
@@ -54,6 +65,12 @@ void DesktopWindowLink::SetFullScreenImmediate(bool m) {
   engine::ui::RectTransform* area = AreaRect();
   if (!m || !rect || !area) return;
   const engine::Vec2 size = area->Size();
+  // Not laid out yet: filled once it is.
+  if (!LaidOut()) {
+    fillPending_ = true;
+    return;
+  }
+  fillPending_ = false;
   rect->SetAnchors({0, 1}, {0, 1}, false);
   rect->SetPivot({0.5f, 0.5f});
   rect->SetAnchoredPosition({size.x / 2, -size.y / 2});
@@ -82,6 +99,13 @@ void DesktopWindowLink::ClampToArea() {
   if (!rect || !area || maximized) return;
   // The window's corners in the area's space, pulled back inside as a drag would stop them.
   const engine::Vec2 areaSize = area->Size(), size = rect->Size();
+  // The area is laid out once the desktop's canvas has had a frame: until then its size is
+  // not the screen's.
+  if (!LaidOut()) {
+    clampPending_ = true;
+    return;
+  }
+  clampPending_ = false;
   const engine::Vec2 anchor = (rect->AnchorMin() + rect->AnchorMax()) * 0.5f;
   const engine::Vec2 pivot = rect->Pivot();
   engine::Vec2 p = rect->AnchoredPosition();

@@ -5,6 +5,8 @@
 // front when opened. Its close and minimise buttons call Close and Minimize, which raise
 // Hiding first (the video player pauses then). A taskbar entry, if named, follows the
 // window's launched state.
+#include <cstdint>
+
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
@@ -53,11 +55,17 @@ class DesktopWindowLink : public engine::Component, public IDesktopWindow {
 
   void Visit(engine::FieldVisitor& v) override;
   void OnEnable() override;
+  void LateUpdate() override;
 
  private:
   engine::ui::RectTransform* AreaRect();
   void ApplyShown();
+  bool LaidOut() const;
   engine::Event<> hiding_;
+  // A clamp asked for before the area had its size (the desktop was just switched on).
+  bool clampPending_ = false;
+  bool fillPending_ = false;
+  int64_t enabledFrame_ = 0;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

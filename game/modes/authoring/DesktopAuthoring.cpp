@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Datamosh.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -24,12 +25,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/input/authoring/UiPieces.h"
+#include "game/modes/DesktopMusicLink.h"
 #include "game/modes/DesktopTaskRowLink.h"
 #include "game/modes/DesktopWindowLink.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
+#include "game/modes/MusicPlayer.h"
+#include "game/modes/authoring/MusicTrackList.h"
+#include "game/ui/rows/UIMusicSlot.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/widgets/RectDimensionsChangeDetector.h"
@@ -160,6 +166,79 @@ GameObject* MakeOverlay(const std::string& name, engine::Transform* parent, Game
           fullScreen ? 18 : 14, {0.85f, 0.88f, 0.95f, 1});
   root.GetGameObject().SetActive(false);
   return &root.GetGameObject();
+}
+
+// A slider over `rt`: a dark track, a fill and a round handle.
+ui::Slider& MakeSlider(ui::RectTransform& rt, float min, float max) {
+  Picture(rt, "frame", {0.2f, 0.22f, 0.28f, 1}, ui::ImageType::Sliced);
+  ui::RectTransform& fillArea = Fill("FillArea", &rt, 4);
+  ui::RectTransform& fill = Fill("Fill", &fillArea, 0);
+  Picture(fill, "white", kAccent).RaycastTarget = false;
+  ui::RectTransform& handleArea = Fill("HandleArea", &rt, 0);
+  handleArea.SetSizeDelta({-16, 0});
+  ui::RectTransform& handle = ui::RectTransform::Create("Handle", &handleArea);
+  handle.SetSizeDelta({16, 4});
+  ui::Image& knob = Picture(handle, "circle", kWhite);
+  auto* slider = rt.GetGameObject().AddComponent<ui::Slider>();
+  slider->FillRect = &fill;
+  slider->HandleRect = &handle;
+  slider->TargetGraphic = &knob;
+  slider->SetRange(min, max);
+  slider->SetValueWithoutNotify(min);
+  return *slider;
+}
+
+// The music player in its window: the track rows, the current title and artist, play,
+// previous and next, progress and volume.
+void BuildMusicPlayer(ui::RectTransform& window, ui::RectTransform& body, ui::Text& windowTitle) {
+  GameObject& go = window.GetGameObject();
+  auto* source = go.AddComponent<engine::AudioSource>();
+  auto* player = go.AddComponent<Gameplay::MusicPlayer>();
+  go.AddComponent<Gameplay::Managers::DesktopMusicLink>();
+  player->AudioSource = source;
+  player->MusicTracks = ScoreMusicTracks();
+  player->WindowTitle = &windowTitle;
+  ui::RectTransform& list = Place("Tracks", &body, {0, 1}, {0, 1}, {6, -6}, {360, 0});
+  list.SetAnchors({0, 0}, {0, 1}, false);
+  list.SetPivot({0, 0.5f});
+  list.SetSizeDelta({360, -12});
+  list.SetAnchoredPosition({6, 0});
+  Picture(list, "frame", {0.13f, 0.15f, 0.2f, 1}, ui::ImageType::Sliced).RaycastTarget = false;
+  auto* column = list.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
+  column->ChildControlHeight = false;
+  column->ChildForceExpandHeight = false;
+  column->Spacing = 2;
+  player->MusicParent = &list;
+  // The row every track's row copies: the list rows' template, kept inactive.
+  GameObject* prefab = engine::Templates::Instantiate("MusicRow", &body);
+  if (prefab) {
+    prefab->SetActive(false);
+    player->MusicPrefab = prefab->GetComponent<UI::UIMusicSlot>();
+  }
+  ui::RectTransform& side = Place("NowPlaying", &body, {1, 1}, {1, 1}, {-8, -8}, {250, 250});
+  player->CurrentTrackTitle.push_back(
+      &Caption(Place("Title", &side, {0.5f, 1}, {0.5f, 1}, {0, 0}, {250, 30}), "", 18, kInk));
+  player->CurrentTrackArtist.push_back(
+      &Caption(Place("Artist", &side, {0.5f, 1}, {0.5f, 1}, {0, -30}, {250, 24}), "", 14, {0.35f, 0.37f, 0.42f, 1}));
+  float x = -70;
+  for (const char* name : {"Previous", "Play", "Next"}) {
+    ui::Image* icon = nullptr;
+    ui::Button& b = SmallButton(Place(name, &side, {0.5f, 1}, {0.5f, 1}, {x, -80}, {56, 40}), "", 0, kTitleBar, &icon,
+                                std::string(name) == "Previous" ? "previous" : std::string(name) == "Next" ? "next" : "play");
+    x += 70;
+    if (std::string(name) == "Previous") player->PreviousButton.push_back(&b);
+    if (std::string(name) == "Next") player->NextButton.push_back(&b);
+    if (std::string(name) == "Play") {
+      player->PlayButton.push_back(&b);
+      player->PlayIcon.push_back(icon);
+    }
+  }
+  player->PlaySprite = DesktopSprite("play");
+  player->PauseSprite = DesktopSprite("pause");
+  player->ProgressSlider = &MakeSlider(Place("Progress", &side, {0.5f, 1}, {0.5f, 1}, {0, -135}, {230, 18}), 0, 1);
+  Caption(Place("VolumeLabel", &side, {0, 1}, {0, 1}, {10, -170}, {80, 20}), "Volume", 13, {0.35f, 0.37f, 0.42f, 1},
+          ui::TextAnchor::MiddleLeft);
+  player->VolumeSlider.push_back(&MakeSlider(Place("Volume", &side, {0.5f, 1}, {0.5f, 1}, {30, -180}, {160, 16}), 0, 1));
 }
 
 int64_t MaxId(const nlohmann::json& j) {
@@ -361,9 +440,8 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   screen->PlayerWindow = &player.rect->GetGameObject();
 
   Window music = MakeWindow("MusicWindow", area, "Music", {-178.2776f, -130}, {650, 340}, true);
-  ui::RectTransform& musicBody = Fill("Tracks", music.body, 8);
+  BuildMusicPlayer(*music.rect, *music.body, *music.title);
   screen->MusicPlayer = &music.rect->GetGameObject();
-  (void)musicBody;
   for (Window* w : {&files, &player, &music}) screen->Windows.push_back(&w->rect->GetGameObject());
 
   // The taskbar: start button and menu, an entry per window, the clock.

@@ -70,6 +70,8 @@ std::vector<Icon> Icons() {
       {"repeat", 0, 48, [](float x, float y) { return Repeat(x, y); }},
       {"repeatOn", 48, 48,
        [](float x, float y) { return Repeat(x, y) || std::hypot(x - 24, y - 24) <= 5; }},
+      {"pause", 144, 48,
+       [](float x, float y) { return std::fabs(y - 24) <= 15 && (std::fabs(x - 17) <= 4.5f || std::fabs(x - 31) <= 4.5f); }},
       {"download", 96, 48,
        [](float x, float y) {
          const bool shaft = std::fabs(x - 24) <= 3 && y >= 8 && y <= 26;

@@ -1,5 +1,6 @@
 #include "game/modes/authoring/DesktopAuthoring.h"
 
+#include "game/core/SceneTextIds.h"
 #include "game/modes/authoring/DesktopSprites.h"
 
 #include <algorithm>
@@ -239,32 +240,6 @@ void BuildMusicPlayer(ui::RectTransform& window, ui::RectTransform& body, ui::Te
   Caption(Place("VolumeLabel", &side, {0, 1}, {0, 1}, {10, -170}, {80, 20}), "Volume", 13, {0.35f, 0.37f, 0.42f, 1},
           ui::TextAnchor::MiddleLeft);
   player->VolumeSlider.push_back(&MakeSlider(Place("Volume", &side, {0.5f, 1}, {0.5f, 1}, {30, -180}, {160, 16}), 0, 1));
-}
-
-int64_t MaxId(const nlohmann::json& j) {
-  int64_t m = 0;
-  if (j.is_object()) {
-    for (auto& [k, v] : j.items()) {
-      if ((k == "id" || k == "ref") && v.is_number_integer()) m = std::max(m, v.get<int64_t>());
-      m = std::max(m, MaxId(v));
-    }
-  } else if (j.is_array()) {
-    for (const auto& v : j) m = std::max(m, MaxId(v));
-  }
-  return m;
-}
-
-void ShiftIds(nlohmann::json& j, int64_t offset) {
-  if (j.is_object()) {
-    for (auto& [k, v] : j.items()) {
-      if ((k == "id" || k == "ref") && v.is_number_integer())
-        v = v.get<int64_t>() + offset;
-      else
-        ShiftIds(v, offset);
-    }
-  } else if (j.is_array()) {
-    for (auto& v : j) ShiftIds(v, offset);
-  }
 }
 
 // The object of `name` anywhere in the tree, or null.

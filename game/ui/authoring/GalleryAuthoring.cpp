@@ -11,6 +11,7 @@
 #include "game/core/MainThreadDispatcher.h"
 #include "game/core/SceneData.h"
 #include "game/input/authoring/UiPieces.h"
+#include "game/ui/authoring/WindowsGalleryPage.h"
 #include "game/ui/gallery/GalleryPages.h"
 
 namespace Varnholt::Strideon::Authoring {
@@ -49,6 +50,7 @@ engine::Camera& GalleryCamera() { return *Current().camera; }
 std::vector<GalleryPage> GalleryPages() {
   return {
       {"Widgets", BuildWidgetsPage},
+      {"Windows", BuildWindowsPage},
   };
 }
 

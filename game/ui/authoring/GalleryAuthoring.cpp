@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
 #include "game/input/authoring/UiPieces.h"
+#include "game/ui/authoring/MenuGalleryPage.h"
 #include "game/ui/gallery/GalleryPages.h"
 
 namespace Varnholt::Strideon::Authoring {
@@ -21,6 +22,7 @@ constexpr float kWidth = 1280, kHeight = 720, kTabBar = 60;
 std::vector<GalleryPage> GalleryPages() {
   return {
       {"Widgets", BuildWidgetsPage},
+      {"Menu", BuildMenuGalleryPage},
   };
 }
 

@@ -6,7 +6,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
-#include "game/core/MainThreadDispatcher.h"
 #include "game/input/authoring/UiPieces.h"
 #include "game/ui/authoring/MainMenuAuthoring.h"
 #include "game/ui/gallery/GallerySampleSlot.h"
@@ -53,7 +52,6 @@ void LevelRow(RectTransform& parent, float y, const std::string& title, bool bul
 
 void BuildMenuGalleryPage(RectTransform& page) {
   const float kNone = std::numeric_limits<float>::infinity();
-  page.GetGameObject().AddComponent<Utils::MainThreadDispatcher>();
 
   // Level rows: list mode (an ordered run: bullets on the tasks not completed), endless.
   Heading(page, "Level rows: list mode, an ordered run", 20, 610);

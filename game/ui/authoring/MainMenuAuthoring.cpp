@@ -289,12 +289,6 @@ ui::Button& MenuButton(RectTransform& parent, const char* name, const char* text
   return button;
 }
 
-RectTransform& Screen(RectTransform& canvas, const char* name, ui::CanvasGroup*& group) {
-  RectTransform& rt = Stretch(name, canvas);
-  group = rt.GetGameObject().AddComponent<ui::CanvasGroup>();
-  return rt;
-}
-
 }  // namespace
 
 UI::MenuSaveSelect& BuildSaveSlotList(RectTransform& parent, float x, float y, float w, float h) {
@@ -321,6 +315,31 @@ UI::MenuSaveSelect& BuildSaveSlotList(RectTransform& parent, float x, float y, f
   list->SavePrefab = rowTemplate->GetComponent<UI::UISaveSlot>();
   list->SavesParent = &content;
   return *list;
+}
+
+MenuScreens BuildMenuScreens(RectTransform& area, UI::MenuScreenTransitions& transitions) {
+  auto screen = [&](const char* name, ui::CanvasGroup*& group) -> RectTransform& {
+    RectTransform& rt = Stretch(name, area);
+    group = rt.GetGameObject().AddComponent<ui::CanvasGroup>();
+    return rt;
+  };
+  MenuScreens s;
+  ui::CanvasGroup *mainGroup = nullptr, *startGroup = nullptr, *settingsGroup = nullptr;
+  s.main = &screen("MainScreen", mainGroup);
+  s.start = &screen("StartScreen", startGroup);
+  s.settings = &screen("SettingsScreen", settingsGroup);
+  transitions.MenuScreen = s.main;
+  transitions.MenuScreenGroup = mainGroup;
+  transitions.StartScreen = s.start;
+  transitions.StartScreenGroup = startGroup;
+  transitions.SettingsScreen = s.settings;
+  transitions.SettingsScreenGroup = settingsGroup;
+  transitions.Canvas = &area;
+  transitions.ResolutionDetector =
+      Stretch("ScreenSize", area).GetGameObject().AddComponent<Snippets::RectDimensionsChangeDetector>();
+  s.start->GetGameObject().SetActive(false);
+  s.settings->GetGameObject().SetActive(false);
+  return s;
 }
 
 ui::Button& BuildMenuButton(RectTransform& parent, const char* name, const char* text, float x, float y, float w) {
@@ -390,19 +409,17 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   canvas.GetGameObject().AddComponent<ui::CanvasScaler>()->MatchWidthOrHeight = 0.5f;
   canvas.SetSizeDelta({1280, 720});
   auto* commands = canvas.GetGameObject().AddComponent<Snippets::ApplicationCommands>();
-  RectTransform& size = Stretch("ScreenSize", canvas);
-  auto* detector = size.GetGameObject().AddComponent<Snippets::RectDimensionsChangeDetector>();
   auto* transitions = canvas.GetGameObject().AddComponent<UI::MenuScreenTransitions>();
+  const MenuScreens screens = BuildMenuScreens(canvas, *transitions);
 
-  ui::CanvasGroup *mainGroup = nullptr, *startGroup = nullptr, *settingsGroup = nullptr;
-  RectTransform& main = Screen(canvas, "MainScreen", mainGroup);
+  RectTransform& main = *screens.main;
   Label(TopNode("Title", main, 80, 110, 700, 90), "<b>STRIDEON</b>", 72, kText, TextAnchor::MiddleLeft);
   Label(TopNode("Subtitle", main, 84, 196, 700, 36), "a learning walker", 24, kDim, TextAnchor::MiddleLeft);
   Call(MenuButton(main, "Play", "Play", 80, 330, 420), transitions, "GoToPlay");
   Call(MenuButton(main, "Settings", "Settings", 80, 250, 420), transitions, "GoToSettings");
   Call(MenuButton(main, "Quit", "Quit", 80, 170, 420), commands, "Quit");
 
-  RectTransform& startScreen = Screen(canvas, "StartScreen", startGroup);
+  RectTransform& startScreen = *screens.start;
   Label(TopNode("Title", startScreen, 80, 24, 700, 56), "<b>Save slots</b>", 40, kText, TextAnchor::MiddleLeft);
   Label(TopNode("Hint", startScreen, 84, 82, 700, 28), "Pick a slot to continue, or start a new game.", 18, kDim,
         TextAnchor::MiddleLeft);
@@ -413,23 +430,13 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   timeAttack.SetInteractable(false);  // opens with the time-attack mode
   Call(MenuButton(startScreen, "Back", "Back", 860, 100, 340), transitions, "GoToMenuFromStartScreen");
 
-  RectTransform& settings = Screen(canvas, "SettingsScreen", settingsGroup);
+  RectTransform& settings = *screens.settings;
   menu.controlsButton = &MenuButton(settings, "Controls", "Controls", 900, 180, 300);
   Call(MenuButton(settings, "Back", "Back", 900, 100, 300), transitions, "GoToMenuFromSettings");
   menu.settingsScreen = &settings;
 
-  transitions->MenuScreen = &main;
-  transitions->MenuScreenGroup = mainGroup;
-  transitions->StartScreen = &startScreen;
-  transitions->StartScreenGroup = startGroup;
-  transitions->SettingsScreen = &settings;
-  transitions->SettingsScreenGroup = settingsGroup;
-  transitions->Canvas = &canvas;
   transitions->Camera = camera->GetComponent<Gameplay::MenuCamera>();
-  transitions->ResolutionDetector = detector;
   transitions->StartScreens = {&main.GetGameObject(), &startScreen.GetGameObject(), &settings.GetGameObject()};
-  startScreen.GetGameObject().SetActive(false);
-  settings.GetGameObject().SetActive(false);
 
   start->MenuObjects = {root};
   return menu;

@@ -14,6 +14,7 @@
 
 namespace Varnholt::Strideon::UI {
 class MenuSaveSelect;
+class MenuScreenTransitions;
 }
 
 namespace Varnholt::Strideon::Authoring {
@@ -32,6 +33,15 @@ std::string AddMainMenuToGame(const std::string& gameScene, const std::string& d
 // left edge's middle is at (x, y).
 engine::GameObject* BuildRow(const std::string& templateName, engine::Transform* parent);
 UI::MenuSaveSelect& BuildSaveSlotList(engine::ui::RectTransform& parent, float x, float y, float w, float h);
+// A menu's three screens stretched over `area` (the slide's width), each with its opacity
+// group, wired into `transitions` with a size-change detector on `area`; the main screen
+// shown, the other two hidden.
+struct MenuScreens {
+  engine::ui::RectTransform* main = nullptr;
+  engine::ui::RectTransform* start = nullptr;
+  engine::ui::RectTransform* settings = nullptr;
+};
+MenuScreens BuildMenuScreens(engine::ui::RectTransform& area, UI::MenuScreenTransitions& transitions);
 engine::ui::Button& BuildMenuButton(engine::ui::RectTransform& parent, const char* name, const char* text, float x,
                                     float y, float w);
 

@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/scene/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Text.h"
 #include "game/input/authoring/UiPieces.h"
@@ -14,7 +13,6 @@
 #include "game/ui/rows/ListRowRules.h"
 #include "game/ui/rows/UILeaderboardSlot.h"
 #include "game/ui/rows/UITaskSelectSlot.h"
-#include "game/ui/widgets/RectDimensionsChangeDetector.h"
 
 namespace Varnholt::Strideon::Authoring {
 namespace {
@@ -80,24 +78,18 @@ void BuildMenuGalleryPage(RectTransform& page) {
   RectTransform& frame = At("MenuFrame", page, 660, 20, 600, 580);
   Picture(frame, "frame", {0.07f, 0.08f, 0.11f, 1}, ui::ImageType::Sliced);
   frame.GetGameObject().AddComponent<ui::Mask>();
-  auto* detector = Fill("Size", &frame).GetGameObject().AddComponent<Snippets::RectDimensionsChangeDetector>();
   auto* transitions = frame.GetGameObject().AddComponent<UI::MenuScreenTransitions>();
-  auto screen = [&](const char* name, ui::CanvasGroup*& group) -> RectTransform& {
-    RectTransform& rt = Fill(name, &frame);
-    group = rt.GetGameObject().AddComponent<ui::CanvasGroup>();
-    return rt;
-  };
+  const MenuScreens screens = BuildMenuScreens(frame, *transitions);
   auto call = [](ui::Button& b, engine::Component* target, const char* method) {
     b.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 0, false, 0, 0, ""});
   };
-  ui::CanvasGroup *mainGroup = nullptr, *startGroup = nullptr, *settingsGroup = nullptr;
-  RectTransform& main = screen("MainScreen", mainGroup);
+  RectTransform& main = *screens.main;
   Caption(At("Title", main, 30, 470, 500, 70), "<b>STRIDEON</b>", 52, kText, TextAnchor::MiddleLeft);
   call(BuildMenuButton(main, "Play", "Play", 30, 330, 360), transitions, "GoToPlay");
   call(BuildMenuButton(main, "Settings", "Settings", 30, 250, 360), transitions, "GoToSettings");
   BuildMenuButton(main, "Quit", "Quit (not here)", 30, 170, 360).SetInteractable(false);
 
-  RectTransform& start = screen("StartScreen", startGroup);
+  RectTransform& start = *screens.start;
   Caption(At("Title", start, 20, 530, 500, 40), "<b>Save slots</b>", 28, kText, TextAnchor::MiddleLeft);
   UI::MenuSaveSelect& list = BuildSaveSlotList(start, 20, 100, 560, 420);
   auto* sample = start.GetGameObject().AddComponent<UI::GallerySampleSlot>();
@@ -105,23 +97,12 @@ void BuildMenuGalleryPage(RectTransform& page) {
   call(BuildMenuButton(start, "SaveSample", "Save a sample slot", 20, 50, 300), sample, "SaveSample");
   call(BuildMenuButton(start, "Back", "Back", 340, 50, 240), transitions, "GoToMenuFromStartScreen");
 
-  RectTransform& settings = screen("SettingsScreen", settingsGroup);
+  RectTransform& settings = *screens.settings;
   Caption(At("Title", settings, 20, 530, 500, 40), "<b>Settings</b>", 28, kText, TextAnchor::MiddleLeft);
   Caption(At("Note", settings, 20, 300, 560, 120),
           "In the game this screen holds the settings page\nand opens the controls page.", 18, kDim,
           TextAnchor::MiddleLeft);
   call(BuildMenuButton(settings, "Back", "Back", 20, 50, 240), transitions, "GoToMenuFromSettings");
-
-  transitions->MenuScreen = &main;
-  transitions->MenuScreenGroup = mainGroup;
-  transitions->StartScreen = &start;
-  transitions->StartScreenGroup = startGroup;
-  transitions->SettingsScreen = &settings;
-  transitions->SettingsScreenGroup = settingsGroup;
-  transitions->Canvas = &frame;
-  transitions->ResolutionDetector = detector;
-  start.GetGameObject().SetActive(false);
-  settings.GetGameObject().SetActive(false);
 }
 
 }  // namespace Varnholt::Strideon::Authoring

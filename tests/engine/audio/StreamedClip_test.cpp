@@ -135,6 +135,19 @@ TEST_F(StreamedClipTest, LoopsAcrossTheSeam) {
   EXPECT_LT(Distance(head, 0), 1e-6f);
 }
 
+TEST_F(StreamedClipTest, LoopSwitchedOnNearTheEndStillLoops) {
+  source.SetClip(AudioClip::Streamed(path));
+  source.SetTimeSamples(6 * kRate - 2000);
+  source.Play();
+  Mix(1000);  // the whole rest is decoded by now
+  source.SetLoop(true);
+  const auto out = Mix(2000);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_EQ(source.TimeSamples(), 1000);
+  std::vector<float> head(out.begin() + 2000, out.end());
+  EXPECT_LT(Distance(head, 0), 1e-6f);
+}
+
 TEST_F(StreamedClipTest, PauseHoldsThePosition) {
   source.SetClip(AudioClip::Streamed(path));
   source.Play();

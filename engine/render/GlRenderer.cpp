@@ -943,6 +943,23 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void GlRenderer::CopyDepth(RenderTexture& source, RenderTexture& destination) {
+  Impl& I = *impl_;
+  if (source.DepthBits() <= 0 || (source.DepthBits() <= 16) != (destination.DepthBits() <= 16)) {
+    static bool warned = false;
+    if (!warned) Log::Warning("a depth copy needs two render textures with depth buffers of one format");
+    warned = true;
+    return;
+  }
+  gl::Target& from = I.cache.Get(source);
+  gl::Target& to = I.cache.Get(destination);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void GlRenderer::Present() {
   Impl& I = *impl_;
   glm::ivec2 d = surface_.DrawableSize();

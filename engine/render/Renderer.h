@@ -70,6 +70,8 @@ class IRenderer {
   // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
   // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
   virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
+  // Copies the depth buffer of `source` into `destination`'s (see Graphics::CopyDepth).
+  virtual void CopyDepth(RenderTexture& source, RenderTexture& destination) = 0;
   // Copies the screen as drawn so far into `destination`, which takes the screen's size.
   // Renderers without pixels copy nothing (the texture only takes the size).
   virtual void CopyScreen(RenderTexture& destination);

@@ -24,6 +24,14 @@ void MaterialField(engine::FieldVisitor& v, const char* name, std::shared_ptr<en
     throw engine::Error(v.Where() + " field '" + name + "': " + e.what());
   }
 }
+
+// A texture of one pixel of `c`: copied over a whole target, it clears its colours alone.
+engine::Texture& ClearColour(const engine::Color& c) {
+  static const auto texture = std::make_shared<engine::Texture2D>(engine::Image(1, 1), false);
+  const engine::Image::Pixel p = engine::Image::ToPixel(c);
+  if (!(texture->GetImage().At(0, 0) == p)) texture->SetImage(engine::Image(1, 1, p));
+  return *texture;
+}
 }  // namespace
 
 void EffectRenderer::Visit(engine::FieldVisitor& v) {
@@ -40,7 +48,8 @@ void EffectRenderer::OnDisable() {
 }
 
 void EffectRenderer::CreateTargets(int width, int height) {
-  fluidTexture = std::make_shared<RenderTexture>(width, height, 16);
+  // The depth buffer of the camera image's format, so that its depth can be copied in.
+  fluidTexture = std::make_shared<RenderTexture>(width, height, 24);
   fluidTexture->useMipmaps = true;
   fluidTexture->name = "Fluid";
   blurTexture = std::make_shared<RenderTexture>(width, height, 16);
@@ -80,7 +89,13 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
   if (RenderFluid) {
     engine::Camera& fluid = *FluidCamera;
     fluid.SetProjectionMatrix(own->ProjectionMatrix());
+    // Particles are drawn over what the main camera drew, depth tested against it.
+    Graphics::CopyDepth(source, *fluidTexture);
+    Graphics::Blit(ClearColour(fluid.BackgroundColor), fluidTexture.get());
+    const engine::ClearMode clear = fluid.ClearFlags;
+    fluid.ClearFlags = engine::ClearMode::Nothing;
     fluid.Render();
+    fluid.ClearFlags = clear;
     Graphics::Blit(source, blurTexture.get(), Material.get());
   } else {
     Graphics::Blit(source, blurTexture.get());

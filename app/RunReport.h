@@ -23,10 +23,12 @@
 //   "slotLoaded"    whether a stored record of it was loaded at the start
 //   "playTime"      the slot's play time as saved at the end, in seconds
 //   "saveStatus"    "ok", or what failed in writing the save file
+// and with the drag tool in the scene: "grabs", "dragTravel", "maxBodySpeed" (app/SandboxReport.h)
 // and with a settings page in the scene:
 //   "settings"      the settings in effect at exit (app/SettingsReport.h)
 #include <string>
 
+#include "app/SandboxReport.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
@@ -91,6 +93,7 @@ class RunReport {
   bool failed_ = false;
   std::string slotFields_;
   std::string taskFields_;
+  SandboxReport sandbox_;
 };
 
 }  // namespace strideon::app

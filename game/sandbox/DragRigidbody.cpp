@@ -105,8 +105,7 @@ void DragRigidbody::PickBodies() {
         Bodies.Set(t.touchId, engine::Ref<engine::Rigidbody>(body));
         Distances.Set(t.touchId, distance);
         PinPoints.Set(t.touchId, pin);
-        ++grabs_;
-        lastGrab_.erase(t.touchId);
+        StartTravel(t.touchId);
       } else {
         Bodies.Set(t.touchId, engine::Ref<engine::Rigidbody>());
       }
@@ -129,8 +128,7 @@ void DragRigidbody::PickBodies() {
       Body = body;
       Distance = distance;
       PinPoint = pin;
-      ++grabs_;
-      lastGrab_.erase(kPointerKey);
+      StartTravel(kPointerKey);
     }
   }
   if (pointer.releasedThisFrame) Body = {};
@@ -142,11 +140,25 @@ void DragRigidbody::Drag(int key, engine::Rigidbody& body, engine::Vec2 screen, 
   const engine::Ray ray = cam->ScreenPointToRay(screen);
   targetPoint = cam->GetTransform().Position() + distance * glm::normalize(ray.direction);
   grabPoint = body.GetTransform().TransformPoint(pin);
-  auto last = lastGrab_.find(key);
-  if (last != lastGrab_.end()) dragTravel_ += glm::distance(last->second, grabPoint);
-  lastGrab_[key] = grabPoint;
+  auto travel = travel_.find(key);
+  if (travel == travel_.end()) travel_.emplace(key, Travel{grabPoint, 0.0f});
+  else travel->second.metres = glm::distance(travel->second.start, grabPoint);
   body.SetVelocity(body.Velocity() * 0.5f);
   pulls_.push_back({&body, targetPoint, grabPoint});
+}
+
+void DragRigidbody::StartTravel(int key) {
+  ++grabs_;
+  auto travel = travel_.find(key);
+  if (travel == travel_.end()) return;
+  finishedTravel_ += travel->second.metres;
+  travel_.erase(travel);
+}
+
+float DragRigidbody::DragTravel() const {
+  float metres = finishedTravel_;
+  for (const auto& [key, t] : travel_) metres += t.metres;
+  return metres;
 }
 
 float DragRigidbody::EffectiveMass(const engine::Rigidbody& body, engine::Vec3 worldPoint) {

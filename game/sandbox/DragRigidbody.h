@@ -71,9 +71,9 @@ class DragRigidbody : public engine::Component {
   static float EffectiveMass(const engine::Rigidbody& body, engine::Vec3 worldPoint);
 
   // Run figures: bodies picked (by touches and the pointer), and the metres the held pin
-  // points moved from one pull to the next.
+  // points moved, each from where its drag's first pull found it to where its last did.
   int Grabs() const { return grabs_; }
-  float DragTravel() const { return dragTravel_; }
+  float DragTravel() const;
 
   // The last target and pin point computed (world space).
   engine::Vec3 TargetPoint() const { return targetPoint; }
@@ -98,10 +98,17 @@ class DragRigidbody : public engine::Component {
     engine::Vec3 target, grab;
   };
   std::vector<Pull> pulls_;
+  // A new drag under `key`: the last one's travel is counted as done.
+  void StartTravel(int key);
+  struct Travel {
+    engine::Vec3 start{0.0f};
+    float metres = 0.0f;
+  };
   int grabs_ = 0;
-  float dragTravel_ = 0.0f;
-  // Each drag's pin point at its last pull, by touch id (kPointerKey: the pointer's).
-  std::map<int, engine::Vec3> lastGrab_;
+  float finishedTravel_ = 0.0f;
+  // Each drag's pin point at its first pull and its travel since, by touch id
+  // (kPointerKey: the pointer's).
+  std::map<int, Travel> travel_;
   engine::Vec3 targetPoint{0.0f};
   engine::Vec3 grabPoint{0.0f};
 };

@@ -39,13 +39,17 @@ constexpr const char* kFloorMaterial = "puppet/materials/Floor.json";
 // The sandbox's camera: 3 m up, 7 m behind the crates, looking 15 degrees down along +z.
 const Vec3 kCameraPosition{0, 3, -7};
 const Vec3 kCameraEuler{15, 0, 0};
-// The crates: mass (kg) and edge (m), in a row along x at z = 0.
+// The crates: mass (kg) and edge (m), in a row along x at z = 0; the 5 kg one stands in
+// front of the row, with free floor to its right for the scripted drag.
 struct CrateSpec {
   float mass, size;
 };
 constexpr CrateSpec kCrates[] = {{0.2f, 0.25f}, {0.5f, 0.3f}, {1, 0.35f}, {2, 0.4f}, {5, 0.5f}, {10, 0.6f}, {20, 0.7f}};
 constexpr int kFiveKilogramCrate = 4;
-Vec3 CratePosition(int i) { return {-4.5f + 1.5f * static_cast<float>(i), kCrates[i].size / 2, 0}; }
+Vec3 CratePosition(int i) {
+  if (i == kFiveKilogramCrate) return {0.5f, kCrates[i].size / 2, -2.5f};
+  return {-4.5f + 1.5f * static_cast<float>(i < kFiveKilogramCrate ? i : i - 1), kCrates[i].size / 2, 0};
+}
 
 GameObject* Held(engine::Scene* scene, const std::string& name) {
   GameObject* go = GameObject::Create(name, scene);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MenuReport.h"
 #include "app/SettingsReport.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -179,7 +180,7 @@ std::string RunReport::Json(long frames, double seconds) const {
          HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
          ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
          ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
-         SettingsReportFields() + sandbox_.Fields() + "}";
+         SettingsReportFields() + MenuReportFields(!slotFields_.empty()) + sandbox_.Fields() + "}";
 }
 
 std::string RunReport::HealthText() const {

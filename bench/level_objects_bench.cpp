@@ -233,7 +233,6 @@ Scene Build(int kind) {
       auto* f = go->AddComponent<Varnholt::Strideon::Resources::Props::Fan>();
       f->EffectArea = area;
       f->Propeller = &propeller->GetTransform();
-      f->Particles = propeller;
       f->Force = 0.01f;
       go->SetActive(true);
     }

@@ -2,11 +2,13 @@
 // texture: where discs crowd, their density (alpha) adds up, and the composite turns the
 // dense places into one surface. The vertex's normal carries the disc's corner (x, y)
 // and its diameter (z); the centre is the particle's position. _Spread widens the disc
-// beyond the particle's own size so that neighbours merge.
+// beyond the particle's own size so that neighbours merge. Depth tested against the depth
+// of the main camera's image, which the fluid effect copies in first: what stands in front
+// of the blood hides it.
 #pragma queue 3000
 #pragma blend One One
 #pragma zwrite off
-#pragma ztest Always
+#pragma ztest LessEqual
 #pragma cull Off
 #pragma shadows off
 #pragma property _Color 1 1 1 1

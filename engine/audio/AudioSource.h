@@ -51,6 +51,8 @@ class AudioSource : public Component {
   // True while the clip or any one-shot voice sounds.
   bool IsPlaying();
   int64_t TimeSamples();
+  // Frames of silence a streamed clip played for want of decoded data.
+  uint64_t StreamUnderruns() const { return source_.Underruns(); }
   void SetTimeSamples(int64_t samples);
   float Time();
   void SetTime(float seconds);

@@ -14,6 +14,8 @@ class ClipLibrary {
   // The clip of `path` (resolved with ResolveMediaPath), decoded on first
   // use. A file that does not decode gives a clip in the Failed state.
   static std::shared_ptr<AudioClip> Get(const std::string& path);
+  // The streamed clip of `path` (AudioClip::Streamed), shared the same way.
+  static std::shared_ptr<AudioClip> GetStreamed(const std::string& path);
 };
 
 }  // namespace engine::audio

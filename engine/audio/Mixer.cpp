@@ -22,8 +22,21 @@ void Mixer::FadeOut(Channel& c, bool withMain) {
     if (!v.active || v.paused || !v.pcm) return;
     fading_.push_back(Fade{v, gain, c.pitch, withMain && &v == &c.main && c.loop, fadeFrames_});
   };
-  if (withMain) let(c.main, c.volume);
+  if (withMain) FadeMain(c);
   for (Voice& v : c.oneShots) let(v, c.volume * v.gain);
+}
+
+void Mixer::FadeMain(Channel& c) {
+  if (!c.main.active || c.main.paused) return;
+  if (c.stream) {
+    // The stream goes on elsewhere (or back to its start): its next frames fade out as PCM.
+    Voice tail;
+    tail.pcm = c.stream->Snapshot(static_cast<std::size_t>(std::ceil(fadeFrames_ * (c.pitch + 1.0f))));
+    tail.active = tail.pcm->Frames() > 0;
+    if (tail.active) fading_.push_back(Fade{tail, c.volume, c.pitch, false, fadeFrames_});
+  } else if (c.main.pcm) {
+    fading_.push_back(Fade{c.main, c.volume, c.pitch, c.loop, fadeFrames_});
+  }
 }
 
 Mixer::ChannelId Mixer::CreateChannel() {
@@ -57,14 +70,25 @@ const Mixer::Channel* Mixer::Find(ChannelId id) const {
 void Mixer::SetClip(ChannelId id, PcmPtr clip) {
   std::lock_guard lock(mutex_);
   if (Channel* c = Find(id)) {
-    if (c->main.active && !c->main.paused) {
-      Voice main = c->main;
-      c->main = Voice{};
-      fading_.push_back(Fade{main, c->volume, c->pitch, c->loop, fadeFrames_});
-    }
+    FadeMain(*c);
     c->clip = std::move(clip);
+    c->stream.reset();
     c->main = Voice{};
   }
+}
+
+void Mixer::SetStream(ChannelId id, StreamPtr stream) {
+  {
+    std::lock_guard lock(mutex_);
+    Channel* c = Find(id);
+    if (!c) return;
+    FadeOut(*c, true);
+    c->clip.reset();
+    c->stream = std::move(stream);
+    c->main = Voice{};
+    if (c->stream) c->stream->SetLoop(c->loop);
+  }
+  WakeStreams();
 }
 
 void Mixer::SetVolume(ChannelId id, float volume) {
@@ -79,21 +103,33 @@ void Mixer::SetPitch(ChannelId id, float pitch) {
 
 void Mixer::SetLoop(ChannelId id, bool loop) {
   std::lock_guard lock(mutex_);
-  if (Channel* c = Find(id)) c->loop = loop;
+  if (Channel* c = Find(id)) {
+    c->loop = loop;
+    if (c->stream) c->stream->SetLoop(loop);
+  }
 }
 
 void Mixer::Play(ChannelId id) {
-  std::lock_guard lock(mutex_);
-  Channel* c = Find(id);
-  if (!c || !c->clip || c->clip->Frames() == 0) return;
-  if (c->main.active && c->main.paused) {  // resume, like UnPause
-    c->main.paused = false;
-    for (Voice& v : c->oneShots) v.paused = false;
-    return;
+  {
+    std::lock_guard lock(mutex_);
+    Channel* c = Find(id);
+    if (!c) return;
+    const bool playable = c->stream ? c->stream->Info().frames > 0 && !c->stream->Failed()
+                                    : c->clip && c->clip->Frames() > 0;
+    if (!playable) return;
+    if (c->main.active && c->main.paused) {  // resume, like UnPause
+      c->main.paused = false;
+      for (Voice& v : c->oneShots) v.paused = false;
+      return;
+    }
+    if (c->main.active) {
+      c->main.position = 0.0;
+      if (c->stream) c->stream->Seek(0);
+    }
+    c->main.pcm = c->clip;
+    c->main.active = true;
   }
-  if (c->main.active) c->main.position = 0.0;
-  c->main.pcm = c->clip;
-  c->main.active = true;
+  WakeStreams();
 }
 
 void Mixer::Stop(ChannelId id) {
@@ -103,6 +139,7 @@ void Mixer::Stop(ChannelId id) {
     c->main.active = false;
     c->main.paused = false;
     c->main.position = 0.0;
+    if (c->stream) c->stream->Seek(0);
     c->oneShots.clear();
   }
 }
@@ -152,13 +189,19 @@ std::size_t Mixer::OneShotCount(ChannelId id) const {
 int64_t Mixer::TimeSamples(ChannelId id) const {
   std::lock_guard lock(mutex_);
   const Channel* c = Find(id);
-  return c ? static_cast<int64_t>(c->main.position) : 0;
+  if (!c) return 0;
+  return c->stream ? c->stream->Position() : static_cast<int64_t>(c->main.position);
 }
 
 void Mixer::SetTimeSamples(ChannelId id, int64_t samples) {
   std::lock_guard lock(mutex_);
   Channel* c = Find(id);
   if (!c) return;
+  if (c->stream) {
+    c->stream->Seek(samples);
+    WakeStreams();
+    return;
+  }
   const int64_t frames = c->clip ? static_cast<int64_t>(c->clip->Frames()) : 0;
   c->main.position = static_cast<double>(std::clamp<int64_t>(samples, 0, std::max<int64_t>(frames - 1, 0)));
 }
@@ -226,7 +269,14 @@ void Mixer::Mix(float* out, std::size_t frames) {
   std::fill(out, out + frames * kOutputChannels, 0.0f);
   std::lock_guard lock(mutex_);
   for (auto& [id, c] : channels_) {
-    if (c.main.active && !c.main.paused) MixVoice(c.main, c.volume, c.pitch, c.loop, out, frames);
+    if (c.main.active && !c.main.paused) {
+      if (c.stream) {
+        const double step = static_cast<double>(c.pitch) * c.stream->Info().frequency / outputRate_;
+        if (!c.stream->Mix(out, frames, c.volume, step)) c.main.active = false;
+      } else {
+        MixVoice(c.main, c.volume, c.pitch, c.loop, out, frames);
+      }
+    }
     for (Voice& v : c.oneShots) {
       if (!v.paused) v.active = MixVoice(v, c.volume * v.gain, c.pitch, false, out, frames);
     }
@@ -237,6 +287,39 @@ void Mixer::Mix(float* out, std::size_t frames) {
   std::erase_if(fading_, [](const Fade& f) { return f.remaining <= 0; });
   for (std::size_t i = 0; i < frames * kOutputChannels; ++i) out[i] = std::clamp(out[i] * master_, -1.0f, 1.0f);
   framesMixed_ += frames;
+}
+
+void Mixer::RefillStreams() {
+  std::vector<StreamPtr> streams;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [id, c] : channels_)
+      if (c.stream) streams.push_back(c.stream);
+  }
+  // Decoding holds only the stream's own locks, never the mixer's.
+  for (const StreamPtr& s : streams)
+    if (s->WantsRefill()) s->Refill();
+}
+
+bool Mixer::StreamsWantRefill() const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, c] : channels_)
+    if (c.stream && c.stream->WantsRefill()) return true;
+  return false;
+}
+
+void Mixer::WakeStreams() {
+  {
+    std::lock_guard lock(wakeMutex_);
+    woken_ = true;
+  }
+  wake_.notify_all();
+}
+
+void Mixer::WaitForStreamWork(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(wakeMutex_);
+  wake_.wait_for(lock, timeout, [&] { return woken_; });
+  woken_ = false;
 }
 
 }  // namespace engine::audio

@@ -6,7 +6,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <chrono>
+#include <condition_variable>
+
 #include "engine/audio/PcmData.h"
+#include "engine/audio/StreamPlayback.h"
 
 namespace engine::audio {
 
@@ -21,6 +25,11 @@ namespace engine::audio {
 // with Mix(): the device's callback thread does for real output, the null
 // backend does from the frame loop, so voices advance and end the same way
 // with or without a sound card. All members are thread-safe.
+//
+// A channel's main voice may instead play a stream (SetStream): decoded
+// ahead into the stream's own bounded buffer by RefillStreams(), which the
+// stream worker's thread calls, or the null backend before each mix. The
+// mixer only reads that buffer.
 //
 // Voices that were sounding when their channel stops, changes its clip or is
 // destroyed are not cut mid-wave (a click): they play on for kStopFadeSeconds
@@ -47,6 +56,8 @@ class Mixer {
 
   // Sets the main voice's clip; a sounding main voice stops, time goes to 0.
   void SetClip(ChannelId id, PcmPtr clip);
+  // Sets the main voice to play `stream` (null: no clip), like SetClip.
+  void SetStream(ChannelId id, StreamPtr stream);
   // Volume in [0, 1] (NaN counts as 0); pitch in [0, kMaxPitch].
   void SetVolume(ChannelId id, float volume);
   void SetPitch(ChannelId id, float pitch);
@@ -82,6 +93,16 @@ class Mixer {
   // Output frames mixed so far.
   uint64_t FramesMixed() const;
 
+  // Decodes ahead every stream of a channel that has room in its buffer or
+  // waits for a seek. Never called on the audio callback.
+  void RefillStreams();
+  // Whether a stream has work for RefillStreams.
+  bool StreamsWantRefill() const;
+  // Wakes a thread in WaitForStreamWork (a stream was set, started or sought).
+  void WakeStreams();
+  // Waits up to `timeout` for WakeStreams.
+  void WaitForStreamWork(std::chrono::milliseconds timeout);
+
  private:
   struct Voice {
     PcmPtr pcm;
@@ -95,6 +116,7 @@ class Mixer {
     float pitch = 1.0f;
     bool loop = false;
     PcmPtr clip;
+    StreamPtr stream;  // instead of clip
     Voice main;
     std::vector<Voice> oneShots;
   };
@@ -110,6 +132,8 @@ class Mixer {
 
   Channel* Find(ChannelId id);
   const Channel* Find(ChannelId id) const;
+  // Moves a sounding main voice to the fading ones (a stream's next frames).
+  void FadeMain(Channel& c);
   // Moves the channel's sounding voices (main and one-shots) to the fading ones.
   void FadeOut(Channel& c, bool withMain);
   // Mixes one voice into out; returns false once it has ended. With `fade`, the
@@ -125,6 +149,10 @@ class Mixer {
   ChannelId nextId_ = 1;
   float master_ = 1.0f;
   uint64_t framesMixed_ = 0;
+
+  std::mutex wakeMutex_;
+  std::condition_variable wake_;
+  bool woken_ = false;
 };
 
 }  // namespace engine::audio

@@ -15,6 +15,7 @@ void NullAudioBackend::Update(double unscaledDeltaTime) {
   scratch_.resize(kBlock * Mixer::kOutputChannels);
   while (frames > 0) {
     const std::size_t n = std::min(frames, kBlock);
+    mixer_.RefillStreams();  // no worker here: streams decode on this thread, ahead of each block
     mixer_.Mix(scratch_.data(), n);
     for (std::size_t i = 0; i < n * Mixer::kOutputChannels; ++i) lastPeak_ = std::max(lastPeak_, std::abs(scratch_[i]));
     frames -= n;

@@ -12,6 +12,8 @@ namespace engine::audio {
 // the frame's real time step covers and throws it away, so sources play, loop
 // and end on the same schedule as with a device. It remembers the loudest
 // sample of the last update, which tests use to hear what was played.
+// Streams are refilled synchronously before each block, so a headless run
+// never underruns and plays the same frames every time.
 class NullAudioBackend final : public IAudioBackend {
  public:
   explicit NullAudioBackend(Mixer& mixer) : mixer_(mixer) {}

@@ -24,6 +24,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::Open(Mixer& mixer, std::string
 
 SdlMixerBackend::~SdlMixerBackend() {
   Mix_HookMusic(nullptr, nullptr);
+  worker_.reset();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

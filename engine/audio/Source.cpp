@@ -15,12 +15,27 @@ Source::~Source() { mixer_.DestroyChannel(channel_); }
 
 void Source::SetClip(std::shared_ptr<AudioClip> clip) {
   clip_ = std::move(clip);
+  stream_.reset();
+  bound_.reset();
+  if (clip_ && clip_->IsStreamed()) {
+    if (clip_->GetLoadState() == AudioClip::LoadState::Loaded)
+      stream_ = std::make_shared<StreamPlayback>(clip_->Path(), clip_->StreamFormat());
+    mixer_.SetStream(channel_, stream_);
+    return;
+  }
   bound_ = clip_ ? clip_->Pcm() : nullptr;
   mixer_.SetClip(channel_, bound_);
 }
 
 bool Source::Bind() {
   if (!clip_ || !clip_->LoadAudioData()) return false;
+  if (clip_->IsStreamed()) {
+    if (!stream_) {  // the file opened since the clip was set
+      stream_ = std::make_shared<StreamPlayback>(clip_->Path(), clip_->StreamFormat());
+      mixer_.SetStream(channel_, stream_);
+    }
+    return !stream_->Failed();
+  }
   if (clip_->Pcm() != bound_) {  // loaded (or reloaded) since it was set
     bound_ = clip_->Pcm();
     mixer_.SetClip(channel_, bound_);

@@ -19,7 +19,8 @@ class Source {
   Source(const Source&) = delete;
   Source& operator=(const Source&) = delete;
 
-  // Changing the clip stops the clip's voice (one-shots play on).
+  // Changing the clip stops the clip's voice (one-shots play on). A streamed
+  // clip gets a playback of its own here, which decodes ahead off this thread.
   void SetClip(std::shared_ptr<AudioClip> clip);
   const std::shared_ptr<AudioClip>& Clip() const { return clip_; }
 
@@ -51,6 +52,10 @@ class Source {
   void SetTime(float seconds);
 
   Mixer& GetMixer() const { return mixer_; }
+  // The playback of a streamed clip, or null.
+  const StreamPtr& Stream() const { return stream_; }
+  // Frames of silence the stream played for want of decoded data.
+  uint64_t Underruns() const { return stream_ ? stream_->Underruns() : 0; }
 
  private:
   // Loads the clip if needed and hands its data to the mixer; false without
@@ -61,6 +66,7 @@ class Source {
   Mixer::ChannelId channel_;
   std::shared_ptr<AudioClip> clip_;
   PcmPtr bound_;  // the clip data the mixer channel holds
+  StreamPtr stream_;  // or the stream it plays
   float volume_ = 1.0f;
   float pitch_ = 1.0f;
   bool loop_ = false;

@@ -9,6 +9,7 @@ struct State {
   std::vector<ISystem*> systems;
   bool headless = false;
   bool quit = false;
+  Event<> onQuit;
 };
 
 State& S() {
@@ -36,8 +37,13 @@ void Runtime::ShutdownSystems() {
 bool Runtime::Headless() { return S().headless; }
 void Runtime::SetHeadless(bool headless) { S().headless = headless; }
 
-void Runtime::Quit() { S().quit = true; }
+void Runtime::Quit() {
+  if (S().quit) return;
+  S().quit = true;
+  S().onQuit.Raise();
+}
 bool Runtime::QuitRequested() { return S().quit; }
 void Runtime::ClearQuit() { S().quit = false; }
+Event<>& Runtime::OnQuitRequested() { return S().onQuit; }
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 // request to quit. The loop itself runs above every system.
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class ISystem {
@@ -27,9 +29,14 @@ class Runtime {
   static bool Headless();
   static void SetHeadless(bool headless);
 
+  // A request to end the run (the window closed, Ctrl+Q, a Quit button). The first
+  // request raises OnQuitRequested at once, before the frame loop sees it and stops, so
+  // its handlers can still store what the player has done; later requests only repeat
+  // the flag. ClearQuit forgets the request (a new run may raise it again).
   static void Quit();
   static bool QuitRequested();
   static void ClearQuit();
+  static Event<>& OnQuitRequested();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "engine/platform/Cursor.h"
 #include "engine/platform/DisplayConnection.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -80,6 +81,8 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* err
 }
 
 Window::~Window() {
+  // The kept cursors belong to this video session.
+  Cursor::Reset();
   if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   if (window_) {
     SDL_DestroyWindow(window_);

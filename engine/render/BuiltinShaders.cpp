@@ -88,13 +88,23 @@ in vec4 v_Color;
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform vec4 _EmissionColor;
+// How much of the surface mirrors its reflection probe (0: none, 1: a mirror).
+uniform float _Reflectivity;
+uniform samplerCube u_ReflectionProbe;
+uniform int u_ReflectionOn;
+uniform vec3 u_CameraPosition;
 out vec4 o_Color;
 #include "Lighting"
 void main() {
   vec4 albedo = texture(_MainTex, v_Uv) * _Color * v_Color;
   vec3 n = normalize(v_Normal);
   if (!gl_FrontFacing) n = -n;
-  o_Color = vec4(albedo.rgb * SunAndAmbient(v_WorldPos, n) + _EmissionColor.rgb, albedo.a);
+  vec3 lit = albedo.rgb * SunAndAmbient(v_WorldPos, n);
+  if (u_ReflectionOn == 1 && _Reflectivity > 0.0) {
+    vec3 r = reflect(normalize(v_WorldPos - u_CameraPosition), n);
+    lit = mix(lit, texture(u_ReflectionProbe, r).rgb, clamp(_Reflectivity, 0.0, 1.0));
+  }
+  o_Color = vec4(lit + _EmissionColor.rgb, albedo.a);
 }
 )";
 
@@ -129,7 +139,10 @@ std::shared_ptr<Shader> Make(const char* name, const char* vs, const char* fs, R
   s->defaults["_Color"] = glm::vec4(colors::kWhite);
   s->defaults["_MainTex"] = std::shared_ptr<Texture>(Texture2D::White());
   s->defaults["_MainTex_ST"] = glm::vec4(1, 1, 0, 0);
-  if (lit) s->defaults["_EmissionColor"] = glm::vec4(0, 0, 0, 0);
+  if (lit) {
+    s->defaults["_EmissionColor"] = glm::vec4(0, 0, 0, 0);
+    s->defaults["_Reflectivity"] = 0.0f;
+  }
   return s;
 }
 

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
@@ -196,11 +197,6 @@ struct GlRenderer::Impl {
     for (const UiBatch& b : list.batches) {
       const Texture* want[2] = {b.texture ? b.texture : Texture2D::White().get(),
                                 b.glyphs ? b.glyphs : Texture2D::White().get()};
-      for (int unit = 0; unit < 2; ++unit)
-        if (want[unit] != bound[unit]) {
-          cache.Bind(*want[unit], unit);
-          bound[unit] = want[unit];
-        }
       if (stencil) {
         switch (b.stencil) {
           case UiStencil::Test:
@@ -217,13 +213,35 @@ struct GlRenderer::Impl {
             break;
         }
       }
-      glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
       const GLboolean cw = b.colorWrite ? GL_TRUE : GL_FALSE;
       glColorMask(cw, cw, cw, cw);
+      // A custom material draws the batch with its own shader (its vertex stage reads
+      // the position at location 0, the colour at 1 and the uv at 2, under u_Model and
+      // u_ViewProjection) and its own properties; masks still apply by the stencil.
+      gl::Program* custom = nullptr;
+      if (b.material && b.material->GetShader() && b.stencil == UiStencil::Test) custom = cache.Get(*b.material->GetShader());
+      if (custom) {
+        UseProgram(custom->id);
+        if (custom->model >= 0) glUniformMatrix4fv(custom->model, 1, GL_FALSE, glm::value_ptr(list.model));
+        if (custom->viewProjection >= 0)
+          glUniformMatrix4fv(custom->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        BindMaterial(*custom, *b.material);
+        custom->lastMaterial = nullptr;  // its textures' units are rebound below
+        bound[0] = bound[1] = nullptr;
+      } else {
+        if (program != uiProgram) UseProgram(uiProgram);
+        glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
+        for (int unit = 0; unit < 2; ++unit)
+          if (want[unit] != bound[unit]) {
+            cache.Bind(*want[unit], unit);
+            bound[unit] = want[unit];
+          }
+      }
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
                      reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
       ++calls;
     }
+    lastMaterial = nullptr;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     if (stencil) glDisable(GL_STENCIL_TEST);
     glActiveTexture(GL_TEXTURE0);
@@ -247,6 +265,11 @@ struct GlRenderer::Impl {
   uint64_t cameraStamp = 0;
   std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
+  // Drawing into a cube map's face: its views mirror the picture, so the winding of front
+  // faces turns around, and nothing samples a probe.
+  bool probePass = false;
+  // The cube map bound to the probe's unit.
+  const Texture* boundProbe = nullptr;
   // Fixed-function state last set, -1 when unknown.
   int blendOn = -1, srcBlend = -1, dstBlend = -1, zWrite = -1, zTest = -1, cull = -1, mirrored = -1;
   GLuint program = 0;
@@ -267,6 +290,7 @@ struct GlRenderer::Impl {
     glVertexAttrib3f(1, 0, 1, 0);
     glVertexAttrib2f(2, 0, 0);
     glBindVertexArray(0);
+    glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
     EnsureShadowMap(1);
   }
 
@@ -357,6 +381,7 @@ struct GlRenderer::Impl {
     blendOn = srcBlend = dstBlend = zWrite = zTest = cull = mirrored = -1;
     program = 0;
     lastMaterial = nullptr;
+    boundProbe = nullptr;
   }
 
   void UseProgram(GLuint id) {
@@ -400,6 +425,7 @@ struct GlRenderer::Impl {
   // A model matrix with a negative determinant (a mirroring scale) turns the
   // winding of its triangles around; front faces are then counter-clockwise.
   void SetMirrored(bool m) {
+    m = m != probePass;
     if (mirrored == int(m)) return;
     glFrontFace(m ? GL_CCW : GL_CW);  // see Mesh: front faces are clockwise on screen
     mirrored = int(m);
@@ -558,6 +584,14 @@ struct GlRenderer::Impl {
       glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
     }
     if (p->receiveShadows >= 0) glUniform1i(p->receiveShadows, item.receiveShadows ? 1 : 0);
+    if (p->reflectionOn >= 0) {
+      const bool reflects = item.reflection && !probePass;
+      glUniform1i(p->reflectionOn, reflects ? 1 : 0);
+      if (reflects && boundProbe != item.reflection) {
+        cache.Bind(*item.reflection, gl::ResourceCache::kProbeUnit);
+        boundProbe = item.reflection;
+      }
+    }
     const auto& m = cache.Get(*item.mesh);
     glBindVertexArray(m.vao);
     glDrawElements(m.mode, m.count, GL_UNSIGNED_INT, nullptr);
@@ -770,6 +804,98 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void GlRenderer::CopyScreen(RenderTexture& destination) {
+  Impl& I = *impl_;
+  const glm::ivec2 size = ScreenSize();
+  if (destination.Width() != size.x || destination.Height() != size.y) destination.Resize(size.x, size.y);
+  if (!I.screen.fbo) return;
+  gl::Target& t = I.cache.Get(destination);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, I.screen.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+  glBlitFramebuffer(0, 0, I.screen.width, I.screen.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                    GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+namespace {
+
+// World to clip space for one face of a cube map seen from the origin, in OpenGL's face order
+// (+x, -x, +y, -y, +z, -z). A direction d lands where a lookup of d reads: clip x and y are
+// the face's s and t axes over the major axis, clip w the distance along it.
+glm::mat4 CubeFace(int face, float nearClip, float farClip) {
+  struct Axes {
+    glm::vec3 major, s, t;
+  };
+  static const Axes kFaces[6] = {
+      {{1, 0, 0}, {0, 0, -1}, {0, -1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},   {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, -1, 0}},
+  };
+  const Axes& a = kFaces[face];
+  const float depthScale = (farClip + nearClip) / (farClip - nearClip);
+  const float depthOffset = -2.0f * farClip * nearClip / (farClip - nearClip);
+  glm::mat4 m(0.0f);
+  for (int i = 0; i < 3; ++i) {
+    m[i][0] = a.s[i];
+    m[i][1] = a.t[i];
+    m[i][2] = a.major[i] * depthScale;
+    m[i][3] = a.major[i];
+  }
+  m[3][2] = depthOffset;
+  return m;
+}
+
+}  // namespace
+
+void GlRenderer::RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) {
+  Impl& I = *impl_;
+  ++cubemapRenders_;
+  constexpr float kNear = 0.3f, kFar = 1000.0f;
+  // Not sampled while it is drawn into.
+  glActiveTexture(GL_TEXTURE0 + gl::ResourceCache::kProbeUnit);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, 0);
+  I.ResetStateCache();
+  gl::CubeTarget& t = I.cache.Get(cube);
+  I.probePass = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glViewport(0, 0, t.size, t.size);
+  glDisable(GL_SCISSOR_TEST);
+  const Color sky = settings.skyColor;
+  const glm::mat4 toProbe = glm::translate(glm::mat4(1.0f), -position);
+  draw_order::CameraLists lists;
+  for (int face = 0; face < 6; ++face) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, t.color, 0);
+    glClearColor(sky.r, sky.g, sky.b, 1.0f);
+    glDepthMask(GL_TRUE);
+    I.zWrite = 1;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Impl::CameraUniforms c;
+    c.viewProjection = CubeFace(face, kNear, kFar) * toProbe;
+    c.view = toProbe;
+    c.projection = CubeFace(face, kNear, kFar);
+    c.position = position;
+    c.shadowsOn = false;
+    c.worldToShadow = glm::mat4(1);
+    c.normalBias = 0;
+    // The lists' culling and order come from a view whose whole matrix is the face's.
+    CameraView view;
+    view.position = position;
+    view.nearClip = kNear;
+    view.farClip = kFar;
+    view.projection = c.viewProjection * glm::inverse(view.ViewMatrix());
+    draw_order::Build(scene, view, 1.0f, lists);
+    ++I.cameraStamp;
+    I.lastMaterial = nullptr;
+    for (const DrawItem* item : lists.opaque) I.Draw(*item, c, scene);
+  }
+  I.probePass = false;
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, t.color);
+  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  I.ResetStateCache();
+}
+
 void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {
   Impl& I = *impl_;
   static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
@@ -814,6 +940,23 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
   glBindVertexArray(0);
   I.ResetStateCache();
   if (!destination && screenScale == 1) I.Resolve();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::CopyDepth(RenderTexture& source, RenderTexture& destination) {
+  Impl& I = *impl_;
+  if (source.DepthBits() <= 0 || (source.DepthBits() <= 16) != (destination.DepthBits() <= 16)) {
+    static bool warned = false;
+    if (!warned) Log::Warning("a depth copy needs two render textures with depth buffers of one format");
+    warned = true;
+    return;
+  }
+  gl::Target& from = I.cache.Get(source);
+  gl::Target& to = I.cache.Get(destination);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

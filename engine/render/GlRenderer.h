@@ -26,7 +26,10 @@ class GlRenderer final : public IRenderer {
   Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
   void GenerateMips(RenderTexture& texture) override;
+  void RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) override;
   void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
+  void CopyDepth(RenderTexture& source, RenderTexture& destination) override;
+  void CopyScreen(RenderTexture& destination) override;
   void Present() override;
   // GPU time of each frame from its first Render to its Present.
   bool DeliversFrameTimings() const override { return true; }

@@ -38,6 +38,7 @@ void ApplySampler(GLenum target, int& filterCache, int& wrapCache, FilterMode fi
     GLint w = wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(target, GL_TEXTURE_WRAP_S, w);
     glTexParameteri(target, GL_TEXTURE_WRAP_T, w);
+    if (target == GL_TEXTURE_CUBE_MAP) glTexParameteri(target, GL_TEXTURE_WRAP_R, w);
     wrapCache = static_cast<int>(wrap);
   }
 }
@@ -48,6 +49,7 @@ ResourceCache::~ResourceCache() {
   for (auto& [id, m] : meshes_) Free(m);
   for (auto& [id, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [id, t] : targets_) Free(t);
+  for (auto& [id, t] : cubes_) Free(t);
   for (auto& [id, p] : programs_) glDeleteProgram(p.id);
 }
 
@@ -67,6 +69,13 @@ void ResourceCache::Free(Target& t) {
   t.filter = t.wrap = -1;
 }
 
+void ResourceCache::Free(CubeTarget& t) {
+  if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+  if (t.color) glDeleteTextures(1, &t.color);
+  if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+  t = {};
+}
+
 void ResourceCache::ReleaseDead() {
   for (uint64_t id : GpuResource::TakeReleased()) {
     if (auto it = meshes_.find(id); it != meshes_.end()) {
@@ -80,6 +89,10 @@ void ResourceCache::ReleaseDead() {
     if (auto it = targets_.find(id); it != targets_.end()) {
       Free(it->second);
       targets_.erase(it);
+    }
+    if (auto it = cubes_.find(id); it != cubes_.end()) {
+      Free(it->second);
+      cubes_.erase(it);
     }
     if (auto it = programs_.find(id); it != programs_.end()) {
       glDeleteProgram(it->second.id);
@@ -176,8 +189,45 @@ Target& ResourceCache::Get(const RenderTexture& texture) {
   return t;
 }
 
+CubeTarget& ResourceCache::Get(const CubeRenderTexture& texture) {
+  CubeTarget& t = cubes_[texture.ResourceId()];
+  if (t.fbo && t.version == texture.Version()) return t;
+  if (!t.fbo) {
+    glGenFramebuffers(1, &t.fbo);
+    glGenTextures(1, &t.color);
+    glGenRenderbuffers(1, &t.depth);
+  }
+  const int size = texture.Size();
+  GLint boundFbo = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFbo);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, t.color);
+  for (int face = 0; face < 6; ++face)
+    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + face, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenerateMipmap(GL_TEXTURE_CUBE_MAP);
+  t.filter = t.wrap = -1;
+  ApplySampler(GL_TEXTURE_CUBE_MAP, t.filter, t.wrap, texture.filter, texture.wrap, true);
+  glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size, size);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X, t.color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("cube map target " + std::to_string(size) + " is incomplete");
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(boundFbo));
+  t.size = size;
+  t.version = texture.Version();
+  return t;
+}
+
 void ResourceCache::Bind(const Texture& texture, int unit) {
   glActiveTexture(GL_TEXTURE0 + unit);
+  if (texture.IsCubemap()) {
+    CubeTarget& t = Get(static_cast<const CubeRenderTexture&>(texture));
+    glBindTexture(GL_TEXTURE_CUBE_MAP, t.color);
+    ApplySampler(GL_TEXTURE_CUBE_MAP, t.filter, t.wrap, texture.filter, texture.wrap, true);
+    return;
+  }
   if (texture.IsRenderTexture()) {
     const auto& rt = static_cast<const RenderTexture&>(texture);
     Target& t = Get(rt);
@@ -286,6 +336,8 @@ Program* ResourceCache::Get(const Shader& shader) {
           {"u_ReceiveShadows", &Program::receiveShadows},
           {"u_ShadowStrength", &Program::shadowStrength},
           {"u_ShadowNormalBias", &Program::shadowNormalBias},
+          {"u_ReflectionProbe", &Program::reflectionProbe},
+          {"u_ReflectionOn", &Program::reflectionOn},
       };
       for (const auto& [sn, member] : kStandard)
         if (n == sn) p.*member = loc;
@@ -293,13 +345,14 @@ Program* ResourceCache::Get(const Shader& shader) {
     }
     UniformInfo u{loc, type, -1};
     if (type == GL_SAMPLER_2D) {
-      if (nextUnit == kShadowUnit) ++nextUnit;
+      while (nextUnit == kShadowUnit || nextUnit == kProbeUnit) ++nextUnit;
       u.unit = nextUnit++;
       glUniform1i(loc, u.unit);
     }
     p.material[n] = u;
   }
   if (p.shadowMap >= 0) glUniform1i(p.shadowMap, kShadowUnit);
+  if (p.reflectionProbe >= 0) glUniform1i(p.reflectionProbe, kProbeUnit);
   return &p;
 }
 

@@ -28,7 +28,8 @@ struct Program {
   std::unordered_map<std::string, UniformInfo> material;  // properties by name
   GLint model = -1, view = -1, projection = -1, viewProjection = -1, normalMatrix = -1, cameraPosition = -1,
         time = -1, sunDirection = -1, sunColor = -1, ambient = -1, shadowMap = -1, worldToShadow = -1,
-        shadowsOn = -1, receiveShadows = -1, shadowStrength = -1, shadowNormalBias = -1;
+        shadowsOn = -1, receiveShadows = -1, shadowStrength = -1, shadowNormalBias = -1, reflectionProbe = -1,
+        reflectionOn = -1;
   // What was last bound, so unchanged state is not sent again.
   uint64_t cameraStamp = 0;
   const Material* lastMaterial = nullptr;
@@ -57,11 +58,21 @@ struct Target {
   int filter = -1, wrap = -1;
 };
 
+// A cube map with a depth buffer; `fbo` takes one face at a time.
+struct CubeTarget {
+  GLuint fbo = 0, color = 0, depth = 0;
+  int size = 0;
+  uint64_t version = 0;
+  int filter = -1, wrap = -1;
+};
+
 // GPU copies of meshes, textures, render targets and programs, made on first
 // use and again when their source changes; freed when the source dies.
 class ResourceCache {
  public:
   static constexpr int kShadowUnit = 15;
+  // The unit of the reflection probe's cube map ("u_ReflectionProbe").
+  static constexpr int kProbeUnit = 14;
 
   ResourceCache() = default;
   ResourceCache(const ResourceCache&) = delete;
@@ -72,6 +83,7 @@ class ResourceCache {
   // Binds the texture (a picture or a render target's colour) to a unit.
   void Bind(const Texture& texture, int unit);
   Target& Get(const RenderTexture& texture);
+  CubeTarget& Get(const CubeRenderTexture& texture);
   // Null (reported once) when the program does not compile or link.
   Program* Get(const Shader& shader);
   // Frees what belongs to dead sources.
@@ -83,9 +95,11 @@ class ResourceCache {
 
  private:
   void Free(MeshBuffers& m);
+  static void Free(CubeTarget& t);
   std::unordered_map<uint64_t, MeshBuffers> meshes_;
   std::unordered_map<uint64_t, TextureObject> textures_;
   std::unordered_map<uint64_t, Target> targets_;
+  std::unordered_map<uint64_t, CubeTarget> cubes_;
   std::unordered_map<uint64_t, Program> programs_;
   std::unordered_set<uint64_t> failed_;
 };

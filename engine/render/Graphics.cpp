@@ -105,6 +105,10 @@ double Graphics::CpuFrameTime() { return S().cpuFrameMs; }
 
 Image Graphics::CaptureScreen() { return Renderer().ReadScreen(); }
 
+void Graphics::CopyDepth(RenderTexture& source, RenderTexture& destination) {
+  Renderer().CopyDepth(source, destination);
+}
+
 void Graphics::Blit(Texture& source, RenderTexture* destination, const Material* material) {
   Renderer().Blit(source, destination, material);
 }

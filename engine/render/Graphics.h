@@ -62,6 +62,9 @@ class Graphics {
   // "_MainTex"; its vertex stage gets a quad with a_Position at clip-space corners
   // (-1..1) and a_Uv from 0 to 1.
   static void Blit(Texture& source, RenderTexture* destination, const Material* material = nullptr);
+  // Copies the depth buffer of `source` into that of `destination` (both with one of the
+  // same bits), scaled to its size; the colours stay as they are.
+  static void CopyDepth(RenderTexture& source, RenderTexture& destination);
 
   // Frame timings: whether the renderer measures GPU time, a capture of what the
   // GPU has finished (no waiting), and the newest finished frame's record copied

@@ -24,7 +24,10 @@ class NullRenderer final : public IRenderer {
   Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
   void GenerateMips(RenderTexture&) override {}
+  // Nothing to draw into: only counted.
+  void RenderCubemap(const RenderScene&, glm::vec3, CubeRenderTexture&) override { ++cubemapRenders_; }
   void Blit(Texture&, RenderTexture*, const Material*) override {}
+  void CopyDepth(RenderTexture&, RenderTexture&) override {}
   void Present() override {}
 
  private:

@@ -31,6 +31,12 @@ void ReflectionProbe::RenderProbe() {
   requestedAt_ = GetTransform().Position();
 }
 
+CubeRenderTexture& ReflectionProbe::Cubemap() {
+  if (!cubemap_) cubemap_ = std::make_shared<CubeRenderTexture>(Resolution);
+  else cubemap_->Resize(Resolution);
+  return *cubemap_;
+}
+
 const std::vector<ReflectionProbe*>& ReflectionProbe::AllProbes() { return Live(); }
 
 ReflectionProbe* ReflectionProbe::ProbeFor(Vec3 p) {

@@ -1,14 +1,18 @@
 #pragma once
 // A reflection probe: a cube map of the scene as seen from its object's position, made only
-// when RenderProbe() asks for it (the renderer draws the six 90-degree views of the opaque
-// renderers at its next frame, then the mip levels). Size is the box around the probe, in
-// world metres, whose renderers it serves: a renderer takes the nearest enabled probe whose
-// box holds the renderer's centre. Resolution is the cube face's side in pixels.
+// when RenderProbe() asks for it (the render system has the renderer draw the six 90-degree
+// views of the opaque renderers before its next frame, then the mip levels). Size is the box
+// around the probe, in world metres, whose renderers it serves: a renderer takes the nearest
+// enabled probe whose box holds the renderer's centre, and a material with "_Reflectivity"
+// above 0 shows the probe's cube map along the reflected view ray. One probe per renderer:
+// no blending between probes, no box projection. Resolution is the cube face's side in pixels.
 // Each request is counted, so a renderer without a screen (or a test) can see them.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
 
@@ -26,7 +30,16 @@ class ReflectionProbe : public Component {
   uint64_t RenderRequests() const { return requests_; }
   bool Pending() const { return pending_; }
   // The renderer has made the cube map asked for.
-  void MarkRendered() { pending_ = false; }
+  void MarkRendered() {
+    pending_ = false;
+    rendered_ = true;
+  }
+  // Whether the cube map holds a picture yet (a renderer samples it only then).
+  bool Rendered() const { return rendered_; }
+  // The cube map, at Resolution pixels a face (made on first use).
+  CubeRenderTexture& Cubemap();
+  // The cube map once rendered, else null.
+  const CubeRenderTexture* RenderedCubemap() const { return rendered_ ? cubemap_.get() : nullptr; }
   // The position the last request was made from.
   Vec3 RequestedPosition() const { return requestedAt_; }
 
@@ -42,7 +55,9 @@ class ReflectionProbe : public Component {
  private:
   uint64_t requests_ = 0;
   bool pending_ = false;
+  bool rendered_ = false;
   Vec3 requestedAt_{0.0f};
+  std::shared_ptr<CubeRenderTexture> cubemap_;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 
 class Material;
 class Mesh;
+class Texture;
 
 // One mesh drawn with one material under a model matrix.
 struct DrawItem {
@@ -22,6 +23,9 @@ struct DrawItem {
   int layer = 0;
   bool castShadows = true;
   bool receiveShadows = true;
+  // The cube map of the reflection probe serving this item (null: none), which a material
+  // with "_Reflectivity" above 0 samples.
+  const Texture* reflection = nullptr;
 };
 
 // The directional light. Direction is the way the light travels.

@@ -12,7 +12,9 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/ScreenEffectStage.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -70,18 +72,27 @@ void RenderSystem::BuildScene(RenderScene& scene) {
   scene.items = std::move(items);
   scene.ui = std::move(ui);
   scene.ambient = Graphics::AmbientLight();
+  const bool probes = !ReflectionProbe::AllProbes().empty();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
     if (!r->GetMesh()) continue;
     const Mat4 model = r->GetTransform().LocalToWorldMatrix();
     const int layer = r->GetGameObject().Layer();
+    // The probe whose box holds the renderer's centre.
+    const Texture* reflection = nullptr;
+    if (probes)
+      if (const ReflectionProbe* probe = ReflectionProbe::ProbeFor(r->GetMesh()->GetBounds().Transformed(model).center))
+        reflection = probe->RenderedCubemap();
     const auto& materials = r->SharedMaterials();
     if (materials.empty()) {
       // No material given: the plain white one.
       static const std::shared_ptr<Material> kDefault = RenderAssets::GetMaterial("Default");
-      scene.items.push_back({r->GetMesh().get(), kDefault.get(), model, layer, r->CastShadows, r->ReceiveShadows});
+      scene.items.push_back(
+          {r->GetMesh().get(), kDefault.get(), model, layer, r->CastShadows, r->ReceiveShadows, reflection});
     }
     for (const auto& m : materials)
-      if (m) scene.items.push_back({r->GetMesh().get(), m.get(), model, layer, r->CastShadows, r->ReceiveShadows});
+      if (m)
+        scene.items.push_back(
+            {r->GetMesh().get(), m.get(), model, layer, r->CastShadows, r->ReceiveShadows, reflection});
   }
   for (Contributor fn : Contributors()) fn(scene);
   if (Light* sun = Light::Sun()) {
@@ -157,6 +168,18 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   scene.items.swap(*items);
   scene.ui.swap(*ui);
   RenderSystem::BuildScene(scene);
+  IRenderer& r = Graphics::Renderer();
+  // Probes asked to render since the last frame draw their cube maps first; the items they
+  // serve show them from this frame on.
+  bool firstPicture = false;
+  for (ReflectionProbe* probe : ReflectionProbe::AllProbes())
+    if (probe->Pending()) {
+      r.RenderCubemap(scene, probe->GetTransform().Position(), probe->Cubemap());
+      firstPicture = firstPicture || !probe->Rendered();
+      probe->MarkRendered();
+    }
+  // A probe's first picture: the items it serves take its cube map.
+  if (firstPicture) RenderSystem::BuildScene(scene);
   ScratchVectors<CameraView>::Loan views(viewPool);
   views->reserve(cameras.size());
   for (Camera* c : cameras) {
@@ -165,7 +188,6 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   }
   ScratchVectors<const CameraView*>::Loan ptrs(pointerPool);
   for (const auto& v : *views) ptrs->push_back(&v);
-  IRenderer& r = Graphics::Renderer();
   static ScratchVectors<IImageEffect*> effectPool;
   ScratchVectors<IImageEffect*>::Loan effects(effectPool);
   bool anyEffect = false;
@@ -205,7 +227,11 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
       });
   }
   for (Camera* c : cameras) c->ClearLines();
-  if (present) r.Present();
+  if (present) {
+    // The finished screen, interface included, through the screen's own effects.
+    ScreenEffectStage::Run(r);
+    r.Present();
+  }
   for (Camera* c : cameras) Camera::OnPostRender().Raise(*c);
   KeepUiLists(scene.ui);
   scene.items.swap(*items);
@@ -250,7 +276,8 @@ Image RenderSystem::CaptureAtScale(int scale, int* usedScale) {
   return r.ReadScreen();
 }
 
-void RenderSystem::Shutdown() {}
+
+void RenderSystem::Shutdown() { ScreenEffectStage::Clear(); }
 
 RenderSystem& RenderSystem::Instance() {
   static RenderSystem s;

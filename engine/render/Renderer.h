@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class CubeRenderTexture;
 class Material;
 class RenderTexture;
 class Texture;
@@ -58,12 +59,22 @@ class IRenderer {
   virtual void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) = 0;
   virtual Image ReadScreen() = 0;
   virtual Image ReadTexture(RenderTexture& texture) = 0;
+  // Draws the opaque items of `scene` into the six faces of `cube` as seen from `position`
+  // (six 90-degree views, the sky colour behind, no shadows, no reflections), then builds the
+  // cube's mip levels. Counted by CubemapRenders().
+  virtual void RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) = 0;
+  uint64_t CubemapRenders() const { return cubemapRenders_; }
   // Builds the mip levels of a render texture that asks for them.
   virtual void GenerateMips(RenderTexture& texture) = 0;
   // Draws `source` over the whole of `destination` (null: the screen) through
   // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
   // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
   virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
+  // Copies the depth buffer of `source` into `destination`'s (see Graphics::CopyDepth).
+  virtual void CopyDepth(RenderTexture& source, RenderTexture& destination) = 0;
+  // Copies the screen as drawn so far into `destination`, which takes the screen's size.
+  // Renderers without pixels copy nothing (the texture only takes the size).
+  virtual void CopyScreen(RenderTexture& destination);
   // Puts the screen in the window.
   virtual void Present() = 0;
 
@@ -105,6 +116,7 @@ class IRenderer {
 
  protected:
   RenderStats stats_;
+  uint64_t cubemapRenders_ = 0;
 
  private:
   ScreenPixels pendingRead_;

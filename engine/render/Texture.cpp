@@ -42,4 +42,16 @@ void RenderTexture::Resize(int width, int height) {
   MarkChanged();
 }
 
+CubeRenderTexture::CubeRenderTexture(int size) : size_(std::max(size, 1)) {
+  wrap = WrapMode::Clamp;
+  filter = FilterMode::Trilinear;
+}
+
+void CubeRenderTexture::Resize(int size) {
+  size = std::max(size, 1);
+  if (size == size_) return;
+  size_ = size;
+  MarkChanged();
+}
+
 }  // namespace engine

@@ -21,6 +21,7 @@ class Texture : public GpuResource {
   virtual int Width() const = 0;
   virtual int Height() const = 0;
   virtual bool IsRenderTexture() const { return false; }
+  virtual bool IsCubemap() const { return false; }
 };
 
 // A picture uploaded from memory.
@@ -58,6 +59,21 @@ class RenderTexture : public Texture {
 
  private:
   int width_, height_, depthBits_;
+};
+
+// A cube map the renderer draws into (a reflection probe's), six square faces of
+// Size() pixels with a depth buffer, sampled by a world-space direction, with mip levels.
+class CubeRenderTexture : public Texture {
+ public:
+  explicit CubeRenderTexture(int size);
+  int Width() const override { return size_; }
+  int Height() const override { return size_; }
+  int Size() const { return size_; }
+  bool IsCubemap() const override { return true; }
+  void Resize(int size);
+
+ private:
+  int size_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/PhysicsHost.h"
 #include "engine/core/ScratchVectors.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/Cursor.h"
 #include "engine/render/Graphics.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Scene.h"
@@ -90,6 +91,7 @@ void Engine::Reset() {
   PhysicsHost::SetWorld(nullptr);
   PhysicsHost::SetAutoSimulation(true);
   Time::Reset();
+  Cursor::Reset();
   Runtime::ClearQuit();
   fixedAccumulator_ = 0;
   lastFrameEnd_ = -1;

@@ -381,6 +381,19 @@ GameObject* Templates::Instantiate(const GameObject& original, Transform* parent
   return InstantiateDoc(doc, "copy of '" + original.Name() + "'", parent, true);
 }
 
+std::shared_ptr<const Templates::Snapshot> Templates::Capture(const GameObject& original) {
+  auto snap = std::make_shared<Snapshot>();
+  snap->name_ = original.Name();
+  snap->doc_ = SceneFile::Write({const_cast<GameObject*>(&original)});
+  snap->entries_ = SceneDocument::FromJson(snap->doc_);
+  return snap;
+}
+
+GameObject* Templates::Instantiate(const Snapshot& snapshot, Transform* parent) {
+  const std::string file = "copy of '" + snapshot.name_ + "'";
+  return OneRoot(BuildTree(*snapshot.entries_, file, SceneOf(parent), parent, true), file);
+}
+
 GameObject* Templates::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
   auto doc = SceneFile::Write({const_cast<GameObject*>(&original)});
   doc["objects"][0]["position"] = {position.x, position.y, position.z};

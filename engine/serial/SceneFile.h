@@ -62,6 +62,23 @@ class Templates {
   static GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation,
                                  Transform* parent = nullptr);
   static GameObject* Instantiate(const nlohmann::json& doc, const std::string& file, Transform* parent = nullptr);
+
+  // An object and its subtree written once, to be copied any number of times: each copy
+  // is what Instantiate(original) gave when the snapshot was taken, without writing the
+  // original again. Changes made to the original afterwards do not reach later copies.
+  class Snapshot {
+   public:
+    const std::string& Name() const { return name_; }
+
+   private:
+    friend class Templates;
+    std::string name_;
+    nlohmann::json doc_;
+    std::unique_ptr<SceneDocument> entries_;  // over doc_
+  };
+  static std::shared_ptr<const Snapshot> Capture(const GameObject& original);
+  // A copy of the snapshot's object under `parent` (none: a root of the active scene).
+  static GameObject* Instantiate(const Snapshot& snapshot, Transform* parent = nullptr);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/ui/BaseMeshEffect.h"
 #include "engine/ui/Canvas.h"
@@ -12,6 +13,19 @@ namespace engine::ui {
 void Graphic::VisitGraphic(FieldVisitor& v) {
   v.Field("Color", color_);
   v.Field("RaycastTarget", RaycastTarget);
+  // A custom material by its asset key ("materials/UIBlur.json"); written only when set,
+  // so graphics drawn with the canvas's own material keep their files as they were.
+  if (v.Reading() || material_) {
+    std::string key = material_ ? RenderAssets::KeyOf(material_) : std::string();
+    v.Field("Material", key);
+    if (v.Reading()) {
+      try {
+        material_ = key.empty() ? nullptr : RenderAssets::GetMaterial(key);
+      } catch (const Error& e) {
+        throw Error(v.Where() + " field 'Material': " + e.what());
+      }
+    }
+  }
   if (v.Reading()) SetAllDirty();
 }
 

@@ -16,6 +16,8 @@ inline constexpr int Trigger = 12;
 // Fluid particles (blood): only the fluid camera sees them; the main camera shows them
 // through its fluid effect.
 inline constexpr int Fluid = 13;
+// Ghost puppets replaying a run: their bodies collide with nothing.
+inline constexpr int Ghost = 14;
 
 // The bit of `layer` in a layer mask.
 constexpr int Mask(int layer) { return 1 << layer; }

@@ -35,6 +35,8 @@ class TimeAttackManager {
   virtual void Init() {}
   // Evaluation levels open in endless mode.
   virtual int LevelsAvailableInEndlessMode() const { return 5; }
+  // A level row's click: loads that task (the evaluation level in endless mode) and resumes.
+  virtual void TaskSelected(int /*index*/) {}
 
   // Test support: every flag back to false, no instance.
   static void ResetForTests() {

@@ -555,6 +555,15 @@ void SaveSystem::DeleteSave(const std::string& key, std::vector<std::string> tas
     SaveStore::Delete("/" + key + "_preview");
     const std::string root = DataPath();
     if (!root.empty()) {
+      // Every replay of the slot goes, generated levels' too, not only the listed tasks'.
+      const std::string prefix = key + "_replay_";
+      std::error_code ec;
+      for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0 && IsValidTaskCode(std::string_view(name).substr(prefix.size())) &&
+            std::find(codes.begin(), codes.end(), name.substr(prefix.size())) == codes.end())
+          codes.push_back(name.substr(prefix.size()));
+      }
       for (const std::string& code : codes) {
         std::string replay = root + "/" + key + "_replay_" + code;
         if (!engine::io::IsUnder(root, replay)) continue;

@@ -24,6 +24,14 @@ void MaterialField(engine::FieldVisitor& v, const char* name, std::shared_ptr<en
     throw engine::Error(v.Where() + " field '" + name + "': " + e.what());
   }
 }
+
+// A texture of one pixel of `c`: copied over a whole target, it clears its colours alone.
+engine::Texture& ClearColour(const engine::Color& c) {
+  static const auto texture = std::make_shared<engine::Texture2D>(engine::Image(1, 1), false);
+  const engine::Image::Pixel p = engine::Image::ToPixel(c);
+  if (!(texture->GetImage().At(0, 0) == p)) texture->SetImage(engine::Image(1, 1, p));
+  return *texture;
+}
 }  // namespace
 
 void EffectRenderer::Visit(engine::FieldVisitor& v) {
@@ -35,8 +43,13 @@ void EffectRenderer::Visit(engine::FieldVisitor& v) {
 
 void EffectRenderer::Awake() { ownCamera = GetComponent<engine::Camera>(); }
 
+void EffectRenderer::OnDisable() {
+  if (BlurMaterial && blurTexture) BlurMaterial->SetFloat("_BlurFed", 0);
+}
+
 void EffectRenderer::CreateTargets(int width, int height) {
-  fluidTexture = std::make_shared<RenderTexture>(width, height, 16);
+  // The depth buffer of the camera image's format, so that its depth can be copied in.
+  fluidTexture = std::make_shared<RenderTexture>(width, height, 24);
   fluidTexture->useMipmaps = true;
   fluidTexture->name = "Fluid";
   blurTexture = std::make_shared<RenderTexture>(width, height, 16);
@@ -76,12 +89,19 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
   if (RenderFluid) {
     engine::Camera& fluid = *FluidCamera;
     fluid.SetProjectionMatrix(own->ProjectionMatrix());
+    // Particles are drawn over what the main camera drew, depth tested against it.
+    Graphics::CopyDepth(source, *fluidTexture);
+    Graphics::Blit(ClearColour(fluid.BackgroundColor), fluidTexture.get());
+    const engine::ClearMode clear = fluid.ClearFlags;
+    fluid.ClearFlags = engine::ClearMode::Nothing;
     fluid.Render();
+    fluid.ClearFlags = clear;
     Graphics::Blit(source, blurTexture.get(), Material.get());
   } else {
     Graphics::Blit(source, blurTexture.get());
   }
   Graphics::Renderer().GenerateMips(*blurTexture);
+  if (BlurMaterial->GetFloat("_BlurFed") < 0.5f) BlurMaterial->SetFloat("_BlurFed", 1);
   Graphics::Blit(*blurTexture, destination);
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The fluid effect on the main camera. In the camera's image hook, every frame: the fluid
 // camera (which sees only the fluid layer and does not draw on its own) draws with the
-// main camera's projection into the fluid texture; the compositing material lays that
+// main camera's projection into the fluid texture, over a copy of the depth the main camera
+// drew (so blood behind the puppet is hidden by it; the fluid texture's colour is cleared
+// to the fluid camera's background and its own clear is skipped for that draw); the
+// compositing material lays that
 // texture ("Fluid") over the camera image into the blur texture; the blur texture's mips
 // are built (the interface's blur material samples it as "_Blur") and it goes to the
 // screen unchanged. With RenderFluid off the camera image goes into the blur texture as
@@ -40,6 +43,9 @@ class EffectRenderer : public engine::Component, public engine::IImageEffect {
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
   void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture* destination) override;
+  // The blur material's copy is no longer fed ("_BlurFed" 0): panels drawn with it show
+  // their plain colour instead of a picture that stopped.
+  void OnDisable() override;
   // New fluid and blur textures of `width` × `height`, bound to the materials.
   void CreateTargets(int width, int height);
 

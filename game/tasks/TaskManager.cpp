@@ -109,6 +109,7 @@ void TaskManager::Visit(engine::FieldVisitor& v) {
 
 // Each entry's template file, built once below an inactive holder under the manager.
 void TaskManager::BuildHeldTemplates() {
+  written_.clear();
   if (holder_) {
     engine::DestroyImmediate(holder_);
     holder_ = nullptr;
@@ -309,8 +310,17 @@ void TaskManager::LoadTask(const TaskMetadata& data) {
   if (TimeAttackManager::EndlessMode)
     copy = engine::Templates::Instantiate(original, original.GetTransform().Position(),
                                           original.GetTransform().Rotation(), parent);
-  else
-    copy = engine::Templates::Instantiate(original, parent);
+  else {
+    auto& written = written_[held];
+    if (!written) written = engine::Templates::Capture(original);
+    try {
+      copy = engine::Templates::Instantiate(*written, parent);
+    } catch (const engine::Error&) {
+      // Something the template pointed to outside itself is gone: write it again.
+      written = engine::Templates::Capture(original);
+      copy = engine::Templates::Instantiate(*written, parent);
+    }
+  }
   LoadedTask = copy->GetComponent<Task>();
   LoadedTaskData = &data;
   if (Task* t = LoadedTask.Get()) t->Spawned();

@@ -4,7 +4,9 @@
 //
 // The list's templates are files under assets/templates/tasks/; reading the scene builds
 // each once under an inactive holder below the manager, and a load copies the held one
-// under TasksParent. A list entry whose template is missing or bad, a duplicate or invalid
+// under TasksParent (the held template is written once, at its first load, and each later
+// load builds from that writing: held templates do not change once read; in endless mode
+// the preparer rebuilds the course before each load, so it is copied afresh). A list entry whose template is missing or bad, a duplicate or invalid
 // code: the scene does not load (one message naming the file and the entry).
 //
 // Loading (LoadTask of a position): positions are clamped to 1..UnlockedTasks (completed
@@ -27,7 +29,9 @@
 // Its events are static and raised without a guard: an exception in a handler reaches
 // the caller. Main thread only.
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -35,6 +39,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
+#include "engine/serial/SceneFile.h"
 #include "game/tasks/TaskMetadata.h"
 
 namespace engine {
@@ -196,6 +201,8 @@ class TaskManager : public engine::Component {
   std::string taskDisplayName_;
   std::string infoText_;
   engine::GameObject* holder_ = nullptr;
+  // The held templates as written at their first load, by template.
+  std::unordered_map<const Task*, std::shared_ptr<const engine::Templates::Snapshot>> written_;
   engine::RoutineHandle feedback_{};
   bool haveLoadedCameraYaw_ = false;
   float loadedCameraYaw_ = 0.0f;

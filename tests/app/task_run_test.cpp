@@ -11,7 +11,12 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
+#include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
+#include "game/tasks/generator/PieceTemplates.h"
+#include "game/tasks/generator/TaskGenerator.h"
+#include "game/tasks/generator/TaskPiece.h"
+#include "engine/scene/Transform.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
 #include "game/input/InputControllers.h"
 #include "game/persistence/GamesService.h"
@@ -140,6 +145,47 @@ TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
     ASSERT_EQ(Run("", -1, std::string("input/endless/") + code + ".txt", report, errors, level), 0) << errors;
     EXPECT_EQ(report["taskCode"], code);
     EXPECT_EQ(report["passed"], true);
+    EXPECT_EQ(report["terminations"], 0);
+  }
+}
+
+// Until the engine's next reset (which drops scene listeners): the endless template of each
+// game scene loaded draws only `piece`, once.
+void OnlyPiece(const std::string& piece) {
+  engine::SceneManager::AddSceneLoadedListener([piece](engine::Scene*) {
+    auto* tm = Varnholt::Strideon::Gameplay::Managers::TaskManager::Instance();
+    auto* task = tm ? tm->EndlessTask.Task.Get() : nullptr;
+    auto* g = task ? task->GetComponent<Varnholt::Strideon::Resources::Tasks::TaskGenerator>() : nullptr;
+    if (!g) return;
+    g->Pieces = {piece};
+    // A hair past the start's exit: one middle piece between start and finish.
+    const auto* start = Varnholt::Strideon::Resources::Tasks::PieceTemplates::Get(g->StartingPiece);
+    g->MaxLength = start->GetTransform().InverseTransformPoint(start->ExitPoint->Position()).z + 0.01f;
+  });
+}
+
+// Every middle piece of the pool alone between start and finish, at a level that admits
+// every piece, passed by its own script; the lift and the hammers, whose passing hangs on
+// their timing, have no such script yet.
+TEST_F(TaskRunTest, EveryUntimedEndlessPieceAloneIsPassedByItsScript) {
+  engine::SceneManager::LoadScene("Game");
+  auto* tm = Varnholt::Strideon::Gameplay::Managers::TaskManager::Instance();
+  ASSERT_NE(tm, nullptr);
+  auto* g = tm->EndlessTask.Task->GetComponent<Varnholt::Strideon::Resources::Tasks::TaskGenerator>();
+  ASSERT_NE(g, nullptr);
+  const std::vector<std::string> pool = g->Pieces;
+  engine::Engine::Get().Reset();
+  ASSERT_EQ(pool.size(), 8u);
+  for (const std::string& piece : pool) {
+    if (piece == "Lift" || piece == "Hammers") continue;
+    SCOPED_TRACE(piece);
+    OnlyPiece(piece);
+    const std::string script = "input/endless/pieces/" + piece + ".txt";
+    ASSERT_TRUE(engine::Assets::Exists(script)) << script;
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run("", -1, script, report, errors, 8), 0) << errors;
+    EXPECT_EQ(report["passed"], true) << report.dump();
     EXPECT_EQ(report["terminations"], 0);
   }
 }

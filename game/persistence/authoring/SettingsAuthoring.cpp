@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "game/puppet/EffectRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
@@ -128,8 +129,12 @@ GameObject* BuildPage(engine::Scene* scene, bool shown) {
   canvasRt.SetSizeDelta({1280, 720});
   auto* page = root->AddComponent<SettingsManager>();
 
+  // The interface blur: the scene behind, out of focus, under a dark veil (a translucent
+  // dark layer where no camera effect feeds the blurred copy).
   RectTransform& blur = Stretch("Blur", canvasRt);
-  Img(blur, "white", {0.05f, 0.06f, 0.09f, 0.55f}).RaycastTarget = false;
+  engine::ui::Image& veil = Img(blur, "white", {0.05f, 0.06f, 0.09f, 0.55f});
+  veil.RaycastTarget = false;
+  veil.SetMaterial(engine::RenderAssets::GetMaterial("materials/UIBlur.json"));
   page->BlurObjects.push_back(&blur.GetGameObject());
 
   RectTransform& panel = Node("Panel", canvasRt, 40, 30, 820, 660);
@@ -227,6 +232,12 @@ std::string AuthorSettingsTestScene(const std::string& descriptionPath) {
   GameObject* camera = held("Camera");
   camera->GetTransform().SetPositionAndRotation({1.7f, 1.5f, 4.2f}, engine::math::FromEuler(10, 180, 0));
   camera->AddComponent<engine::Camera>()->MainCamera = true;
+  {
+    // Feeds the blur layer the camera's picture (no blood here: no fluid pass).
+    auto* effect = camera->AddComponent<Resources::Scripts::EffectRenderer>();
+    effect->RenderFluid = false;
+    effect->BlurMaterial = engine::RenderAssets::GetMaterial("materials/UIBlur.json");
+  }
 
   // The ghost: the puppet held still, every part drawn with the ghost material.
   GameObject* ghost = PuppetBuilder::Build(d, scratch).root;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
@@ -126,6 +127,27 @@ void AddWaypoints(engine::Scene* scene, engine::GameObject& root, Resources::Tas
   }
   task.Flag = &Flag(scene, root, "Flag", points[0])->GetTransform();
   task.Arrow = &Arrow(scene, root)->GetTransform();
+}
+
+engine::ParticleSystem* AddWind(engine::GameObject& go, float reach) {
+  constexpr float kSpeed = 4.0f, kRate = 30.0f;
+  auto* ps = go.AddComponent<engine::ParticleSystem>();
+  ps->WorldSpace = true;
+  ps->GravityModifier = 0;
+  ps->Collision = false;
+  ps->StartSpeed = kSpeed;
+  ps->StartLifetime = reach / kSpeed;
+  ps->StartSizeMin = 0.08f;
+  ps->StartSizeMax = 0.18f;
+  ps->StartColor = {1, 1, 1, 0.3f};
+  ps->RateOverTime = kRate;
+  ps->ShapeAngle = 12;
+  ps->ShapeRadius = 0.45f;
+  // Its own fixed seed: the same puffs at every load.
+  ps->RandomSeed = 17;
+  ps->SetMaxParticles(static_cast<int>(std::ceil(kRate * ps->StartLifetime * 1.2f)) + 16);
+  ps->SetMaterial(engine::RenderAssets::GetMaterial("materials/tasks/Wind.json"));
+  return ps;
 }
 
 void AddGravityModifier(engine::GameObject& root, Vec3 gravity) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class GameObject;
+class ParticleSystem;
 class Scene;
 }  // namespace engine
 
@@ -91,6 +92,10 @@ engine::GameObject* Arrow(engine::Scene* scene, engine::GameObject& parent);
 // guide arrow.
 void AddWaypoints(engine::Scene* scene, engine::GameObject& root, Resources::Tasks::WaypointTask& task,
                   const engine::Vec3* points, int count, float range);
+
+// A fan's wind on `go`: see-through puffs blown from it along its forward axis, reaching
+// `reach` metres; the fan switches the object on and off.
+engine::ParticleSystem* AddWind(engine::GameObject& go, float reach);
 
 // A task gravity modifier on `root`; a gravity of (0, 0, 0) is refused (engine::Error):
 // the puppet would float off at its first step.

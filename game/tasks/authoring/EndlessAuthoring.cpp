@@ -16,6 +16,8 @@
 #include "engine/serial/SceneFile.h"
 #include "game/core/Layers.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
+#include "engine/particles/ParticleSystem.h"
+#include "game/tasks/authoring/CourseKit.h"
 #include "game/tasks/authoring/GroundBox.h"
 #include "game/tasks/SingleAxisMovementTask.h"
 #include "game/tasks/generator/TaskGenerator.h"
@@ -115,8 +117,9 @@ std::vector<PieceSpec> Specs() {
          (void)housing;
          GameObject* propeller = Child(*fan, "Propeller", {0, 0, 0.25f});
          Box(*propeller, "Blade", {0, 0, 0}, {1.0f, 0.12f, 0.05f});
-         GameObject* wind = Child(*fan, "Wind", {0, 0, 2});
-         wind->SetActive(false);
+         GameObject* windObject = Child(*fan, "Wind", {0, 0, 0.3f});
+         auto* wind = Course::AddWind(*windObject, kWidth + 3);
+         windObject->SetActive(false);
          GameObject* area = Child(r, "EffectArea", {0, 1.5f, 4});
          area->SetLayer(Layers::Trigger);
          auto* box = area->AddComponent<engine::BoxCollider>();
@@ -244,14 +247,11 @@ std::string AuthorEndlessTemplate() {
   // Round the world floor, from above the course to below its lowest floor.
   task->KillBounds.Center = {0, -10, 0};
   task->KillBounds.Size = {200, 60, 200};
-  // The floor the game scene held under everything (top at y 0) until the list's tasks
-  // brought their own floors: the committed endless scripts were made walking on it, and it
-  // bridges the courses' gaps, pits and the turntables' sides, so it stays with the endless
-  // levels until their courses are made to be walked without it.
-  Box(*root, "SceneFloor", {0, -0.5f, 0}, {400, 1, 400})->GetComponent<engine::BoxCollider>()->SetFriction(
-      Gameplay::LocomotionTuning{}.friction);
   GameObject* course = Child(*root, "Course", {0, 0, 0});
+  // The floor under the whole course, 1 m below its lowest exit: drawn darker than the
+  // pieces, as the tasks' catch floors are, so the course stands out above it.
   GameObject* floor = Box(*root, "WorldFloor", {0, -1.5f, 0}, {200, 1, 200});
+  floor->GetComponent<engine::MeshRenderer>()->SetSharedMaterial(engine::RenderAssets::GetMaterial(Course::kCatch));
   auto* g = root->AddComponent<Resources::Tasks::TaskGenerator>();
   g->Pieces = pool;
   g->StartingPiece = "Start";

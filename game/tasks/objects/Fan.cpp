@@ -1,6 +1,7 @@
 #include "game/tasks/objects/Fan.h"
 
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/GameObject.h"
@@ -49,8 +50,8 @@ void Fan::Missing(const char* what, unsigned bit) {
 }
 
 void Fan::SetParticlesVisible(bool visible) {
-  if (engine::GameObject* p = Particles.Get())
-    p->SetActive(visible);
+  if (engine::ParticleSystem* p = Particles.Get())
+    p->GetGameObject().SetActive(visible);
   else
     Missing("Particles", 1u);
 }

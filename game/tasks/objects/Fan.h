@@ -2,9 +2,9 @@
 // A wind prop. While an attempt runs it spins its Propeller by RotationAxis x dt degrees
 // about the propeller's own axes before each physics step and, while the agent's centre of
 // mass lies inside the world box of EffectArea, adds the plain force forward x Force (the
-// fan's own forward) to every body part of the agent. Its wind (Particles, an object it
-// switches on and off) shows when the attempt starts and while the desktop plays, and
-// hides at a task-manager reset and while the desktop is paused.
+// fan's own forward) to every body part of the agent. Its wind (Particles, a particle
+// system whose object it switches on and off) shows when the attempt starts and while the
+// desktop plays, and hides at a task-manager reset and while the desktop is paused.
 // A missing reference warns once and skips what needs it.
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
@@ -13,7 +13,7 @@
 
 namespace engine {
 class Collider;
-class GameObject;
+class ParticleSystem;
 class Transform;
 }  // namespace engine
 
@@ -23,7 +23,7 @@ class Fan : public engine::Component {
  public:
   STRIDEON_COMPONENT_TYPE("Fan")
   engine::Ref<engine::Collider> EffectArea;
-  engine::Ref<engine::GameObject> Particles;
+  engine::Ref<engine::ParticleSystem> Particles;
   float Force = 1.0f;
   engine::Ref<engine::Transform> Propeller;
   engine::Vec3 RotationAxis{0.0f, -720.0f, 0.0f};

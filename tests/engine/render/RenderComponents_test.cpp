@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ReflectionProbe.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -220,6 +221,33 @@ TEST_F(RenderComponentsTest, RenderHeightSetsTheHeadlessScreenAndCameraPixels) {
   Frames(1);
   EXPECT_EQ(Graphics::CaptureScreen().Width(), 1000);  // the headless screen follows
   EXPECT_EQ(Graphics::GraphicsApi(), Graphics::Api::Null);
+}
+
+TEST_F(RenderComponentsTest, ProbesRenderOnRequestAndServeTheRenderersInTheirBox) {
+  auto* ballObject = GameObject::Create("Ball");
+  ballObject->AddComponent<MeshRenderer>()->SetMesh(primitives::Builtin("Sphere"));
+  auto* probe = ballObject->AddComponent<ReflectionProbe>();
+  probe->Size = Vec3(4);
+  auto* far = GameObject::Create("Far");
+  far->GetTransform().SetPosition({10, 0, 0});
+  far->AddComponent<MeshRenderer>()->SetMesh(primitives::Builtin("Cube"));
+  auto reflections = [] {
+    std::vector<const Texture*> out;
+    for (const DrawItem& item : RenderSystem::BuildScene().items) out.push_back(item.reflection);
+    return out;
+  };
+  Frames(2);
+  EXPECT_EQ(Graphics::Renderer().CubemapRenders(), 0u) << "nothing asked";
+  EXPECT_EQ(reflections(), (std::vector<const Texture*>{nullptr, nullptr})) << "no picture to sample yet";
+  probe->RenderProbe();
+  probe->RenderProbe();  // twice before a frame: one render
+  Frames(3);
+  EXPECT_EQ(Graphics::Renderer().CubemapRenders(), 1u);
+  EXPECT_FALSE(probe->Pending());
+  EXPECT_EQ(reflections(), (std::vector<const Texture*>{probe->RenderedCubemap(), nullptr}))
+      << "the ball is in the probe's box, the far box not";
+  probe->SetEnabled(false);
+  EXPECT_EQ(reflections(), (std::vector<const Texture*>{nullptr, nullptr}));
 }
 
 }  // namespace

@@ -127,6 +127,31 @@ TEST_F(SceneFileTest, CopiesRemapInnerReferencesAndKeepOuterOnes) {
   EXPECT_FLOAT_EQ(hc->Speed, 2.5f);
 }
 
+TEST_F(SceneFileTest, ASnapshotGivesIndependentCopiesOfTheOriginalAsItWasWhenTaken) {
+  auto* outside = GameObject::Create("Outside");
+  auto roots = SceneFile::Build(nlohmann::json::parse(kDoc), "test.json", SceneManager::ActiveScene());
+  auto* h = roots[0]->GetComponent<Holder>();
+  h->Items.push_back(Ref<GameObject>(outside));
+  auto snap = Templates::Capture(*roots[0]);
+  h->Speed = 7;  // after the capture: reaches no copy
+  GameObject* a = Templates::Instantiate(*snap);
+  GameObject* b = Templates::Instantiate(*snap);
+  for (GameObject* copy : {a, b}) {
+    auto* hc = copy->GetComponent<Holder>();
+    EXPECT_FLOAT_EQ(hc->Speed, 2.5f);
+    EXPECT_EQ(hc->Target.Get(), copy->GetTransform().GetChild(0)) << "inner references stay inside each copy";
+    EXPECT_EQ(hc->Peer->Peer.Get(), hc);
+    EXPECT_EQ(hc->Items.back().Get(), outside);
+  }
+  EXPECT_NE(a->GetComponent<Holder>()->Peer.Get(), b->GetComponent<Holder>()->Peer.Get());
+  // An outer target gone since the capture fails the copy as a dangling reference does,
+  // and leaves nothing behind.
+  DestroyImmediate(outside);
+  const size_t before = SceneManager::AllObjects().size();
+  EXPECT_THROW(Templates::Instantiate(*snap), Error);
+  EXPECT_EQ(SceneManager::AllObjects().size(), before);
+}
+
 TEST_F(SceneFileTest, WriteThenBuildRoundTrips) {
   auto roots = SceneFile::Build(nlohmann::json::parse(kDoc), "test.json", SceneManager::ActiveScene());
   auto doc = SceneFile::Write(roots);

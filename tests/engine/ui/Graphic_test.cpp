@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/Image.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/BaseMeshEffect.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "engine/serial/SceneFile.h"
+#include "engine/scene/Scene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace engine::ui {
@@ -202,6 +205,39 @@ TEST(ClipTriangle, KeepsOnlyThePartInside) {
   idx.clear();
   ClipTriangle(tri, {20, 20, 5, 5}, out, idx);
   EXPECT_TRUE(idx.empty());
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+class GraphicMaterialField : public test::EngineFixture {};
+
+TEST_F(GraphicMaterialField, AMaterialIsReadByItsKeyKeptByCopiesAndABadKeyNamesTheField) {
+  auto roots = SceneFile::Build(nlohmann::json::parse(R"({ "objects": [
+    { "name": "Panel", "components": [ { "type": "Image", "fields": { "Material": "materials/UIBlur.json" } } ] },
+    { "name": "Plain", "components": [ { "type": "Image" } ] } ] })"),
+                                "material.json", SceneManager::ActiveScene());
+  auto* panel = roots[0]->GetComponent<Image>();
+  ASSERT_TRUE(panel->GetMaterial());
+  EXPECT_EQ(panel->GetMaterial(), RenderAssets::GetMaterial("materials/UIBlur.json")) << "the shared instance";
+  GameObject* copy = Templates::Instantiate(*roots[0]);
+  EXPECT_EQ(copy->GetComponent<Image>()->GetMaterial(), panel->GetMaterial());
+  // A graphic of the canvas's own material writes no such field.
+  const auto doc = SceneFile::Write({roots[1]});
+  EXPECT_FALSE(doc["objects"][0]["components"][1]["fields"].contains("Material"));
+  try {
+    SceneFile::Build(nlohmann::json::parse(R"({ "objects": [
+      { "name": "Bad", "components": [ { "type": "Image", "fields": { "Material": "materials/Nothing.json" } } ] } ] })"),
+                     "bad.json", SceneManager::ActiveScene());
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    const std::string msg = e.what();
+    EXPECT_NE(msg.find("bad.json"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("field 'Material'"), std::string::npos) << msg;
+  }
 }
 
 }  // namespace

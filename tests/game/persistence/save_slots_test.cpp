@@ -202,16 +202,17 @@ TEST_F(SaveSlots, DeletingAnUnknownKeyStillRewritesTheMapAndCommits) {
   EXPECT_EQ(SaveSystem::CurrentKey(), "KEEPAAAA") << "the current slot stays";
 }
 
-TEST_F(SaveSlots, DeleteSaveRemovesOnlyTheListedReplaysOfThatSlot) {
+TEST_F(SaveSlots, DeleteSaveRemovesEveryReplayOfThatSlotOnly) {
   auto touch = [&](const std::string& name) { std::ofstream(DataDir() + "/" + name) << "r"; };
-  for (const char* name : {"AB12CD34_replay_T1", "AB12CD34_replay_T2", "AB12CD34_replay_T3", "ZZ12CD34_replay_T1"})
+  for (const char* name : {"AB12CD34_replay_T1", "AB12CD34_replay_T2", "AB12CD34_replay_T3", "AB12CD34_replay_Eval_0007",
+                           "ZZ12CD34_replay_T1", "AB12CD34_replayT1", "AB12CD34_replay_T 1"})
     touch(name);
   touch("x");
   RunsItsCallbackOnce([](auto cb) { SaveSystem::DeleteSave("AB12CD34", {"T1", "T2", "../x", "T 4"}, cb); });
-  EXPECT_FALSE(std::filesystem::exists(DataDir() + "/AB12CD34_replay_T1"));
-  EXPECT_FALSE(std::filesystem::exists(DataDir() + "/AB12CD34_replay_T2"));
-  EXPECT_TRUE(std::filesystem::exists(DataDir() + "/AB12CD34_replay_T3"));
-  EXPECT_TRUE(std::filesystem::exists(DataDir() + "/ZZ12CD34_replay_T1"));
+  for (const char* gone : {"AB12CD34_replay_T1", "AB12CD34_replay_T2", "AB12CD34_replay_T3", "AB12CD34_replay_Eval_0007"})
+    EXPECT_FALSE(std::filesystem::exists(DataDir() + "/" + gone)) << gone << ": a replay of the slot, listed or not";
+  for (const char* kept : {"ZZ12CD34_replay_T1", "AB12CD34_replayT1", "AB12CD34_replay_T 1"})
+    EXPECT_TRUE(std::filesystem::exists(DataDir() + "/" + kept)) << kept << ": another slot's, or no replay name";
   EXPECT_TRUE(std::filesystem::exists(DataDir() + "/x")) << "a code that is no task code names no file";
 }
 

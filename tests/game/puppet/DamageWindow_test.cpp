@@ -119,6 +119,53 @@ TEST_F(DamageWindow, BloodShowsWhereItsParticlesAreAndNowhereElse) {
   EXPECT_NEAR(off.At(at.x, at.y).r, 0.45f * 255, 3);
 }
 
+TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
+  auto* fluidObject = engine::GameObject::Create("FluidCamera");
+  fluidObject->GetTransform().SetParent(&cam->GetTransform(), false);
+  auto* fluid = fluidObject->AddComponent<engine::Camera>();
+  fluid->CullingMask = Layers::Mask(Layers::Fluid);
+  fluid->ClearFlags = engine::ClearMode::SolidColor;
+  fluid->BackgroundColor = {0, 0, 0, 0};
+  fluid->SetEnabled(false);
+  auto* effect = cam->GetGameObject().AddComponent<EffectRenderer>();
+  effect->FluidCamera = fluid;
+  effect->Material = engine::RenderAssets::GetMaterial("materials/FluidComposite.json");
+  effect->BlurMaterial = engine::RenderAssets::GetMaterial("materials/UIBlur.json");
+  // A green box, where the puppet would stand, with blood behind it and blood in front.
+  auto* box = engine::GameObject::Create("Box");
+  box->GetTransform().SetPosition({0, 1, 0});
+  auto* br = box->AddComponent<engine::MeshRenderer>();
+  br->SetMesh(engine::RenderAssets::GetMesh("Cube"));
+  auto green = engine::Material::Create("Unlit/Color");
+  green->SetMainColor({0.1f, 0.6f, 0.1f, 1});
+  br->SetSharedMaterial(green);
+  const Vec3 behind(0.2f, 1, 1.5f), inFront(-0.2f, 1, -1.5f);
+  auto* go = engine::Templates::Instantiate("Blood");
+  auto* blood = go->GetComponent<engine::ParticleSystem>();
+  blood->Stop();
+  blood->GravityModifier = 0;
+  blood->Collision = false;
+  blood->Emit(400);
+  engine::Random r(5);
+  int i = 0;
+  for (Vec3& p : blood->Positions())
+    p = (i++ % 2 ? behind : inFront) + Vec3(r.Range(-0.12f, 0.12f), r.Range(-0.12f, 0.12f), r.Range(-0.12f, 0.12f));
+  for (Vec3& v : blood->Velocities()) v = Vec3(0);
+  for (float& l : blood->RemainingLifetimes()) l = 100;
+
+  const engine::Image shown = Shot("blood_behind_box.png", 2);
+  const glm::ivec2 back = Pixel(*cam, behind, shown), front = Pixel(*cam, inFront, shown);
+  EXPECT_FALSE(Bloody(shown.At(back.x, back.y))) << "hidden by the box";
+  const auto& boxPixel = shown.At(back.x, back.y);
+  EXPECT_GT(boxPixel.g, boxPixel.r + 60) << "the box shows there";
+  EXPECT_TRUE(Bloody(shown.At(front.x, front.y))) << "in front of the box";
+  box->SetActive(false);
+  const engine::Image open = Shot("blood_behind_no_box.png", 2);
+  EXPECT_TRUE(Bloody(open.At(back.x, back.y))) << "without the box the blood behind shows";
+}
+
 TEST_F(DamageWindow, APartInPainIsTintedRed) {
   if (IsSkipped()) return;
   auto* sun = engine::GameObject::Create("Sun");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/PhysicsHost.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -143,12 +144,13 @@ TEST_F(LevelObjectsPhysics, FanPushesAPuppetAlongItsForwardOnlyDuringTheRun) {
     auto* propeller = engine::GameObject::Create("Propeller");
     propeller->GetTransform().SetParent(&fanObject->GetTransform(), false);
     auto* wind = engine::GameObject::Create("Wind");
+    auto* windParticles = wind->AddComponent<engine::ParticleSystem>();
     wind->SetActive(false);
     auto* fan = fanObject->AddComponent<Fan>();
     fan->EffectArea = area;
     fan->Force = force;
     fan->Propeller = &propeller->GetTransform();
-    fan->Particles = wind;
+    fan->Particles = windParticles;
     fanObject->SetActive(true);
     parts->UpdateCenterOfMass(kStep);
     if (active) manager->Activate();

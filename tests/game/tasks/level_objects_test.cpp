@@ -1,5 +1,6 @@
 // The level objects' rules, each driven step by step (no physics world where none is needed).
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,20 +8,25 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PhysicsHost.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ReflectionProbe.h"
 #include "engine/scene/Transform.h"
+#include "engine/serial/SceneFile.h"
 #include "game/modes/GameScreenManager.h"
 #include "game/tasks/objects/ArtificialFriction.h"
 #include "game/tasks/objects/AutoFollowPath.h"
 #include "game/tasks/objects/AutoMovers.h"
 #include "game/tasks/objects/AutoSmoothDisappear.h"
 #include "game/tasks/objects/AutoSwing.h"
+#include "game/tasks/objects/Fan.h"
 #include "game/tasks/objects/ReflectionProbeUpdater.h"
 #include "game/tasks/objects/TaskSpiralGravity.h"
 #include "game/tasks/objects/TaskTransformReset.h"
+#include "game/tasks/generator/PieceTemplates.h"
+#include "game/tasks/generator/TaskPiece.h"
 #include "tests/game/tasks/TaskFlowFixture.h"
 
 namespace tasks_test {
@@ -394,6 +400,42 @@ TEST_F(LevelObjects, PoseResetRestoresTheStartingLocalPoseOnlyAfterStart) {
   EXPECT_EQ(go->GetTransform().LocalPosition(), Vec3(1, 2, 3));
   EXPECT_EQ(go->GetTransform().Position(), Vec3(1, 7, 3)) << "relative to the moved parent";
   EXPECT_GT(std::abs(go->GetTransform().LocalRotation().w), 0.99999f);
+}
+
+// ---- Fan ----
+
+TEST_F(LevelObjects, FanPieceBlowsItsWindAlongTheFanWhileShown) {
+  using Varnholt::Strideon::Gameplay::Managers::GameScreenManager;
+  using Varnholt::Strideon::Resources::Tasks::PieceTemplates;
+  auto* piece = engine::Templates::Instantiate(PieceTemplates::Get("Fan")->GetGameObject());
+  auto* fan = piece->GetComponentInChildren<Varnholt::Strideon::Resources::Props::Fan>();
+  ASSERT_NE(fan, nullptr);
+  engine::ParticleSystem* wind = fan->Particles.Get();
+  ASSERT_NE(wind, nullptr) << "the wind is a particle system";
+  const Vec3 forward = fan->GetTransform().Forward();
+  EXPECT_FALSE(wind->GetGameObject().ActiveSelf()) << "calm before the run";
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool blowing;
+  };
+  const std::vector<Step> steps = {
+      {"the run starts", [&] { manager->Activate(); }, true},
+      {"the desktop pauses", [] { GameScreenManager::OnPlayStateChanged.Raise(false); }, false},
+      {"it plays again", [] { GameScreenManager::OnPlayStateChanged.Raise(true); }, true},
+      {"a reset", [] { TaskManager::OnReset.Raise(); }, false},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    Frames(30);
+    EXPECT_EQ(wind->GetGameObject().ActiveInHierarchy(), step.blowing) << step.what;
+    if (!step.blowing) continue;
+    ASSERT_GT(wind->ParticleCount(), 10) << step.what;
+    Vec3 mean(0);
+    for (const Vec3& v : wind->Velocities()) mean += v;
+    mean /= float(wind->ParticleCount());
+    EXPECT_GT(glm::dot(glm::normalize(mean), forward), 0.95f) << step.what << ": blown along the fan";
+  }
 }
 
 // ---- Reflection probe updater ----

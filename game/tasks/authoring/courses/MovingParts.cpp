@@ -1,4 +1,5 @@
 #include "engine/math/Math.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -100,8 +101,9 @@ Task* MovingParts(engine::Scene* scene, GameObject& root) {
   Course::Block(scene, *fan, "Housing", {0, 0, 0}, {1, 1, 0.3f}, Course::kPost, 0, false);
   auto* propeller = Course::Empty(scene, *fan, "Propeller", {0, 0, 0.2f});
   Course::Block(scene, *propeller, "Blade", {0, 0, 0}, {0.9f, 0.1f, 0.04f}, Course::kScenery, 0, false);
-  auto* wind = Course::Empty(scene, *fan, "Wind", {0, 0, 1.5f});
-  wind->SetActive(false);
+  auto* windObject = Course::Empty(scene, *fan, "Wind", {0, 0, 0.3f});
+  auto* wind = Course::AddWind(*windObject, 8);
+  windObject->SetActive(false);
   auto* area = Course::Empty(scene, root, "WindArea", {0, 1.5f, 5});
   area->SetLayer(Layers::Trigger);
   auto* box = area->AddComponent<engine::BoxCollider>();

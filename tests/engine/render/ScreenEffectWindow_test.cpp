@@ -1,0 +1,105 @@
+// The screen-effect stage in a real window: effects see the finished screen, overlay
+// interface included, and the datamosh glitch moves blocks of it until it is reset.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/render/Datamosh.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/Material.h"
+#include "engine/render/ScreenEffectStage.h"
+#include "engine/render/ShaderFile.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "tests/support/WindowFixture.h"
+
+namespace engine {
+namespace {
+
+const char* kInvert = R"(
+@vertex
+layout(location = 0) in vec3 a_Position;
+layout(location = 2) in vec2 a_Uv;
+out vec2 v_Uv;
+void main() { v_Uv = a_Uv; gl_Position = vec4(a_Position.xy, 0.0, 1.0); }
+@fragment
+in vec2 v_Uv;
+uniform sampler2D _MainTex;
+out vec4 o_Color;
+void main() { o_Color = vec4(1.0 - texture(_MainTex, v_Uv).rgb, 1.0); }
+)";
+
+class InvertScreen : public IImageEffect {
+ public:
+  std::shared_ptr<Material> material = std::make_shared<Material>(shaderfile::Parse(kInvert, "invert"));
+  void OnRenderImage(RenderTexture& source, RenderTexture* destination) override {
+    Graphics::Blit(source, destination, material.get());
+  }
+};
+
+bool Same(Rgba8 a, Rgba8 b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+double ShareChanged(const Image& a, const Image& b) {
+  long changed = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) changed += !Same(a.At(x, y), b.At(x, y), 8);
+  return static_cast<double>(changed) / (static_cast<double>(a.Width()) * a.Height());
+}
+
+class ScreenEffectWindow : public test::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    OpenWindow(1280, 720);
+  }
+};
+
+TEST_F(ScreenEffectWindow, AScreenEffectSeesTheOverlayInterfaceToo) {
+  if (IsSkipped()) return;
+  // The interface test scene: a camera and overlay canvases with images and text.
+  SceneManager::LoadScene("UITest");
+  const Image plain = Shot("screen_effect_plain.png", 3);
+  InvertScreen invert;
+  ScreenEffectStage::Add(&invert);
+  const Image inverted = Shot("screen_effect_inverted.png", 2);
+  ScreenEffectStage::Remove(&invert);
+  long matching = 0, total = 0;
+  for (int y = 0; y < plain.Height(); y += 7)
+    for (int x = 0; x < plain.Width(); x += 7) {
+      const Rgba8 p = plain.At(x, y), q = inverted.At(x, y);
+      matching += Same(Rgba8{static_cast<uint8_t>(255 - p.r), static_cast<uint8_t>(255 - p.g),
+                             static_cast<uint8_t>(255 - p.b), 255},
+                       q, 3);
+      ++total;
+    }
+  // Every pixel, interface and background alike, went through the effect.
+  EXPECT_GT(matching, total * 99 / 100);
+}
+
+TEST_F(ScreenEffectWindow, TheGlitchMovesBlocksOfTheScreenAndResetGivesTheCleanImage) {
+  if (IsSkipped()) return;
+  SceneManager::LoadScene("UITest");
+  const Image clean = Shot("datamosh_clean.png", 3);
+  auto* mosh = GameObject::Create("Glitch")->AddComponent<Datamosh>();
+  mosh->SetEntropy(1);
+  mosh->Glitch();
+  const Image glitched = Shot("datamosh_glitched.png", 12);
+  EXPECT_GT(ShareChanged(clean, glitched), 0.03);
+  mosh->Reset();
+  const Image after = Shot("datamosh_reset.png", 1);
+  EXPECT_LT(ShareChanged(clean, after), 0.002);
+  // A weak glitch moves fewer pixels than a full one.
+  mosh->SetEntropy(0.2f);
+  mosh->Glitch();
+  const Image weak = Shot("datamosh_weak.png", 12);
+  mosh->Reset();
+  EXPECT_GT(ShareChanged(clean, weak), 0.0);
+  EXPECT_LT(ShareChanged(clean, weak), ShareChanged(clean, glitched));
+}
+
+}  // namespace
+}  // namespace engine

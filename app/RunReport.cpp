@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/MenuReport.h"
 #include "app/SettingsReport.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -178,7 +179,7 @@ std::string RunReport::Json(long frames, double seconds) const {
          HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
          ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
          ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
-         SettingsReportFields() + "}";
+         SettingsReportFields() + MenuReportFields(!slotFields_.empty()) + "}";
 }
 
 std::string RunReport::HealthText() const {

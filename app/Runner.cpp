@@ -22,6 +22,7 @@
 #include "app/SlotRun.h"
 #include "app/TaskRun.h"
 #include "game/persistence/SaveSystem.h"
+#include "game/ui/menu/MenuPlayStart.h"
 
 namespace strideon::app {
 
@@ -74,6 +75,9 @@ int Run(const Options& options) {
     pump->SetWindow(engine::GraphicsWindow::Get()->Handle());
 
   std::string scene = options.scene;
+  // A run straight into play (a task, an endless level, a slot) opens no menu.
+  Varnholt::Strideon::UI::MenuPlayStart::SkipMenu =
+      !options.task.empty() || options.endless >= 0 || !options.slot.empty();
   if (scene.empty() && (!options.task.empty() || options.endless >= 0)) scene = "Game";
   if (scene.empty()) {
     auto list = engine::Assets::BuildScenes();

@@ -43,6 +43,35 @@
 // slow 0.45 / 0.25 s; fast 0.22 / 0.13 s; stand is one tap, then 60 s. Bullet's MLCP
 // solver leaves a row's CFM out of its matrix, so the drives' compliance was added to
 // its diagonal for the Dantzig row; with it the joints of the chain test close exactly.)
+//
+// A block solve of each joint's hard rows (PuppetBlockSolveStep; all of a joint's point,
+// lock and limit rows solved together each sweep from their 3x3 to 6x6 effective-mass
+// matrix, made once a step, each impulse then clamped to its limits; drive rows row by
+// row at 47), against the shipped row-by-row 47 (94), on tools/tune_walk's goal set
+// without the 300 s standing (34 goals: 16 rhythms, 4 jittered, 5 by-the-feet and
+// lifting, 8 pushes, 20 s standing), its held-out set (--validate, 20) and 300 s standing:
+//
+//   hard rows             step us  ratio  goals  held-out  walk m (16 rhythms)  stand 20 s  stand 300 s
+//   row by row, 94 sweeps   184    2.24   31/34   20/20     6.3 - 28.0            0.27        1.17
+//   block, 47 sweeps        164    2.0    30/34             7.0 - 29.6            0.29        (lift alone 1 s: 5 falls)
+//   block, 40 sweeps        134    1.63   31/34   20/20     --                    0.28        1.30
+//   block, 35 sweeps         --     --    30/34                                   0.30
+//   block, 30 sweeps        126    1.70   30/34             7.9 - 31.3            0.33
+//   block, 25 sweeps         --     --    30/34                                   0.36
+//   block, 20 sweeps        120    1.57   30/34             6.9 - 30.1            0.41
+//   drive rows at 20 too    ~95           the puppet falls in every rhythm (3 to 7 falls)
+// (medians of 3 at a load of 20-30; HeadlessRun 536 -> 415 ms at 40, 112x -> 145x.)
+// A block holds the stiff chain with fewer sweeps: at 30 it walks every rhythm farther
+// than today's solver at 70% of the cost, where row by row at that cost (30 (60)) falls
+// in every script; the limit is the drive rows, whose 47 sweeps the puppet needs to
+// stand and walk. On a swung hanging chain of eight links (SimJoint_test) the blocks
+// leave wider joint gaps than row by row at twice the sweeps (6.1 / 6.4 mm against
+// 2.7 / 1.6 mm at 6 / 10): a joint's own rows couple less than neighbouring joints do
+// along a chain, which a per-joint block does not reach. Not kept: the differences between 40 and 47 block sweeps (a lifting
+// script falling or not) show how far any solver change moves this tuning's results,
+// so a switch would come with a retune; no setting reaches the 1.3 ratio, which needs
+// the drive rows cheaper too. A reduced-coordinate btMultiBody was not built: our
+// joints break and sever limbs at run time, which would mean splitting a multibody.
 // The walking figures move far with any change of solver or count because the tuning
 // was found at 47 (94), so they compare poorly; the joint gaps are the fairer measure.
 // Nothing cheaper holds the joints as well, and the exact solve costs more: the
@@ -90,6 +119,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFrameSystem.h"
 #include "engine/physics/DriveConstraint.h"
+#include "engine/physics/DriveSolver.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/RenderSystem.h"
@@ -193,6 +223,18 @@ void PuppetGameStep(benchmark::State& state) {
   ResetEngine();
 }
 BENCHMARK(PuppetGameStep)->Unit(benchmark::kMicrosecond);
+
+// PuppetGameStep with each joint's point, lock and limit rows solved as one block for
+// the argument's sweeps (the drive rows as in the game): the block-solve comparison in
+// the comments above. The game itself runs the rows one by one.
+void PuppetBlockSolveStep(benchmark::State& state) {
+  struct Scope {
+    Scope(int sweeps) { engine::physics::DriveSolver::blockSweeps = sweeps; }
+    ~Scope() { engine::physics::DriveSolver::blockSweeps = 0; }
+  } scope(static_cast<int>(state.range(0)));
+  PuppetGameStep(state);
+}
+BENCHMARK(PuppetBlockSolveStep)->Arg(20)->Arg(30)->Arg(40)->Arg(47)->Unit(benchmark::kMicrosecond);
 
 // A copy of a convex shape the puppet uses; null for any other.
 btCollisionShape* CopyShape(const btCollisionShape* s) {

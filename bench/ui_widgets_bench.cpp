@@ -1,7 +1,9 @@
 // Widget buttons: one frame of 50 buttons cross-fading with 20 live ripples and a hover
-// highlight; the frame counter's text update.
+// highlight; the frame counter's text update; mesh rebuilds of the gradient, line and warp
+// effects, timed per 1000 vertices (the counter "per1000v", in seconds).
 #include <benchmark/benchmark.h>
 
+#include "engine/render/Gradient.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
@@ -9,6 +11,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/graphics/UIGradientComplex.h"
+#include "game/ui/graphics/UILineRenderer.h"
+#include "game/ui/text/TextMeshWarp.h"
 #include "game/ui/widgets/ButtonManager.h"
 #include "game/ui/widgets/FPSCounter.h"
 #include "game/ui/widgets/HoverEffect.h"
@@ -88,7 +93,98 @@ void FrameCounterText(benchmark::State& state) {
   Time::SetManualRealtime(false);
 }
 
+// Seconds per 1000 vertices, from `vertices` handled per iteration.
+void PerThousandVertices(benchmark::State& state, int vertices) {
+  state.counters["vertices"] = vertices;
+  state.counters["per1000v"] = benchmark::Counter(static_cast<double>(state.iterations()) * vertices / 1000.0,
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// A label of about 1000 vertices on a canvas.
+ui::Text& LongLabel(ui::RectTransform& canvas) {
+  ui::RectTransform& rt = ui::RectTransform::Create("Label", &canvas);
+  rt.SetSizeDelta({900, 400});
+  auto* text = rt.GetGameObject().AddComponent<ui::Text>();
+  text->SetFontSize(18);
+  std::string words;
+  while (words.size() < 300) words += "Gradients cut text at their keys. ";
+  text->SetText(words);
+  return *text;
+}
+
+// A fresh headless engine and an overlay canvas.
+ui::RectTransform& FreshCanvas() {
+  Engine::Get().Reset();
+  Engine::Get().SetHeadless(true);
+  ui::RectTransform& canvas = ui::RectTransform::Create("Canvas");
+  canvas.GetGameObject().AddComponent<ui::Canvas>();
+  return canvas;
+}
+
+void GradientSplitOnText(benchmark::State& state) {
+  ui::RectTransform& canvas = FreshCanvas();
+  ui::Text& text = LongLabel(canvas);
+  const ui::VertexHelper source = text.Mesh();
+  auto* g = text.GetGameObject().AddComponent<Varnholt::Strideon::UI::UIGradientComplex>();
+  g->SetEffectGradient(Gradient({{{1, 0, 0}, 0}, {{1, 1, 0}, 0.25f}, {{0, 1, 0}, 0.5f}, {{0, 1, 1}, 0.75f}, {{0, 0, 1}, 1}},
+                                {{1, 0}, {1, 1}}));
+  ui::VertexHelper vh;
+  for (auto _ : state) {
+    vh = source;
+    g->ModifyMesh(vh);
+    benchmark::DoNotOptimize(vh.CurrentVertCount());
+  }
+  PerThousandVertices(state, source.CurrentVertCount());
+  state.counters["after"] = vh.CurrentVertCount();
+  Engine::Get().Reset();
+}
+
+void LineRebuild(benchmark::State& state, bool quickBezier) {
+  ui::RectTransform& canvas = FreshCanvas();
+  ui::RectTransform& rt = ui::RectTransform::Create("Line", &canvas);
+  auto* line = rt.GetGameObject().AddComponent<Varnholt::Utils::UILineRenderer>();
+  std::vector<Vec2> points;
+  const int n = quickBezier ? 61 : 250;  // 20 curves, or a strip of 250 points
+  for (int i = 0; i < n; ++i) points.push_back({i * 8.0f, (i % 3) * 25.0f + (i % 2) * 10.0f});
+  line->SetLineCaps(!quickBezier);
+  if (quickBezier) line->BezierMode = Varnholt::Utils::BezierType::Quick;
+  line->SetPoints(points);
+  int vertices = 0;
+  for (auto _ : state) {
+    line->SetVerticesDirty();
+    vertices = line->Mesh().CurrentVertCount();
+    benchmark::DoNotOptimize(vertices);
+  }
+  PerThousandVertices(state, vertices);
+  Engine::Get().Reset();
+}
+void LineStripCapsBevel(benchmark::State& state) { LineRebuild(state, false); }
+void LineQuickBezier(benchmark::State& state) { LineRebuild(state, true); }
+
+void LabelWarp(benchmark::State& state) {
+  ui::RectTransform& canvas = FreshCanvas();
+  ui::Text& text = LongLabel(canvas);
+  const ui::VertexHelper source = text.Mesh();
+  ui::RectTransform& axis = ui::RectTransform::Create("Axis", &canvas);
+  axis.SetPosition({0, -200, 0});
+  auto* warp = text.GetGameObject().AddComponent<Varnholt::Strideon::UI::TextMeshWarp>();
+  warp->WarpAround = &axis;
+  warp->Multiplier = 0.5f;
+  ui::VertexHelper vh;
+  for (auto _ : state) {
+    vh = source;
+    warp->ModifyMesh(vh);
+    benchmark::DoNotOptimize(vh.Vertices().data());
+  }
+  PerThousandVertices(state, source.CurrentVertCount());
+  Engine::Get().Reset();
+}
+
 }  // namespace
 
+BENCHMARK(GradientSplitOnText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LineStripCapsBevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LineQuickBezier)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LabelWarp)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WidgetButtonsFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(FrameCounterText)->Unit(benchmark::kMicrosecond);

@@ -20,6 +20,7 @@
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/tasks/authoring/EndlessAuthoring.h"
 #include "game/tasks/authoring/TaskAuthoring.h"
+#include "game/ui/authoring/MainMenuAuthoring.h"
 
 namespace {
 
@@ -63,7 +64,9 @@ int main(int argc, char** argv) {
   try {
     engine::Engine::Get().SetHeadless(true);
     Varnholt::Strideon::Authoring::WriteAuthoredFile(
-        out, WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description));
+        out, Varnholt::Strideon::Authoring::AddMainMenuToGame(
+                 WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description),
+                 description));
     std::printf("author_game: wrote %s\n", out.c_str());
     // The task templates beside the scene's assets.
     for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates()) {

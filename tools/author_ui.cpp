@@ -19,9 +19,10 @@
 #include "engine/render/Image.h"
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
+#include "game/ui/authoring/MainMenuAuthoring.h"
+#include "game/ui/authoring/MenuSprites.h"
 #include "game/ui/authoring/WidgetSprites.h"
 #include "game/ui/authoring/WindowAuthoring.h"
-#include "game/ui/authoring/MenuSprites.h"
 
 namespace {
 
@@ -133,6 +134,11 @@ int main(int argc, char** argv) {
     for (const std::string& f : Varnholt::Strideon::Authoring::AuthorWidgetSprites()) std::printf("author_ui: wrote %s\n", f.c_str());
     for (const std::string& f : Varnholt::Strideon::Authoring::WriteWindowAssets()) std::printf("author_ui: wrote %s\n", f.c_str());
     std::printf("author_ui: wrote %s\n", Varnholt::Strideon::Authoring::AuthorMenuSprites().c_str());
+    for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorRowTemplates()) {
+      const std::string file = engine::Assets::Path(engine::Assets::TemplatePath(name));
+      Varnholt::Strideon::Authoring::WriteAuthoredFile(file, text);
+      std::printf("author_ui: wrote %s\n", file.c_str());
+    }
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "author_ui: %s\n", e.what());

@@ -23,7 +23,8 @@ class AudioClip {
   // first LoadAudioData() (playing a clip loads it too).
   static std::shared_ptr<AudioClip> FromFile(const std::string& path, bool preload = true);
   // A streamed clip of a file: only its header is read here (format and
-  // exact length); a file that does not open leaves it Failed.
+  // exact length); a file that does not open leaves it Failed. It plays as a
+  // source's clip, not as a one-shot (which needs whole PCM: nothing sounds).
   static std::shared_ptr<AudioClip> Streamed(const std::string& path);
   // A clip from interleaved float samples (channels 1 or 2).
   static std::shared_ptr<AudioClip> FromPcm(std::string name, int channels, int frequency, std::vector<float> samples);

@@ -1,6 +1,8 @@
 #include "engine/physics/DriveSolver.h"
 
 #include <climits>
+#include <cmath>
+#include <utility>
 
 #include "engine/physics/DriveConstraint.h"
 
@@ -27,10 +29,18 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
       }
       // The hard rows (point, lock, limit) run twice the joint's iterations: the
       // extra sweeps cost only joint rows and keep driven chains together.
-      for (int k = soft; k < rows; ++k) {
-        btSolverConstraint& r = m_tmpSolverNonContactConstraintPool[row + k];
-        r.m_overrideNumSolverIterations *= 2;
-        m_maxOverrideNumSolverIterations = btMax(m_maxOverrideNumSolverIterations, r.m_overrideNumSolverIterations);
+      if (blockSweeps > 0) {
+        for (int k = 0; k < rows; ++k) {
+          btSolverConstraint& r = m_tmpSolverNonContactConstraintPool[row + k];
+          if (k < soft && softSweeps > 0) r.m_overrideNumSolverIterations = softSweeps;
+          if (k >= soft) r.m_overrideNumSolverIterations = blockSweeps;
+        }
+      } else {
+        for (int k = soft; k < rows; ++k) {
+          btSolverConstraint& r = m_tmpSolverNonContactConstraintPool[row + k];
+          r.m_overrideNumSolverIterations *= 2;
+          m_maxOverrideNumSolverIterations = btMax(m_maxOverrideNumSolverIterations, r.m_overrideNumSolverIterations);
+        }
       }
       if (info.m_solverMode & SOLVER_USE_WARMSTARTING) {
         for (int k = 0; k < rows; ++k) {
@@ -66,14 +76,136 @@ btScalar DriveSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, i
     plain_ = b.m_linearFactor == one && b.m_angularFactor == one;
   }
   if (plain_) {
-    dueRows_.resize(m_orderNonContactConstraintPool.size());
-    for (int j = 0; j < dueRows_.size(); ++j) dueRows_[j] = m_orderNonContactConstraintPool[j];
+    blocks_.resize(0);
+    inBlock_.resize(m_tmpSolverNonContactConstraintPool.size());
+    for (int i = 0; i < inBlock_.size(); ++i) inBlock_[i] = 0;
+    if (blockSweeps > 0) {
+      PrepareBlocks(constraints, numConstraints);
+      m_maxOverrideNumSolverIterations = 0;
+      for (int i = 0; i < m_tmpSolverNonContactConstraintPool.size(); ++i)
+        m_maxOverrideNumSolverIterations = btMax(m_maxOverrideNumSolverIterations,
+                                                 m_tmpSolverNonContactConstraintPool[i].m_overrideNumSolverIterations);
+    }
+    dueRows_.resize(0);
+    for (int j = 0; j < m_orderNonContactConstraintPool.size(); ++j)
+      if (!inBlock_[m_orderNonContactConstraintPool[j]]) dueRows_.push_back(m_orderNonContactConstraintPool[j]);
     nextCut_ = 0;  // the first sweep sorts out rows with no sweep at all
     PrepareRows(m_tmpSolverNonContactConstraintPool, jointRows_);
     PrepareRows(m_tmpSolverContactConstraintPool, contactRows_);
     PrepareRows(m_tmpSolverContactFrictionConstraintPool, frictionRows_);
   }
   return result;
+}
+
+void DriveSolver::PrepareBlocks(btTypedConstraint** constraints, int numConstraints) {
+  int row = 0;
+  for (int i = 0; i < numConstraints; ++i) {
+    const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
+    auto* joint = static_cast<DriveConstraint*>(constraints[i]);
+    const int soft = btMin(joint->SoftRows(), rows);
+    const int n = rows - soft;
+    if (n >= 2 && n <= 6) {
+      Block b;
+      b.first = row + soft;
+      b.count = n;
+      // K = J M^-1 J^T over the block's rows, and C the rows' own compliance.
+      double k[36], inv[36];
+      for (int r = 0; r < n; ++r) {
+        const btSolverConstraint& cr = m_tmpSolverNonContactConstraintPool[b.first + r];
+        for (int c = 0; c < n; ++c) {
+          const btSolverConstraint& cc = m_tmpSolverNonContactConstraintPool[b.first + c];
+          const btSolverBody& A = m_tmpSolverBodyPool[cc.m_solverBodyIdA];
+          const btSolverBody& B = m_tmpSolverBodyPool[cc.m_solverBodyIdB];
+          double v = 0;
+          if (A.m_originalBody)
+            v += cr.m_contactNormal1.dot(cc.m_contactNormal1 * A.internalGetInvMass()) +
+                 cr.m_relpos1CrossNormal.dot(cc.m_angularComponentA);
+          if (B.m_originalBody)
+            v += cr.m_contactNormal2.dot(cc.m_contactNormal2 * B.internalGetInvMass()) +
+                 cr.m_relpos2CrossNormal.dot(cc.m_angularComponentB);
+          k[r * n + c] = v;
+        }
+        k[r * n + r] += cr.m_cfm / cr.m_jacDiagABInv;
+      }
+      // Gauss-Jordan with partial pivoting; a singular block stays row by row.
+      for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) inv[r * n + c] = r == c;
+      bool ok = true;
+      for (int c = 0; c < n && ok; ++c) {
+        int p = c;
+        for (int r = c + 1; r < n; ++r)
+          if (std::fabs(k[r * n + c]) > std::fabs(k[p * n + c])) p = r;
+        if (std::fabs(k[p * n + c]) < 1e-12) {
+          ok = false;
+          break;
+        }
+        for (int j = 0; j < n; ++j) {
+          std::swap(k[c * n + j], k[p * n + j]);
+          std::swap(inv[c * n + j], inv[p * n + j]);
+        }
+        const double d = 1 / k[c * n + c];
+        for (int j = 0; j < n; ++j) {
+          k[c * n + j] *= d;
+          inv[c * n + j] *= d;
+        }
+        for (int r = 0; r < n; ++r) {
+          if (r == c) continue;
+          const double f = k[r * n + c];
+          if (f == 0) continue;
+          for (int j = 0; j < n; ++j) {
+            k[r * n + j] -= f * k[c * n + j];
+            inv[r * n + j] -= f * inv[c * n + j];
+          }
+        }
+      }
+      if (ok) {
+        for (int j = 0; j < n * n; ++j) b.inverse[j] = inv[j];
+        for (int r = 0; r < n; ++r) inBlock_[b.first + r] = 1;
+        blocks_.push_back(b);
+      }
+    }
+    row += rows;
+  }
+}
+
+// One block Gauss-Seidel step: the impulses that meet every row of the block at once
+// (given the others' current velocities), each then clamped to its row's limits.
+void DriveSolver::SolveBlock(const Block& block) {
+  const int n = block.count;
+  double residual[6], delta[6];
+  for (int r = 0; r < n; ++r) {
+    const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
+    btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+    btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+    const double jv = c.m_contactNormal1.dot(a.internalGetDeltaLinearVelocity()) +
+                      c.m_relpos1CrossNormal.dot(a.internalGetDeltaAngularVelocity()) +
+                      c.m_contactNormal2.dot(b.internalGetDeltaLinearVelocity()) +
+                      c.m_relpos2CrossNormal.dot(b.internalGetDeltaAngularVelocity());
+    // The row's scalar form is jacDiagABInv * (this); its rhs and cfm carry that factor.
+    residual[r] = (c.m_rhs - double(c.m_appliedImpulse) * c.m_cfm) / c.m_jacDiagABInv - jv;
+  }
+  for (int r = 0; r < n; ++r) {
+    double d = 0;
+    for (int j = 0; j < n; ++j) d += block.inverse[r * n + j] * residual[j];
+    delta[r] = d;
+  }
+  for (int r = 0; r < n; ++r) {
+    btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
+    const double sum = btMax<double>(c.m_lowerLimit, btMin<double>(c.m_upperLimit, c.m_appliedImpulse + delta[r]));
+    const btScalar applied = btScalar(sum - c.m_appliedImpulse);
+    c.m_appliedImpulse = btScalar(sum);
+    if (applied == 0) continue;
+    btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+    btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+    if (a.m_originalBody) {
+      a.internalGetDeltaLinearVelocity() += c.m_contactNormal1 * (a.internalGetInvMass() * applied);
+      a.internalGetDeltaAngularVelocity() += c.m_angularComponentA * applied;
+    }
+    if (b.m_originalBody) {
+      b.internalGetDeltaLinearVelocity() += c.m_contactNormal2 * (b.internalGetInvMass() * applied);
+      b.internalGetDeltaAngularVelocity() += c.m_angularComponentB * applied;
+    }
+  }
 }
 
 void DriveSolver::PrepareRows(const btAlignedObjectArray<btSolverConstraint>& rows,
@@ -143,6 +275,8 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
     }
     dueRows_.resize(kept);
   }
+  if (iteration < blockSweeps)
+    for (int j = 0; j < blocks_.size(); ++j) SolveBlock(blocks_[j]);
   btScalar residual = 0;
   for (int j = 0; j < dueRows_.size(); ++j) {
     const int i = dueRows_[j];

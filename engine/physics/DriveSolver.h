@@ -25,6 +25,15 @@
 namespace engine::physics {
 
 class DriveSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  // Measurement only (the benchmarks' comparison of solvers; off in the game): with
+  // blockSweeps > 0 the hard rows of each of our joints are solved together, their
+  // coupling solved exactly in each sweep (a block Gauss-Seidel step, each impulse then
+  // clamped to its limits), for blockSweeps sweeps, and the soft rows for at most
+  // softSweeps (0: the joint's own count).
+  static inline int blockSweeps = 0;
+  static inline int softSweeps = 0;
+
  protected:
   void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
   btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
@@ -45,10 +54,20 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   void PrepareRows(const btAlignedObjectArray<btSolverConstraint>& rows, btAlignedObjectArray<RowConstants>& out);
   btScalar SolveRow(btSolverConstraint& c, const RowConstants& k, bool upperLimit);
 
+  // One joint's hard rows, solved as a block: (K + C)^-1 of their rows, row-major.
+  struct Block {
+    int first = 0, count = 0;
+    double inverse[36];
+  };
+  void PrepareBlocks(btTypedConstraint** constraints, int numConstraints);
+  void SolveBlock(const Block& block);
+
   bool plain_ = false;  // the world is one where the plain sweep gives Bullet's results
   btAlignedObjectArray<RowConstants> jointRows_, contactRows_, frictionRows_;
   btAlignedObjectArray<int> dueRows_;  // joint rows still due this solve, in order
   int nextCut_ = 0;                    // the sweep at which the next row falls due no more
+  btAlignedObjectArray<Block> blocks_;
+  btAlignedObjectArray<char> inBlock_;  // per joint row: solved in a block
 };
 
 }  // namespace engine::physics

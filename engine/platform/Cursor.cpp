@@ -27,9 +27,10 @@ struct State {
   bool warned = false;
 };
 
+// Never destroyed: a window closed while the program exits still resets it.
 State& S() {
-  static State s;
-  return s;
+  static State* s = new State;
+  return *s;
 }
 
 bool VideoUp() { return !Runtime::Headless() && SDL_WasInit(SDL_INIT_VIDEO) != 0; }

@@ -105,10 +105,30 @@ std::shared_ptr<Sprite> SpriteAtlas::Get(const std::string& name) const {
   return it->second;
 }
 
+namespace {
+
+// Each reference once resolved against its assets folder: images ask for their sprite by
+// reference whenever they are made, and resolving a path asks the file system.
+std::mutex gResolvedMutex;
+std::map<std::string, std::shared_ptr<Sprite>> gResolved;
+
+std::shared_ptr<Sprite> Remember(const std::string& key, std::shared_ptr<Sprite> sprite) {
+  std::lock_guard<std::mutex> lock(gResolvedMutex);
+  gResolved[key] = sprite;
+  return sprite;
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> LoadSprite(const std::string& reference) {
   static std::mutex mutex;
   static std::map<std::string, std::shared_ptr<SpriteAtlas>> atlases;
   static std::map<std::string, std::shared_ptr<Sprite>> pictures;
+  const std::string resolvedKey = Assets::Root() + '\n' + reference;
+  {
+    std::lock_guard<std::mutex> lock(gResolvedMutex);
+    if (auto it = gResolved.find(resolvedKey); it != gResolved.end()) return it->second;
+  }
   const auto hash = reference.find('#');
   if (hash != std::string::npos) {
     const std::string file = reference.substr(0, hash);
@@ -123,19 +143,21 @@ std::shared_ptr<Sprite> LoadSprite(const std::string& reference) {
       std::lock_guard<std::mutex> lock(mutex);
       atlases[key] = atlas;
     }
-    return atlas->Get(reference.substr(hash + 1));
+    return Remember(resolvedKey, atlas->Get(reference.substr(hash + 1)));
   }
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (auto it = pictures.find(Full(reference)); it != pictures.end()) return it->second;
+    if (auto it = pictures.find(Full(reference)); it != pictures.end()) return Remember(resolvedKey, it->second);
   }
   auto s = std::make_shared<Sprite>();
   s->name = reference;
   s->texture = LoadTexture(reference, Full(reference));
   s->rect = {0, 0, float(s->texture->Width()), float(s->texture->Height())};
-  std::lock_guard<std::mutex> lock(mutex);
-  pictures[Full(reference)] = s;
-  return s;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    pictures[Full(reference)] = s;
+  }
+  return Remember(resolvedKey, s);
 }
 
 }  // namespace engine::ui

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
 
 #include "engine/serial/Assets.h"
 #include "engine/ui/Font.h"
@@ -18,6 +21,15 @@ const Font& FontFaces::Get(bool b, bool i) const {
 }
 
 FontFaces FontFaces::Load(const std::string& regularPath) {
+  // Every label asks for its faces when it is made: the look-up of the sibling files is
+  // done once per font and assets folder.
+  static std::mutex mutex;
+  static std::map<std::string, FontFaces> loaded;
+  const std::string key = Assets::Root() + '\n' + regularPath;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = loaded.find(key); it != loaded.end()) return it->second;
+  }
   FontFaces f;
   f.regular = Font::Shared(regularPath);
   const std::filesystem::path p(regularPath);
@@ -30,6 +42,8 @@ FontFaces FontFaces::Load(const std::string& regularPath) {
   f.bold = sibling("-Bold");
   f.italic = sibling("-Oblique");
   f.boldItalic = sibling("-BoldOblique");
+  std::lock_guard<std::mutex> lock(mutex);
+  loaded.emplace(key, f);
   return f;
 }
 

@@ -1,6 +1,9 @@
 #include "game/core/JsonUtil.h"
 
+#include "engine/serial/FloatText.h"
+
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Varnholt::Utils {
@@ -54,6 +57,17 @@ void Write(std::string& out, const nlohmann::json& j, const engine::KeyOrder& or
     }
     newline(depth);
     out += ']';
+  } else if (j.is_number_float()) {
+    // A float member is held as the double of its shortest decimal: written as that
+    // decimal (the JSON library's own shortest-double text is longer now and then).
+    const double d = j.get<double>();
+    const float f = static_cast<float>(d);
+    if (std::isfinite(f) && engine::detail::ShortestFloat(f) == d) {
+      char buf[engine::kFloatTextCapacity];
+      out.append(buf, engine::FloatText(f, buf));
+    } else {
+      out += j.dump();
+    }
   } else {
     out += j.dump();
   }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/DataPaths.h"
 #include "engine/io/Utf16.h"
+#include "engine/serial/FloatText.h"
 #include "game/persistence/RecordCodec.h"
 #include "game/persistence/SaveRules.h"
 
@@ -19,12 +20,10 @@ namespace {
 
 // ---- Writing ----
 
-// A finite float as the plain style writes it: the double of its shortest decimal,
-// printed the way the JSON library prints doubles.
+// A finite float as the plain style writes it.
 void AppendFinite(std::string& out, float f) {
-  char buf[64];
-  char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, engine::detail::ShortestFloat(f));
-  out.append(buf, end);
+  char buf[engine::kFloatTextCapacity];
+  out.append(buf, engine::FloatText(f, buf));
 }
 
 // A float member (Score, Time): non-finite values as the strings the field codec writes.
@@ -122,8 +121,8 @@ class Parser {
       if (!String(key_)) return false;
       if (!Take(u':')) return Fail("expected ':'");
       Ws();
-      const std::string key = key_;
-      if (!member(key)) return false;
+      // The key is read before any nested value overwrites it.
+      if (!member(static_cast<const std::string&>(key_))) return false;
       if (Take(u',')) continue;
       if (Take(u'}')) break;
       return Fail("expected ',' or '}'");
@@ -331,6 +330,14 @@ class Parser {
     out.clear();
     std::size_t units = 0;
     for (;;) {
+      // A run of plain ASCII characters at once.
+      const char16_t* run = p_;
+      while (p_ != end_ && *p_ >= 0x20 && *p_ < 0x80 && *p_ != u'"' && *p_ != u'\\') ++p_;
+      if (p_ != run) {
+        units += static_cast<std::size_t>(p_ - run);
+        if (units > kMaxReplayStringUnits) return Fail("string too long");
+        for (const char16_t* c = run; c != p_; ++c) out += static_cast<char>(*c);
+      }
       if (p_ == end_) return Fail("unterminated string");
       if (*p_ == u'"') {
         ++p_;
@@ -451,19 +458,44 @@ std::u16string ReplayText(const Replay& replay) {
   return units;
 }
 
+namespace {
+
+// The keyed transform's XOR value of each key byte (as RecordCodec applies it).
+std::vector<char16_t> KeyUnits(std::string_view key) {
+  std::vector<char16_t> k(key.size());
+  for (std::size_t j = 0; j < key.size(); ++j) k[j] = static_cast<char16_t>(1 + static_cast<uint8_t>(key[j]) % 127);
+  return k;
+}
+
+}  // namespace
+
 bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<uint8_t>& out) {
-  std::u16string units;
+  std::string json;
   try {
-    units = ReplayText(replay);
+    json = ReplayJson(replay);
   } catch (const engine::Error& e) {
     engine::Log::Warning(e.what());
     return false;
   }
-  IO::ApplyKeyedTransform(units, slotKey);
-  out.resize(units.size() * 2);
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    out[2 * i] = static_cast<uint8_t>(units[i] & 0xFF);
-    out[2 * i + 1] = static_cast<uint8_t>(units[i] >> 8);
+  bool ascii = true;
+  for (char c : json) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (!ascii || slotKey.empty()) {
+    std::u16string units;
+    if (!engine::io::Utf8ToUtf16(json, units)) return false;
+    IO::ApplyKeyedTransform(units, slotKey);
+    out = engine::io::Utf16ToLeBytes(units);
+    return true;
+  }
+  // Plain ASCII text: widened, transformed and laid out little-endian in one pass.
+  const std::vector<char16_t> k = KeyUnits(slotKey);
+  out.resize(json.size() * 2);
+  uint8_t* o = out.data();
+  std::size_t j = 0;
+  for (char c : json) {
+    const char16_t u = static_cast<char16_t>(static_cast<unsigned char>(c) ^ k[j]);
+    if (++j == k.size()) j = 0;
+    *o++ = static_cast<uint8_t>(u & 0xFF);
+    *o++ = static_cast<uint8_t>(u >> 8);
   }
   return true;
 }
@@ -487,9 +519,17 @@ std::optional<Replay> DecodeReplay(const uint8_t* data, std::size_t size, std::s
   if (size > kMaxReplayFileBytes) return fail("file too large");
   if (size % 2) return fail("odd number of bytes");
   std::u16string units(size / 2, u'\0');
-  for (std::size_t i = 0; i < units.size(); ++i)
-    units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-  IO::ApplyKeyedTransform(units, slotKey);
+  if (slotKey.empty()) {
+    for (std::size_t i = 0; i < units.size(); ++i)
+      units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
+  } else {
+    const std::vector<char16_t> k = KeyUnits(slotKey);
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      units[i] = static_cast<char16_t>((data[2 * i] | (data[2 * i + 1] << 8)) ^ k[j]);
+      if (++j == k.size()) j = 0;
+    }
+  }
   return ParseReplay(units, error);
 }
 

@@ -47,6 +47,10 @@ class ReplayManager : public engine::Component {
   using ReplayPtr = std::shared_ptr<const Replay>;
   using LoadCallback = std::function<void(ReplayPtr)>;
 
+  // The Game scene's SkipFrames: 10 frames a second at the 50 Hz step (the file's size
+  // per minute and the ghost's drift are measured at it).
+  static constexpr int kSceneSkipFrames = 4;
+
   // ---- Scene settings ----
   // The live puppets that are recorded; entry i is recorded with ActorId i.
   std::vector<engine::Ref<Character>> Characters;

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "engine/core/Log.h"
+#include "game/core/MainThreadDispatcher.h"
 #include "game/persistence/LocalGamesService.h"
 
 namespace Varnholt::Strideon::IO {
@@ -39,6 +41,27 @@ const char* StatusName(SignInStatus status) {
     case SignInStatus::InternalError: return "InternalError";
   }
   return "?";
+}
+
+void GamesService::SignInSilently(std::function<void(SignInStatus)> callback) { Authenticate(std::move(callback)); }
+
+void GamesService::SignInWithPrompt(std::function<void(SignInStatus)> callback) {
+  Authenticate(std::move(callback));
+}
+
+void GamesService::SubmitScore(const std::string&, int64_t, std::function<void(bool)> callback) {
+  if (callback) Utils::MainThreadDispatcher::DispatchAction([callback] { callback(false); });
+}
+
+void GamesService::ShowLeaderboard(const std::string& board) {
+  if (LeaderboardScreen)
+    LeaderboardScreen(board);
+  else
+    engine::Log::Info("leaderboard " + board + ": no leaderboard screen");
+}
+
+void GamesService::LoadScores(const std::string&, std::function<void(std::vector<LeaderboardScore>)> callback) {
+  if (callback) Utils::MainThreadDispatcher::DispatchAction([callback] { callback({}); });
 }
 
 std::shared_ptr<GamesService> GamesService::Current() {

@@ -3,7 +3,7 @@
 // and saved games opened by name with a conflict callback, read and committed.
 //
 // Every callback of a service arrives on the main thread, through
-// MainThreadDispatcher, and never inside the call that asked for it.
+// MainThreadDispatcher, and never inside the call that asked for it, exactly once.
 //
 // GamesService::Current() is the service in use: by default the local one that needs
 // no account (LocalGamesService); tests install a scripted one, and nullptr means no
@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "game/persistence/Leaderboards.h"
 
 namespace Varnholt::Strideon::IO {
 
@@ -65,6 +67,28 @@ class GamesService {
   virtual SavedGameClient* SavedGame() = 0;
   // Waits (up to `milliseconds`) for file work the service does in the background.
   virtual bool Drain(int milliseconds) { return milliseconds >= 0; }
+
+  // ---- Leaderboards ----
+  // The player identifier stays the same signed in or out, so replays keep their owner.
+  virtual bool IsSignedIn() const { return IsAuthenticated(); }
+  // Sign-in without asking; it fails once the player has signed out.
+  virtual void SignInSilently(std::function<void(SignInStatus)> callback);
+  // Sign-in asking the player (SignInPrompt, when installed: "Sign in" or "Not now").
+  virtual void SignInWithPrompt(std::function<void(SignInStatus)> callback);
+  virtual void SignOut() {}
+  // The player's shown name.
+  virtual std::string PlayerName() const { return "Player"; }
+  // The callback gets whether the score was taken (false without a board or a player).
+  virtual void SubmitScore(const std::string& board, int64_t score, std::function<void(bool)> callback);
+  // Opens the leaderboard screen (LeaderboardScreen, when installed) on `board`.
+  virtual void ShowLeaderboard(const std::string& board);
+  // A board's entries, best first (none where the service keeps no local copy).
+  virtual void LoadScores(const std::string& board, std::function<void(std::vector<LeaderboardScore>)> callback);
+
+  // The sign-in dialog: shown with a continuation that takes the player's answer.
+  static inline std::function<void(std::function<void(bool)>)> SignInPrompt;
+  // The screen that shows a board.
+  static inline std::function<void(const std::string&)> LeaderboardScreen;
 
   static std::shared_ptr<GamesService> Current();
   static void Install(std::shared_ptr<GamesService> service);

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -12,6 +13,7 @@
 #include "engine/prefs/Preferences.h"
 #include "game/core/MainThreadDispatcher.h"
 #include "game/persistence/SaveRules.h"
+#include "game/persistence/SaveSystem.h"
 
 namespace Varnholt::Strideon::IO {
 namespace {
@@ -68,6 +70,71 @@ std::string LocalGamesService::PlayerId() const {
     engine::Preferences::SetString("playerId", id);
   }
   return id;
+}
+
+void LocalGamesService::SignInSilently(std::function<void(SignInStatus)> callback) {
+  if (!callback) return;
+  const SignInStatus status = signedOut_ ? SignInStatus::NotAuthenticated : SignInStatus::Success;
+  MainThreadDispatcher::DispatchAction([callback, status] { callback(status); });
+}
+
+void LocalGamesService::SignInWithPrompt(std::function<void(SignInStatus)> callback) {
+  auto self = shared_from_this();
+  auto answer = [self, callback](bool yes) {
+    if (yes) self->signedOut_ = false;
+    const SignInStatus status = yes ? SignInStatus::Success : SignInStatus::Canceled;
+    if (callback) MainThreadDispatcher::DispatchAction([callback, status] { callback(status); });
+  };
+  if (SignInPrompt)
+    SignInPrompt(answer);
+  else
+    answer(false);  // nobody to ask
+}
+
+std::string LocalGamesService::PlayerName() const {
+  std::string name = engine::Preferences::GetString("playerName");
+  return name.empty() ? std::string("Player") : name;
+}
+
+void LocalGamesService::SubmitScore(const std::string& board, int64_t score, std::function<void(bool)> callback) {
+  const LeaderboardBoard* declared = Leaderboards::Find(board);
+  const std::string root = SaveSystem::DataPath();
+  if (signedOut_ || !declared || root.empty()) {
+    if (callback) MainThreadDispatcher::DispatchAction([callback] { callback(false); });
+    return;
+  }
+  LeaderboardScore entry;
+  entry.Player = PlayerId();
+  entry.Name = PlayerName();
+  entry.Score = score;
+  entry.Date = std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::system_clock::now().time_since_epoch())
+                   .count();
+  const std::string path = root + "/" + Leaderboards::kFileName;
+  LeaderboardBoard b = *declared;
+  worker_.Post([path, b, entry, callback] {
+    LeaderboardTable table = Leaderboards::Load(path);
+    Leaderboards::Submit(table, b, entry);
+    const bool ok = Leaderboards::Save(path, table);
+    if (callback) MainThreadDispatcher::DispatchAction([callback, ok] { callback(ok); });
+  });
+}
+
+void LocalGamesService::LoadScores(const std::string& board,
+                                   std::function<void(std::vector<LeaderboardScore>)> callback) {
+  if (!callback) return;
+  const LeaderboardBoard* declared = Leaderboards::Find(board);
+  const std::string root = SaveSystem::DataPath();
+  if (!declared || root.empty()) {
+    MainThreadDispatcher::DispatchAction([callback] { callback({}); });
+    return;
+  }
+  const std::string path = root + "/" + Leaderboards::kFileName;
+  LeaderboardBoard b = *declared;
+  worker_.Post([path, b, callback] {
+    auto ranked = Leaderboards::Ranked(Leaderboards::Load(path), b);
+    MainThreadDispatcher::DispatchAction([callback, ranked = std::move(ranked)] { callback(ranked); });
+  });
 }
 
 bool LocalGamesService::Drain(int milliseconds) { return worker_.Drain(std::chrono::milliseconds(milliseconds)); }

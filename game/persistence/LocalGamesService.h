@@ -4,6 +4,7 @@
 // of one folder, $XDG_DATA_HOME/strideon-cloud/ by default. A saved game is one file
 // named after it: a first line "played <seconds>", then the data. Files are written
 // whole (atomically) on a worker of the service; there are never conflicts.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,18 @@ class LocalGamesService : public GamesService, public SavedGameClient,
   SavedGameClient* SavedGame() override { return this; }
   bool Drain(int milliseconds) override;
 
+  // Signed in from the start; signing out (on the leaderboard screen) makes the silent
+  // sign-in fail until the player signs in through the prompt. Scores go to the data
+  // folder's leaderboards.json, on the service's worker.
+  bool IsSignedIn() const override { return !signedOut_; }
+  void SignInSilently(std::function<void(SignInStatus)> callback) override;
+  void SignInWithPrompt(std::function<void(SignInStatus)> callback) override;
+  void SignOut() override { signedOut_ = true; }
+  // The preference "playerName", else "Player".
+  std::string PlayerName() const override;
+  void SubmitScore(const std::string& board, int64_t score, std::function<void(bool)> callback) override;
+  void LoadScores(const std::string& board, std::function<void(std::vector<LeaderboardScore>)> callback) override;
+
   void OpenWithManualConflictResolution(const std::string& name, DataSource source, bool prefetchData,
                                         ConflictCallback onConflict, OpenCallback completed) override;
   void ReadBinaryData(const SavedGameMetadata& game, ReadCallback completed) override;
@@ -36,6 +49,7 @@ class LocalGamesService : public GamesService, public SavedGameClient,
  private:
   std::string PathOf(const std::string& name) const;
   std::string folder_;
+  std::atomic<bool> signedOut_{false};
   engine::jobs::SerialWorker worker_;
 };
 

@@ -7,9 +7,19 @@ namespace Varnholt::Strideon::IO {
 void ApplyKeyedTransform(std::u16string& units, std::string_view key) {
   const std::size_t n = key.size();
   if (n == 0) return;
-  for (std::size_t i = 0; i < units.size(); ++i) {
-    const auto byte = static_cast<uint8_t>(key[i % n]);
-    units[i] = static_cast<char16_t>(units[i] ^ static_cast<char16_t>(1 + byte % 127));
+  char16_t k[256];
+  if (n > sizeof k / sizeof k[0]) {
+    for (std::size_t i = 0; i < units.size(); ++i) {
+      const auto byte = static_cast<uint8_t>(key[i % n]);
+      units[i] = static_cast<char16_t>(units[i] ^ static_cast<char16_t>(1 + byte % 127));
+    }
+    return;
+  }
+  for (std::size_t j = 0; j < n; ++j) k[j] = static_cast<char16_t>(1 + static_cast<uint8_t>(key[j]) % 127);
+  std::size_t j = 0;
+  for (char16_t& u : units) {
+    u = static_cast<char16_t>(u ^ k[j]);
+    if (++j == n) j = 0;
   }
 }
 

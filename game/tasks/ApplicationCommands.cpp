@@ -7,6 +7,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
+#include "engine/ui/UiEvent.h"
 
 STRIDEON_COMPONENT(Varnholt::Strideon::Snippets::ApplicationCommands, "ApplicationCommands");
 
@@ -32,4 +33,17 @@ bool ApplicationCommands::LoadScene(const std::string& sceneName) {
 
 void ApplicationCommands::Quit() { engine::Engine::Get().Quit(); }
 
+}  // namespace Varnholt::Strideon::Snippets
+
+namespace Varnholt::Strideon::Snippets {
+namespace {
+// Quit as interface controls call it.
+struct ApplicationCommandsMethods {
+  ApplicationCommandsMethods() {
+    engine::ui::UiMethods::Register("ApplicationCommands", "Quit", [](engine::Component& c, const engine::ui::EventArg&) {
+      static_cast<ApplicationCommands&>(c).Quit();
+    });
+  }
+} gApplicationCommandsMethods;
+}  // namespace
 }  // namespace Varnholt::Strideon::Snippets

@@ -29,11 +29,59 @@ class FakeGamesService : public Varnholt::Strideon::IO::GamesService,
   bool offerConflict = false;
   Meta conflictOriginal, conflictUnmerged;
   bool holdCallbacks = false;
+  // Leaderboards: submissions fail; the prompt's answer; callbacks of the sign-ins and
+  // submissions wait this many Tick()s before they are dispatched.
+  bool failSubmit = false;
+  bool promptAnswer = true;
+  int deferFrames = 0;
 
   // What happened.
   int opens = 0, reads = 0, commits = 0;
   std::vector<Varnholt::Strideon::IO::DataSource> sources;
   std::optional<Meta> chosen;
+  int silentSignIns = 0, promptSignIns = 0;
+  std::vector<std::pair<std::string, int64_t>> submitted;
+  std::vector<std::string> shown;
+
+  // One frame of the deferred callbacks.
+  void Tick() {
+    auto waiting = std::move(deferred_);
+    deferred_.clear();
+    for (auto& [frames, f] : waiting) {
+      if (--frames <= 0)
+        Varnholt::Utils::MainThreadDispatcher::DispatchAction(std::move(f));
+      else
+        deferred_.emplace_back(frames, std::move(f));
+    }
+  }
+  std::size_t Deferred() const { return deferred_.size(); }
+
+  bool IsSignedIn() const override { return signedIn; }
+  void SignInSilently(std::function<void(Varnholt::Strideon::IO::SignInStatus)> callback) override {
+    ++silentSignIns;
+    auto status = signInStatus;
+    if (status == Varnholt::Strideon::IO::SignInStatus::Success) signedIn = true;
+    Later([callback, status] {
+      if (callback) callback(status);
+    });
+  }
+  void SignInWithPrompt(std::function<void(Varnholt::Strideon::IO::SignInStatus)> callback) override {
+    ++promptSignIns;
+    auto status = promptAnswer ? Varnholt::Strideon::IO::SignInStatus::Success
+                               : Varnholt::Strideon::IO::SignInStatus::Canceled;
+    if (promptAnswer) signedIn = true;
+    Later([callback, status] {
+      if (callback) callback(status);
+    });
+  }
+  void SubmitScore(const std::string& board, int64_t score, std::function<void(bool)> callback) override {
+    submitted.emplace_back(board, score);
+    const bool ok = signedIn && !failSubmit;
+    Later([callback, ok] {
+      if (callback) callback(ok);
+    });
+  }
+  void ShowLeaderboard(const std::string& board) override { shown.push_back(board); }
 
   void Release() {
     auto held = std::move(held_);
@@ -90,7 +138,14 @@ class FakeGamesService : public Varnholt::Strideon::IO::GamesService,
     else
       Varnholt::Utils::MainThreadDispatcher::DispatchAction(std::move(f));
   }
+  void Later(std::function<void()> f) {
+    if (deferFrames > 0)
+      deferred_.emplace_back(deferFrames, std::move(f));
+    else
+      Deliver(std::move(f));
+  }
   std::vector<std::function<void()>> held_;
+  std::vector<std::pair<int, std::function<void()>>> deferred_;
 };
 
 }  // namespace engine::test

@@ -24,6 +24,7 @@
 #include "game/puppet/MenuRigAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
+#include "game/sandbox/authoring/ToyAuthoring.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -103,8 +104,11 @@ std::string AuthorMenuScene(const std::string& descriptionPath) {
   rig.walker->Cube = rig.cube->GetComponent<engine::Rigidbody>();
   rig.cube->SetActive(false);  // the template stays off
 
-  // The facing frame and look target before the puppet, the camera after it.
-  return SceneText(scratch, {floor, sun, rig.orientation, rig.lookTarget, puppet, camera}, {rig.cube});
+  // The facing frame and look target before the puppet, the camera after it; the toy that
+  // throws cubes on a tap and moves the look target last.
+  std::vector<engine::GameObject*> roots{floor, sun, rig.orientation, rig.lookTarget, puppet, camera};
+  AddMenuToy(scratch, *camera, *rig.lookTarget, *rig.cube, roots);
+  return SceneText(scratch, roots, {rig.cube});
 }
 
 std::string AuthorBalanceScene(const std::string& descriptionPath) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Varnholt::Strideon::Authoring {
@@ -17,6 +18,12 @@ struct GalleryPage {
   std::string title;
   GalleryPageBuilder build;
 };
+
+// While a page is built: a new root object of the scene shown only with that page (a
+// world-space canvas, say), inactive until its page is shown.
+engine::GameObject& GalleryPageRoot(const std::string& name);
+// While a page is built: the scene's camera.
+engine::Camera& GalleryCamera();
 
 // The pages in tab order.
 std::vector<GalleryPage> GalleryPages();

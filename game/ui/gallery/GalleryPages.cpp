@@ -10,6 +10,7 @@ namespace Varnholt::Strideon::UI {
 void GalleryPages::Visit(engine::FieldVisitor& v) {
   v.Field("Pages", Pages);
   v.Field("Tabs", Tabs);
+  v.Field("PageObjects", PageObjects);
   v.Field("TabColor", TabColor);
   v.Field("CurrentTabColor", CurrentTabColor);
   v.Field("Current", Current);
@@ -25,6 +26,8 @@ void GalleryPages::Show(int index) {
   Current = index;
   for (size_t i = 0; i < Pages.size(); ++i)
     if (Pages[i]) Pages[i]->SetActive(static_cast<int>(i) == index);
+  for (const PageObject& o : PageObjects)
+    if (o.Object) o.Object->SetActive(o.Page == index);
   for (size_t i = 0; i < Tabs.size(); ++i)
     if (Tabs[i]) Tabs[i]->SetColor(static_cast<int>(i) == index ? CurrentTabColor : TabColor);
 }

@@ -15,6 +15,16 @@ class GalleryPages : public engine::Component {
   // The pages' roots, in tab order, and each page's tab background (may be shorter).
   std::vector<engine::Ref<engine::GameObject>> Pages;
   std::vector<engine::Ref<engine::ui::Image>> Tabs;
+  // Objects outside the canvas (a world canvas) shown only with one page.
+  struct PageObject {
+    int Page = 0;
+    engine::Ref<engine::GameObject> Object;
+    void Visit(engine::FieldVisitor& v) {
+      v.Field("Page", Page);
+      v.Field("Object", Object);
+    }
+  };
+  std::vector<PageObject> PageObjects;
   engine::Vec4 TabColor{0.22f, 0.26f, 0.34f, 1};
   engine::Vec4 CurrentTabColor{0.3f, 0.5f, 0.9f, 1};
   int Current = 0;

@@ -172,9 +172,22 @@ void UIGradientComplex::SplitTrianglesAtStops(VertexHelper& vh, const std::vecto
     for (const UIVertex& v : poly) vh.AddVert(v);
     for (uint32_t k = 1; k + 1 < poly.size(); ++k) vh.AddTriangle(first, first + k, first + k + 1);
   };
+  vh.MutableVertices().reserve(list.size() + list.size() / 2);
+  vh.MutableIndices().reserve(list.size() + list.size() / 2);
   for (size_t t = 0; t + 2 < list.size(); t += 3) {
+    const float a0 = Axis(list[t]), a1 = Axis(list[t + 1]), a2 = Axis(list[t + 2]);
+    const float lo = std::min({a0, a1, a2}), hi = std::max({a0, a1, a2});
+    // The first stop above the triangle's low end: none inside it, and it is copied whole.
+    const auto first = std::upper_bound(stops.begin(), stops.end(), lo);
+    if (first == stops.end() || !(*first < hi)) {
+      const uint32_t base = static_cast<uint32_t>(vh.CurrentVertCount());
+      for (size_t k = 0; k < 3; ++k) vh.AddVert(list[t + k]);
+      vh.AddTriangle(base, base + 1, base + 2);
+      continue;
+    }
     rest.assign(list.begin() + t, list.begin() + t + 3);
-    for (float s : stops) {
+    for (auto it = first; it != stops.end(); ++it) {
+      const float s = *it;
       bool crosses = false;
       for (const UIVertex& v : rest) crosses |= Axis(v) < s;
       bool beyond = false;

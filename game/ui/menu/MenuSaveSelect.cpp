@@ -83,11 +83,13 @@ void MenuSaveSelect::RebuildSlots() {
   }
   const SaveSystem::MetadataMap slots = SaveSystem::Metadata();  // one snapshot
   UISaveSlot* prefab = SavePrefab.Get();
+  nlohmann::json rowDoc;  // the template written out once per rebuild, each row read from it
   for (const auto& [key, slot] : slots) {
     if (slot.Key == IO::kTimeAttackSlot) continue;
     try {
       if (!prefab) throw std::runtime_error("no row template");
-      engine::GameObject* copy = engine::Templates::Instantiate(prefab->GetGameObject(), parent);
+      if (rowDoc.is_null()) rowDoc = engine::SceneFile::Write({&prefab->GetGameObject()});
+      engine::GameObject* copy = engine::Templates::Instantiate(rowDoc, "copy of '" + prefab->GetGameObject().Name() + "'", parent);
       copy->SetActive(true);
       auto* row = copy->GetComponent<UISaveSlot>();
       if (!row) throw std::runtime_error("the row template has no UISaveSlot");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/serial/SceneFile.h"
@@ -72,6 +73,13 @@ void UIWindowDragger::MakeBorders() {
   windowRect_ = dynamic_cast<ui::RectTransform*>(&GetTransform());
   ui::RectTransform* window = windowRect_.Get();
   if (!window) return;
+  // Handles this window made before it was written out or copied are made afresh.
+  std::vector<engine::GameObject*> stale;
+  for (engine::Transform* child : window->Children()) {
+    auto* b = child->GetGameObject().GetComponent<WindowBorder>();
+    if (b && &child->GetGameObject() != dummy && b->window.Get() == this) stale.push_back(&child->GetGameObject());
+  }
+  for (engine::GameObject* go : stale) engine::DestroyImmediate(go);
   struct Kind {
     bool on;
     Vec2 anchorMin, anchorMax;

@@ -41,11 +41,21 @@ void WindowBorder::Start() {
 }
 
 void WindowBorder::OnPointerEnter(engine::PointerEventData&) {
-  if (cursor_) engine::Cursor::SetCursor(cursor_, cursorOffset, engine::CursorMode::Auto);
+  if (!cursor_) return;
+  engine::Cursor::SetCursor(cursor_, cursorOffset, engine::CursorMode::Auto);
+  showing_ = true;
 }
 
 void WindowBorder::OnPointerExit(engine::PointerEventData&) {
-  if (cursor_) engine::Cursor::SetDefault();
+  if (!cursor_) return;
+  engine::Cursor::SetDefault();
+  showing_ = false;
+}
+
+void WindowBorder::OnDisable() {
+  // A handle that goes away under the pointer (its window closed) gets no leave.
+  if (showing_ && engine::Cursor::Current().texture == cursor_) engine::Cursor::SetDefault();
+  showing_ = false;
 }
 
 void WindowBorder::OnBeginDrag(engine::PointerEventData&) {

@@ -1,7 +1,7 @@
 #pragma once
 // One resize handle of a desktop window, made by the window's dragger from its template:
 // shows its resize cursor while the pointer is over it (the default cursor returns when it
-// leaves, also mid-drag) and turns its drags into resizes of the window. It takes no press:
+// leaves, also mid-drag, or when the handle goes off under it) and turns its drags into resizes of the window. It takes no press:
 // a press on it reaches the window, which comes to the front.
 // Serialized fields: "border" (kind 0..7), "window" (the dragger), "cursorNS", "cursorEW",
 // "cursorNESW", "cursorNWSE" (cursor pictures, asset paths; empty: none), "cursorOffset"
@@ -36,6 +36,7 @@ class WindowBorder : public engine::Component {
 
   void Visit(engine::FieldVisitor& v) override;
   void Start() override;
+  void OnDisable() override;
   unsigned HandledEvents() const override {
     return engine::ui::kPointerEnter | engine::ui::kPointerExit | engine::ui::kBeginDrag | engine::ui::kDrag;
   }
@@ -49,6 +50,7 @@ class WindowBorder : public engine::Component {
 
  private:
   std::shared_ptr<const engine::Texture2D> cursor_;
+  bool showing_ = false;
 };
 
 }  // namespace Varnholt::Strideon::UI

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/audio/Source.h"
+#include "engine/serial/Assets.h"
 
 namespace engine::audio {
 namespace {
@@ -26,6 +27,26 @@ TEST(AudioSdlMixerBackend, DeviceThreadAdvancesSources) {
   EXPECT_GT(source.TimeSamples(), 0);
   EXPECT_GT(mixer.FramesMixed(), 0u);
   backend.reset();  // closes the device before the mixer goes
+}
+
+// A streamed track on the device: the backend's worker decodes it ahead, so the
+// device's thread plays it with no more than the first moments of silence.
+TEST(AudioSdlMixerBackend, DeviceThreadPlaysAStreamTheWorkerDecodes) {
+  Mixer mixer;
+  std::string error;
+  auto backend = SdlMixerBackend::Open(mixer, error, "dummy");
+  if (!backend) GTEST_SKIP() << error;
+  Source source(mixer);
+  source.SetClip(AudioClip::Streamed(Assets::Path("music/EpochNine.ogg")));
+  source.SetTimeSamples(48000 * 60);
+  source.Play();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (source.TimeSamples() < 48000 * 60 + 24000 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_GE(source.TimeSamples(), 48000 * 60 + 24000);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_LT(source.Underruns(), 48000u / 10) << "more than 0.1 s of silence";
+  backend.reset();
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/DriveSolver.h"
+
 #include "SimTestUtil.h"
 
 namespace engine::physics {
@@ -265,6 +267,53 @@ TEST(PhysicsSimJoint, DrivenChainStaysTightAndStill) {
                 gap * 1000.0f, spin);
     EXPECT_LT(gap, 0.004f);
     EXPECT_LT(spin, 0.05f);
+  }
+}
+
+// The same chain, swung, with each joint's point, lock and limit rows solved together as
+// one block (the solver comparison's measurement mode) for the joints' own sweep count:
+// it stays whole and settles, its gaps wider than the row-by-row solve's.
+TEST(PhysicsSimJoint, ABlockSolveOfEachJointsHardRowsHoldsTheChain) {
+  struct Scope {
+    ~Scope() { DriveSolver::blockSweeps = 0; }
+  } scope;
+  for (int iterations : {6, 10}) {
+    DriveSolver::blockSweeps = iterations;
+    SimWorld world;
+    BodyDesc top;
+    top.kinematic = true;
+    top.pose.position = glm::vec3(0, 5, 0);
+    SimBody* prev = world.CreateBody(top);
+    world.CreateCollider(Box(glm::vec3(0.1f)), prev);
+    std::vector<SimJoint*> joints;
+    for (int i = 0; i < 8; ++i) {
+      BodyDesc d;
+      d.pose.position = glm::vec3(0, 5 - 0.5f * i, 0);
+      d.solverIterations = iterations;
+      SimBody* link = world.CreateBody(d);
+      world.CreateCollider(Capsule(0.06f, 0.5f, 1, glm::vec3(0, -0.25f, 0)), link);
+      JointSettings s = Limited(80, 80);
+      s.slerpDrive = JointDrive{5000, 100, kInfinity};
+      joints.push_back(world.CreateJoint(link, prev, s));
+      prev = link;
+    }
+    // A swing: the chain pushed sideways at its end, then left to settle.
+    joints.back()->Body()->SetVelocity(glm::vec3(3, 0, 0));
+    for (int i = 0; i < 150; ++i) world.Step(0.02f);
+    float gap = 0.0f, spin = 0.0f;
+    for (SimJoint* j : joints) {
+      Pose a = j->Body()->GetPose(), b = j->ConnectedBody()->GetPose();
+      glm::vec3 pa = a.position + a.rotation * j->Settings().anchor;
+      glm::vec3 pb = b.position + b.rotation * j->Settings().connectedAnchor;
+      ASSERT_TRUE(std::isfinite(pa.x) && std::isfinite(pb.x));
+      gap = std::max(gap, glm::length(pa - pb));
+      spin = std::max(spin, glm::length(j->Body()->AngularVelocity()));
+    }
+    std::printf("[ block ] %d sweeps: widest joint gap %.2f mm, fastest link %.3f rad/s\n", iterations, gap * 1000.0f,
+                spin);
+    // Row by row (the hard rows at twice the sweeps) the same swing leaves 2.7 and 1.6 mm.
+    EXPECT_LT(gap, 0.01f) << iterations;
+    EXPECT_LT(spin, 0.5f) << iterations;
   }
 }
 

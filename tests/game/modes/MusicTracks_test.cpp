@@ -12,6 +12,7 @@
 #include "engine/audio/AudioFileDecoder.h"
 #include "engine/serial/Assets.h"
 #include "game/modes/authoring/MusicScore.h"
+#include "game/modes/authoring/MusicTrackList.h"
 
 namespace Varnholt::Strideon::Authoring {
 namespace {
@@ -109,6 +110,14 @@ TEST(MusicTracks, EveryTrackOfTheScoreIsThereAndSoundsRight) {
     EXPECT_GT(shares[2], 0.001) << "little high sound";
   }
   EXPECT_LT(bytes, 12u * 1024 * 1024);
+
+  // The player's list names the same files, and each plays.
+  auto list = ScoreMusicTracks();
+  ASSERT_EQ(list.size(), score.tracks.size());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    EXPECT_EQ(list[i].Title, score.tracks[i].title);
+    EXPECT_TRUE(list[i].Playable()) << list[i].Clip;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/puppet/GameAgentLocomotion.h"
 #include "game/tasks/TaskManager.h"
+#include "game/ui/menu/MenuPlayStart.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -21,6 +22,12 @@ class PuppetSceneWindowTest : public engine::test::WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     OpenWindow(640, 360);
+    // Straight into play: the game scene's menu stays closed.
+    Varnholt::Strideon::UI::MenuPlayStart::SkipMenu = true;
+  }
+  void TearDown() override {
+    Varnholt::Strideon::UI::MenuPlayStart::SkipMenu = false;
+    WindowFixture::TearDown();
   }
   engine::Image Shot(const char* name) { return WindowFixture::Shot(name, 3); }
 };

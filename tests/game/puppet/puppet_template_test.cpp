@@ -10,6 +10,7 @@
 #include "game/puppet/PuppetPoseControl.h"
 #include "game/persistence/authoring/SettingsAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
+#include "game/ui/authoring/MainMenuAuthoring.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -37,9 +38,11 @@ TEST_F(PuppetTemplateTest, MeshesTemplateAndTestSceneAreUpToDateWithTheDescripti
   EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorTestScene(description) + "\n",
             Assets::ReadText(Assets::ScenePath("PuppetTest")))
       << "run build/author_puppet and commit its output";
-  // The game scene with what later authoring steps add to it (the settings page).
-  EXPECT_EQ(Varnholt::Strideon::Authoring::AddSettingsPageToGame(
-                Varnholt::Strideon::Authoring::AuthorGameScene(description)) + "\n",
+  // The game scene with what later authoring steps add to it (the settings page, the menu).
+  EXPECT_EQ(Varnholt::Strideon::Authoring::AddMainMenuToGame(
+                Varnholt::Strideon::Authoring::AddSettingsPageToGame(
+                    Varnholt::Strideon::Authoring::AuthorGameScene(description)),
+                description) + "\n",
             Assets::ReadText(Assets::ScenePath("Game")))
       << "run build/author_game and commit its output";
 }

@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "game/tasks/TaskManager.h"
+#include "game/ui/menu/MenuPlayStart.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -19,11 +20,17 @@ class TaskPanelWindowTest : public engine::test::WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     OpenWindow(1280, 720);
+    // Straight into play: the game scene's menu stays closed.
+    Varnholt::Strideon::UI::MenuPlayStart::SkipMenu = true;
     engine::SceneManager::LoadScene("Game");
     Shot("task_panel_waking.png");  // the scene's set-up wakes the manager
     tasks = TaskManager::Instance();
     ASSERT_NE(tasks, nullptr);
     tasks->LoadTask(1);
+  }
+  void TearDown() override {
+    Varnholt::Strideon::UI::MenuPlayStart::SkipMenu = false;
+    WindowFixture::TearDown();
   }
   // Pixels of `img` in the panel's corner (the top left third, upper half) that pass `test`.
   template <class Test>

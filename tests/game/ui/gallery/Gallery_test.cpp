@@ -65,4 +65,25 @@ TEST_F(GalleryTest, AnIndexOutsideThePagesChangesNothing) {
   }
 }
 
+TEST_F(GalleryTest, PageObjectsFollowTheirPage) {
+  auto* host = engine::GameObject::Create("Host");
+  auto* pages = host->AddComponent<GalleryPages>();
+  engine::GameObject* a = engine::GameObject::Create("A");
+  engine::GameObject* b = engine::GameObject::Create("B");
+  engine::GameObject* world = engine::GameObject::Create("World");
+  pages->Pages = {a, b};
+  pages->PageObjects = {{1, world}};
+  pages->Show(0);
+  EXPECT_FALSE(world->ActiveSelf());
+  pages->Show(1);
+  EXPECT_TRUE(world->ActiveSelf());
+  EXPECT_FALSE(a->ActiveSelf());
+  // In the scene: the Widgets page's world canvas shows with it.
+  engine::SceneManager::LoadScene("UiGallery");
+  Frames(2);
+  engine::GameObject* canvas = Find("WidgetsWorldCanvas");
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_TRUE(canvas->ActiveInHierarchy());
+}
+
 }  // namespace

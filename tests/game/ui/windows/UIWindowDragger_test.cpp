@@ -118,24 +118,40 @@ TEST_F(UIWindowDraggerTest, EachEdgeStepsShrinksToItsMinimumWaitsForThePointerAn
 }
 
 TEST_F(UIWindowDraggerTest, ACornerMovesTwoEdgesAndItsVerticalStopLeavesTheHorizontalPartRunning) {
-  const Vec4 start = k.Edges();
-  BeginOn(BorderKind::topRight);
-  Drag(BorderKind::topRight, {start[kRight] + 5, start[kTop] + 5}, {30, 20});
-  EXPECT_EQ(k.window->Size(), Vec2(430, 320));
-  EXPECT_FLOAT_EQ(k.Edges()[kLeft], start[kLeft]);
-  EXPECT_FLOAT_EQ(k.Edges()[kBottom], start[kBottom]);
-  const Vec4 now = k.Edges();
-  Drag(BorderKind::topRight, {now[kRight] + 5, now[kTop] - 400}, {10, -400});
-  EXPECT_EQ(k.window->Size(), Vec2(440, 200)) << "the height stops at its minimum, the width goes on";
-  EXPECT_FLOAT_EQ(k.Edges()[kLeft], start[kLeft]);
-  EXPECT_FLOAT_EQ(k.Edges()[kBottom], start[kBottom]);
-  // The opposite corner of a bottom-left drag is the top-right one.
-  const Vec4 before = k.Edges();
-  BeginOn(BorderKind::bottomLeft);
-  Drag(BorderKind::bottomLeft, {before[kLeft] - 5, before[kBottom] - 5}, {-20, -40});
-  EXPECT_EQ(k.window->Size(), Vec2(460, 240));
-  EXPECT_FLOAT_EQ(k.Edges()[kRight], before[kRight]);
-  EXPECT_FLOAT_EQ(k.Edges()[kTop], before[kTop]);
+  struct Case {
+    BorderKind kind;
+    int vertical, horizontal;  // the edges it moves
+    Vec2 outward;              // unit directions of growth
+  };
+  const Case cases[] = {{BorderKind::topLeft, kTop, kLeft, {-1, 1}},
+                        {BorderKind::topRight, kTop, kRight, {1, 1}},
+                        {BorderKind::bottomLeft, kBottom, kLeft, {-1, -1}},
+                        {BorderKind::bottomRight, kBottom, kRight, {1, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(UIWindowDragger::BorderName(c.kind));
+    k.window->SetAnchoredPosition({0, 0});
+    k.window->SetSizeDelta({400, 300});
+    const Vec4 start = k.Edges();
+    const int oppositeV = c.vertical == kTop ? kBottom : kTop, oppositeH = c.horizontal == kLeft ? kRight : kLeft;
+    auto corner = [&](Vec2 beyond) {
+      const Vec4 e = k.Edges();
+      return Vec2(e[c.horizontal], e[c.vertical]) + beyond * c.outward;
+    };
+    BeginOn(c.kind);
+    // Diagonally outward: both edges follow, the opposite corner stays.
+    Drag(c.kind, corner({5, 5}), Vec2(30, 20) * c.outward);
+    EXPECT_EQ(k.window->Size(), Vec2(430, 320));
+    EXPECT_FLOAT_EQ(k.Edges()[oppositeV], start[oppositeV]);
+    EXPECT_FLOAT_EQ(k.Edges()[oppositeH], start[oppositeH]);
+    EXPECT_FLOAT_EQ(k.Edges()[c.horizontal], start[c.horizontal] + 30 * c.outward.x);
+    EXPECT_FLOAT_EQ(k.Edges()[c.vertical], start[c.vertical] + 20 * c.outward.y);
+    // Far inward vertically while outward horizontally: the height stops at its minimum,
+    // the width goes on.
+    Drag(c.kind, corner({5, -400}), Vec2(10, -400) * c.outward);
+    EXPECT_EQ(k.window->Size(), Vec2(440, 200));
+    EXPECT_FLOAT_EQ(k.Edges()[oppositeV], start[oppositeV]);
+    EXPECT_FLOAT_EQ(k.Edges()[oppositeH], start[oppositeH]);
+  }
 }
 
 TEST_F(UIWindowDraggerTest, AMaximumOfZeroIsNoLimit) {
@@ -203,17 +219,22 @@ TEST_F(UIWindowDraggerTest, TheHandlesLieInBandsOutsideTheEdgesAndInSquaresOnThe
   struct Case {
     BorderKind kind;
     const char* name;
+    Vec2 anchorMin, anchorMax;
     Vec4 box;  // left, bottom, right, top
   };
   const Case cases[] = {
-      {BorderKind::top, "TopWindowBorder", {w[kLeft], w[kTop], w[kRight], w[kTop] + 15}},
-      {BorderKind::bottom, "BottomWindowBorder", {w[kLeft], w[kBottom] - 15, w[kRight], w[kBottom]}},
-      {BorderKind::left, "LeftWindowBorder", {w[kLeft] - 15, w[kBottom], w[kLeft], w[kTop]}},
-      {BorderKind::right, "RightWindowBorder", {w[kRight], w[kBottom], w[kRight] + 15, w[kTop]}},
-      {BorderKind::topLeft, "TopLeftWindowBorder", {w[kLeft] - 12.5f, w[kTop] - 2.5f, w[kLeft] + 2.5f, w[kTop] + 12.5f}},
-      {BorderKind::topRight, "TopRightWindowBorder", {w[kRight] - 2.5f, w[kTop] - 2.5f, w[kRight] + 12.5f, w[kTop] + 12.5f}},
-      {BorderKind::bottomLeft, "BottomLeftWindowBorder", {w[kLeft] - 12.5f, w[kBottom] - 12.5f, w[kLeft] + 2.5f, w[kBottom] + 2.5f}},
-      {BorderKind::bottomRight, "BottomRightWindowBorder", {w[kRight] - 2.5f, w[kBottom] - 12.5f, w[kRight] + 12.5f, w[kBottom] + 2.5f}},
+      {BorderKind::top, "TopWindowBorder", {0, 1}, {1, 1}, {w[kLeft], w[kTop], w[kRight], w[kTop] + 15}},
+      {BorderKind::bottom, "BottomWindowBorder", {0, 0}, {1, 0}, {w[kLeft], w[kBottom] - 15, w[kRight], w[kBottom]}},
+      {BorderKind::left, "LeftWindowBorder", {0, 0}, {0, 1}, {w[kLeft] - 15, w[kBottom], w[kLeft], w[kTop]}},
+      {BorderKind::right, "RightWindowBorder", {1, 0}, {1, 1}, {w[kRight], w[kBottom], w[kRight] + 15, w[kTop]}},
+      {BorderKind::topLeft, "TopLeftWindowBorder", {0, 1}, {0, 1},
+       {w[kLeft] - 12.5f, w[kTop] - 2.5f, w[kLeft] + 2.5f, w[kTop] + 12.5f}},
+      {BorderKind::topRight, "TopRightWindowBorder", {1, 1}, {1, 1},
+       {w[kRight] - 2.5f, w[kTop] - 2.5f, w[kRight] + 12.5f, w[kTop] + 12.5f}},
+      {BorderKind::bottomLeft, "BottomLeftWindowBorder", {0, 0}, {0, 0},
+       {w[kLeft] - 12.5f, w[kBottom] - 12.5f, w[kLeft] + 2.5f, w[kBottom] + 2.5f}},
+      {BorderKind::bottomRight, "BottomRightWindowBorder", {1, 0}, {1, 0},
+       {w[kRight] - 2.5f, w[kBottom] - 12.5f, w[kRight] + 12.5f, w[kBottom] + 2.5f}},
   };
   int index = k.window->ChildCount() - 8;
   for (const Case& c : cases) {
@@ -221,6 +242,9 @@ TEST_F(UIWindowDraggerTest, TheHandlesLieInBandsOutsideTheEdgesAndInSquaresOnThe
     auto* rt = k.dragger->BorderRect(c.kind);
     ASSERT_NE(rt, nullptr);
     EXPECT_EQ(rt->GetGameObject().Name(), c.name);
+    EXPECT_EQ(rt->AnchorMin(), c.anchorMin);
+    EXPECT_EQ(rt->AnchorMax(), c.anchorMax);
+    EXPECT_EQ(rt->LocalScale(), engine::Vec3(1));
     EXPECT_TRUE(rt->GetGameObject().ActiveSelf());
     EXPECT_EQ(rt->SiblingIndex(), index++) << "made in order, after the window's content";
     EXPECT_EQ(k.dragger->Border(c.kind)->border, c.kind);
@@ -235,6 +259,16 @@ TEST_F(UIWindowDraggerTest, TheHandlesLieInBandsOutsideTheEdgesAndInSquaresOnThe
   // The bands stretch with a later resize.
   k.window->SetSizeDelta({500, 300});
   EXPECT_NEAR(k.dragger->BorderRect(BorderKind::top)->Size().x, 500, 1e-3f);
+}
+
+TEST_F(UIWindowDraggerTest, ACopyOfAWindowWithItsHandlesHasEightHandlesOfItsOwn) {
+  engine::GameObject* copy = engine::Templates::Instantiate(k.window->GetGameObject(), k.area);
+  auto* dragger = copy->GetComponent<UIWindowDragger>();
+  int handles = 0;
+  for (engine::Transform* child : copy->GetTransform().Children())
+    if (auto* b = child->GetGameObject().GetComponent<WindowBorder>(); b && b->window.Get() == dragger) ++handles;
+  EXPECT_EQ(handles, 8);
+  EXPECT_EQ(dragger->Border(BorderKind::left)->GetTransform().Parent(), &copy->GetTransform());
 }
 
 TEST_F(UIWindowDraggerTest, OnlyTheFlaggedHandlesAreMade) {

@@ -106,12 +106,18 @@ TEST_F(WindowTemplateTest, AHandleShowsItsCursorWhileThePointerIsOverIt) {
   EXPECT_EQ(engine::Cursor::Current().hotspot, Vec2(0, 0));
   EXPECT_EQ(engine::Cursor::RequestCount(), before + 2);
   EXPECT_EQ(engine::Cursor::CachedCount(), 0) << "headless: requests are only recorded";
+  // A window closed under the pointer takes its cursor with it.
+  right->OnPointerEnter(e);
+  go->SetActive(false);
+  EXPECT_EQ(engine::Cursor::Current().texture, nullptr);
+  go->SetActive(true);
+  EXPECT_EQ(engine::Cursor::RequestCount(), before + 4);
   // A handle whose picture is missing leaves the cursor alone.
   right->cursorEW.clear();
   right->Start();
   right->OnPointerEnter(e);
   right->OnPointerExit(e);
-  EXPECT_EQ(engine::Cursor::RequestCount(), before + 2);
+  EXPECT_EQ(engine::Cursor::RequestCount(), before + 4);
 }
 
 }  // namespace

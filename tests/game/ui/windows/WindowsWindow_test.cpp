@@ -4,16 +4,11 @@
 
 #include <algorithm>
 
-#include "engine/input/InputFrameSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/input/Mouse.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/EventSystem.h"
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "game/ui/authoring/WindowAuthoring.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/game/ui/windows/DeskWindowFixture.h"
 
 namespace Varnholt::Strideon::UI {
 namespace {
@@ -30,21 +25,11 @@ struct Box {
   bool Empty() const { return x1 <= x0; }
 };
 
-class WindowsWindowTest : public engine::test::WindowFixture {
+class WindowsWindowTest : public test::DeskWindowFixture {
  protected:
   void SetUp() override {
-    WindowFixture::SetUp();
-    OpenWindow(kW, kH);
-    if (IsSkipped()) return;
-    engine::InputSystem::Get().Reset();
-    mouse = &engine::InputSystem::Get().AddDevice<engine::Mouse>();
-    engine::InputFrameSystem::Ensure();
-    auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
-    cam->ClearFlags = engine::ClearMode::SolidColor;
-    cam->BackgroundColor = {0, 0, 0, 1};
-    engine::GameObject::Create("EventSystem")->AddComponent<ui::EventSystem>();
-    canvas = &ui::RectTransform::Create("Canvas");
-    canvas->GetGameObject().AddComponent<ui::Canvas>();
+    DeskWindowFixture::SetUp();
+    if (!OpenDesk(kW, kH)) return;
     area = &ui::RectTransform::Create("WindowArea", canvas);
     area->SetAnchors({0, 0}, {1, 1}, false);
     area->SetSizeDelta({0, -kTaskbar});
@@ -62,19 +47,8 @@ class WindowsWindowTest : public engine::test::WindowFixture {
     row->Pad.left = 4;
     ui::Canvas::UpdateAll();
   }
-  void TearDown() override {
-    engine::InputSystem::Get().Reset();
-    WindowFixture::TearDown();
-  }
   Authoring::DesktopWindow Add(const char* title, Vec2 size, Vec2 position) {
     return Authoring::AddWindow(*area, *taskbar, title, size, position);
-  }
-  void MouseAt(Vec2 p, bool down, int frames = 1) {
-    engine::DeviceState s = mouse->CopyState();
-    s[mouse->Position().Slot()] = p;
-    s[mouse->LeftButton().Slot()] = Vec2(down ? 1.0f : 0.0f, 0.0f);
-    engine::InputSystem::Get().QueueStateEvent(*mouse, s);
-    Frames(frames);
   }
   // A press at `from` and a first move of 12 px to the right, past the drag threshold: the
   // drag has begun. Returns where the pointer is.
@@ -88,12 +62,6 @@ class WindowsWindowTest : public engine::test::WindowFixture {
   void DragOn(Vec2 at, Vec2 by, int steps = 3) {
     for (int i = 1; i <= steps; ++i) MouseAt(at + by * (float(i) / steps), true);
     MouseAt(at + by, false);
-  }
-  void Click(const ui::RectTransform& rt) {
-    const Vec2 p = Centre(rt);
-    MouseAt(p, false);
-    MouseAt(p, true);
-    MouseAt(p, false);
   }
   static Vec2 Centre(const ui::RectTransform& rt) {
     const auto c = rt.WorldCorners();
@@ -114,8 +82,6 @@ class WindowsWindowTest : public engine::test::WindowFixture {
     return b;
   }
 
-  engine::Mouse* mouse = nullptr;
-  ui::RectTransform* canvas = nullptr;
   ui::RectTransform* area = nullptr;
   ui::RectTransform* taskbar = nullptr;
 };

@@ -1,0 +1,123 @@
+#include "game/sandbox/RollbackTest.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/serial/FieldVisitor.h"
+#include "engine/time/Time.h"
+#include "game/core/Clock.h"
+
+STRIDEON_COMPONENT(Varnholt::Testing::RollbackTest, "RollbackTest");
+
+namespace Varnholt::Testing {
+
+using Strideon::Systems::Clock;
+
+void RollbackTest::Visit(engine::FieldVisitor& v) {
+  v.Field("transforms", transforms);
+  v.Field("rollbackFrames", rollbackFrames);
+  if (v.Reading() && (rollbackFrames < 0 || rollbackFrames > kMaxRollbackFrames)) {
+    const int clamped = std::clamp(rollbackFrames, 0, kMaxRollbackFrames);
+    engine::Log::Warning(v.Where() + ": rollbackFrames " + std::to_string(rollbackFrames) + " is outside 0.." +
+                         std::to_string(kMaxRollbackFrames) + "; " + std::to_string(clamped) + " is used");
+    rollbackFrames = clamped;
+  }
+}
+
+void RollbackTest::OnEnable() {
+  rigidbodies.clear();
+  for (engine::Rigidbody* body : engine::FindObjectsOfType<engine::Rigidbody>()) rigidbodies.emplace_back(body);
+  Clock::OnUpdate.Add(this, &RollbackTest::ClockUpdate);
+  Clock::OnPostPhysics.Add(this, &RollbackTest::PostPhysicsStep);
+  Clock::OnPrePhysics.Add(this, &RollbackTest::PrePhysicsStep);
+  autoSimulateAtEnable_ = Clock::AutoSimulatePhysics;
+  Clock::AutoSimulatePhysics = false;
+}
+
+void RollbackTest::OnDisable() {
+  Clock::OnUpdate.Remove(this, &RollbackTest::ClockUpdate);
+  Clock::OnPostPhysics.Remove(this, &RollbackTest::PostPhysicsStep);
+  Clock::OnPrePhysics.Remove(this, &RollbackTest::PrePhysicsStep);
+  Clock::AutoSimulatePhysics = autoSimulateAtEnable_;
+}
+
+void RollbackTest::PrePhysicsStep(float) {}
+void RollbackTest::PostPhysicsStep(float) {}
+
+void RollbackTest::StepPhysics(float dt) {
+  Clock::SimulatePhysics(dt);
+  physicsTime += dt;
+  currentFrame += 1;
+}
+
+void RollbackTest::RecordState(int frame, float time) {
+  auto state = std::make_unique<GameState>();
+  state->Time = time;
+  state->Frame = frame;
+  state->rigidbodyStates.reserve(rigidbodies.size());
+  for (const auto& ref : rigidbodies) {
+    engine::Rigidbody* body = ref.Get();
+    if (!body) continue;  // destroyed since the enable
+    state->rigidbodyStates.push_back(
+        {ref, body->Position(), body->Rotation(), body->Velocity(), body->AngularVelocity()});
+  }
+  state->transformStates.reserve(transforms.size());
+  for (const auto& ref : transforms) {
+    engine::Transform* t = ref.Get();
+    if (!t) continue;
+    state->transformStates.push_back({ref, t->Position(), t->Rotation()});
+  }
+  history[frame] = std::move(state);
+}
+
+void RollbackTest::RestoreState(const GameState& state) {
+  physicsTime = state.Time;
+  currentFrame = state.Frame;
+  for (const RigidbodyState& s : state.rigidbodyStates) {
+    engine::Rigidbody* body = s.Body.Get();
+    if (!body) continue;
+    body->RestorePose(s.Position, s.Rotation);
+    body->SetVelocity(s.Velocity);
+    body->SetAngularVelocity(s.AngularVelocity);
+  }
+  for (const TransformState& s : state.transformStates) {
+    engine::Transform* t = s.Transform.Get();
+    if (!t) continue;
+    t->SetPosition(s.Position);
+    t->SetRotation(s.Rotation);
+  }
+}
+
+void RollbackTest::ClockUpdate() {
+  const float step = engine::Time::FixedDeltaTime();
+  accumulator += engine::Time::DeltaTime();
+  while (accumulator >= step) {
+    realTime += step;
+    realFrame += 1;
+    if (!history.count(realFrame - rollbackFrames)) {
+      StepPhysics(step);
+      if (!history.count(realFrame)) RecordState(realFrame, realTime);
+    }
+    accumulator -= step;
+  }
+  const int k = realFrame - rollbackFrames;
+  auto it = history.find(k);
+  if (it != history.end()) {
+    std::unique_ptr<GameState> state = std::move(it->second);
+    history.erase(it);
+    RestoreState(*state);
+    while (currentFrame < realFrame) {
+      StepPhysics(step);
+      RecordState(currentFrame, physicsTime);
+    }
+  }
+  history.erase(history.begin(), history.lower_bound(k));
+  historyFrames = static_cast<int>(history.size());
+}
+
+}  // namespace Varnholt::Testing

@@ -1,0 +1,83 @@
+#pragma once
+// An experiment with rolling the physics world back and simulating it forward again.
+//
+// While enabled it steps the world itself (the clock's AutoSimulatePhysics is off): every
+// frame's time is cut into fixed steps through the clock's SimulatePhysics, a snapshot of
+// every listed body (pose and velocities) and of the extra `transforms` is kept per step
+// number, and in every frame that advances time the world is put back to the snapshot
+// `rollbackFrames` steps ago and simulated forward to the present again, recording fresh
+// snapshots. Every OnPrePhysics/OnPostPhysics subscriber therefore runs rollbackFrames
+// times per frame in the steady state. Restoring poses does not restore contact caches or
+// the solver's warm start, so tumbling contact need not repeat exactly.
+//
+// On disable the AutoSimulatePhysics found at enable is put back (not always switched on),
+// and bodies or objects destroyed meanwhile are skipped by records and restores.
+// rollbackFrames outside 0..100 is clamped with a warning when the scene is loaded.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/serial/ComponentRegistry.h"
+
+namespace engine {
+class Rigidbody;
+class Transform;
+}  // namespace engine
+
+namespace Varnholt::Testing {
+
+class RollbackTest : public engine::Component {
+ public:
+  STRIDEON_COMPONENT_TYPE("RollbackTest")
+
+  struct RigidbodyState {
+    engine::Ref<engine::Rigidbody> Body;
+    engine::Vec3 Position{0.0f};
+    engine::Quat Rotation{1, 0, 0, 0};
+    engine::Vec3 Velocity{0.0f};
+    engine::Vec3 AngularVelocity{0.0f};
+  };
+  struct TransformState {
+    engine::Ref<engine::Transform> Transform;
+    engine::Vec3 Position{0.0f};
+    engine::Quat Rotation{1, 0, 0, 0};
+  };
+  struct GameState {
+    float Time = 0.0f;
+    int Frame = 0;
+    std::vector<RigidbodyState> rigidbodyStates;
+    std::vector<TransformState> transformStates;
+  };
+
+  static constexpr int kMaxRollbackFrames = 100;
+
+  std::vector<engine::Ref<engine::Rigidbody>> rigidbodies;
+  std::vector<engine::Ref<engine::Transform>> transforms;
+  std::map<int, std::unique_ptr<GameState>> history;
+  int rollbackFrames = 0;
+  float physicsTime = 0.0f;
+  float realTime = 0.0f;
+  int currentFrame = 0;
+  int realFrame = 0;
+  int historyFrames = 0;
+
+  void PrePhysicsStep(float dt);
+  void PostPhysicsStep(float dt);
+  void ClockUpdate();
+  void StepPhysics(float dt);
+  void RecordState(int frame, float time);
+  void RestoreState(const GameState& state);
+
+  void Visit(engine::FieldVisitor& v) override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  float accumulator = 0.0f;
+  bool autoSimulateAtEnable_ = true;
+};
+
+}  // namespace Varnholt::Testing

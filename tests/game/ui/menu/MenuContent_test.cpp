@@ -1,0 +1,172 @@
+// The committed row templates, and the main menu as the scene "Game" holds it: its screens,
+// the settings page placed in its settings screen, the save-slot list's rows, and the start
+// of play from a row or from New Game.
+#include <gtest/gtest.h>
+
+#include "engine/scene/Scene.h"
+#include "engine/serial/Assets.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/core/Clock.h"
+#include "game/persistence/SaveRules.h"
+#include "game/tasks/TaskManager.h"
+#include "game/ui/authoring/MainMenuAuthoring.h"
+#include "game/ui/menu/MenuPlayStart.h"
+#include "game/ui/menu/MenuSaveSelect.h"
+#include "game/ui/menu/MenuScreenTransitions.h"
+#include "tests/support/SaveFixture.h"
+
+namespace Varnholt::Strideon::UI {
+namespace {
+
+using engine::GameObject;
+using Gameplay::Managers::TaskManager;
+using IO::SaveSystem;
+
+TEST(MenuContent, CommittedRowTemplatesAreUpToDate) {
+  engine::Engine::Get().Reset();
+  for (const auto& [name, text] : Authoring::AuthorRowTemplates())
+    EXPECT_EQ(text + "\n", engine::Assets::ReadText(engine::Assets::TemplatePath(name)))
+        << name << ": run build/author_ui and commit its output";
+  engine::Engine::Get().Reset();
+}
+
+TEST(MenuContent, ASlotsTaskIndexIsReadFromItsSummary) {
+  struct Case {
+    const char* text;
+    int index;
+  } cases[] = {{"Task 3: Stairs", 3}, {"Task 0: Background", 0}, {"Task 12: x", 12}, {"", 1},
+               {"Task : x", 1},       {"Task 3 Stairs", 1},     {"task 3: x", 1},  {"Task 99999999999: x", 1}};
+  for (const Case& c : cases) EXPECT_EQ(MenuPlayStart::TaskIndexOf(c.text, 1), c.index) << c.text;
+}
+
+class GameMenuTest : public engine::test::SaveFixture {
+ protected:
+  void SetUp() override {
+    SaveFixture::SetUp();
+    MenuSaveSelect::ResetForTests();
+    const std::string data = DataDir();
+    MenuSaveSelect::PersistentDataPath = [data] { return data; };
+  }
+  void TearDown() override {
+    MenuSaveSelect::ResetForTests();
+    MenuPlayStart::SkipMenu = false;
+    SaveFixture::TearDown();
+    Systems::Clock::ResetForTests();
+  }
+  void Load() {
+    engine::SceneManager::LoadScene("Game");
+    Frames(5);
+    Settle();
+    Frames(1);
+    transitions = engine::FindObjectOfType<MenuScreenTransitions>(true);
+    ASSERT_NE(transitions, nullptr);
+  }
+  static GameObject* Named(const std::string& name) {
+    for (auto& go : engine::SceneManager::AllObjects())
+      if (go->Name() == name) return go.get();
+    return nullptr;
+  }
+  static engine::ui::Button* ButtonIn(GameObject* screen, const std::string& name) {
+    for (auto* b : screen->GetComponentsInChildren<engine::ui::Button>(true))
+      if (b->GetGameObject().Name() == name) return b;
+    return nullptr;
+  }
+  void Press(GameObject* screen, const char* name) {
+    engine::ui::Button* b = ButtonIn(screen, name);
+    ASSERT_NE(b, nullptr) << name;
+    b->Press();
+  }
+
+  MenuScreenTransitions* transitions = nullptr;
+};
+
+TEST_F(GameMenuTest, TheMenuOpensOnItsMainScreenWithThePlayOverlaysHidden) {
+  Load();
+  EXPECT_TRUE(transitions->MenuScreen->GetGameObject().ActiveInHierarchy());
+  EXPECT_FALSE(transitions->StartScreen->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(transitions->SettingsScreen->GetGameObject().ActiveSelf());
+  ASSERT_NE(Named("InfoCanvas"), nullptr);
+  EXPECT_FALSE(Named("InfoCanvas")->ActiveSelf());
+  EXPECT_GT(transitions->CanvasWidth(), 0);
+  // The settings page's rows sit in the settings screen.
+  GameObject* panel = Named("Panel");
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->GetTransform().Parent(), &transitions->SettingsScreen->GetTransform());
+  EXPECT_TRUE(panel->ActiveSelf());
+}
+
+TEST_F(GameMenuTest, PlayOpensTheSlotListAndBackReturns) {
+  StoreSlot("AAAA0001", {}, 10, "01/01/2026 10:00:00");
+  StoreSlot("BBBB0002", {}, 20, "02/01/2026 10:00:00");
+  Load();
+  GameObject* main = &transitions->MenuScreen->GetGameObject();
+  Press(main, "Play");
+  Frames(70);
+  Settle();
+  Frames(1);
+  EXPECT_FALSE(main->ActiveSelf());
+  GameObject* start = &transitions->StartScreen->GetGameObject();
+  EXPECT_TRUE(start->ActiveSelf());
+  auto* list = engine::FindObjectOfType<MenuSaveSelect>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Rows().size(), 2u);
+  EXPECT_EQ(list->Rows()[0]->SaveKey, "BBBB0002");
+  EXPECT_EQ(list->Rows()[0]->Stats->GetText(), "0 tasks completed; 0 minutes, 20 seconds played");
+  Press(start, "Back");
+  Frames(70);
+  EXPECT_TRUE(main->ActiveSelf());
+  EXPECT_FALSE(start->ActiveSelf());
+}
+
+TEST_F(GameMenuTest, ARowStartsPlayOnItsSlotAtItsTask) {
+  StoreSlot("AAAA0001", {}, 10, "01/01/2026 10:00:00");
+  {
+    auto map = SaveSystem::StoredMetadata();
+    SaveSystem::SaveMetadata meta = map.Get("AAAA0001");
+    meta.CurrentTask = "Task 2: Stairs";
+    map.Set("AAAA0001", meta);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(SaveSystem::EncodeMetadata(map, bytes));
+    IO::SaveStore::Write(SaveSystem::MetadataStoreKey(), bytes);
+  }
+  Load();
+  transitions->GoToPlay();
+  Frames(70);
+  Settle();
+  Frames(1);
+  auto* list = engine::FindObjectOfType<MenuSaveSelect>();
+  ASSERT_EQ(list->Rows().size(), 1u);
+  list->Rows()[0]->BodyButton->Press();
+  Settle();
+  Frames(2);
+  EXPECT_EQ(SaveSystem::CurrentKey(), "AAAA0001");
+  EXPECT_EQ(MenuSaveSelect::StartRequests(), 1);
+  EXPECT_FALSE(Named("Menu")->ActiveSelf());
+  EXPECT_TRUE(Named("InfoCanvas")->ActiveSelf());
+  EXPECT_EQ(TaskManager::TaskToLoad, 2);
+}
+
+TEST_F(GameMenuTest, NewGameStartsPlayOnAFreshSlot) {
+  Load();
+  transitions->GoToPlay();
+  Frames(70);
+  const std::string before = SaveSystem::CurrentKey();
+  Press(&transitions->StartScreen->GetGameObject(), "NewGame");
+  Frames(2);
+  EXPECT_NE(SaveSystem::CurrentKey(), before);
+  EXPECT_TRUE(IO::IsValidSlotKey(SaveSystem::CurrentKey()));
+  EXPECT_FALSE(Named("Menu")->ActiveSelf());
+  EXPECT_EQ(TaskManager::TaskToLoad, 1);
+}
+
+TEST_F(GameMenuTest, ARunStraightIntoPlayKeepsTheMenuClosed) {
+  MenuPlayStart::SkipMenu = true;
+  engine::SceneManager::LoadScene("Game");
+  Frames(5);
+  EXPECT_FALSE(Named("Menu")->ActiveSelf());
+  EXPECT_TRUE(Named("InfoCanvas")->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace Varnholt::Strideon::UI

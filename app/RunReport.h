@@ -26,10 +26,12 @@
 // and on the desktop (the Game scene entered through --slot):
 //   "taskCode"      the loaded task's code at the end
 //   "bestTimes"     the slot's best times, task code to seconds (app/DesktopReport.h)
+// and with the drag tool in the scene: "grabs", "dragTravel", "maxBodySpeed" (app/SandboxReport.h)
 // and with a settings page in the scene:
 //   "settings"      the settings in effect at exit (app/SettingsReport.h)
 #include <string>
 
+#include "app/SandboxReport.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
@@ -96,6 +98,7 @@ class RunReport {
   std::string slotFields_;
   std::string desktopFields_;
   std::string taskFields_;
+  SandboxReport sandbox_;
 };
 
 }  // namespace strideon::app

@@ -12,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/puppet/GameAgentLocomotion.h"
 #include "game/tasks/TaskManager.h"
 #include "game/ui/menu/MenuPlayStart.h"
 #include "tests/support/WindowFixture.h"
@@ -52,6 +53,36 @@ TEST_F(PuppetSceneWindowTest, TheCameraSeesThePuppet) {
   // The puppet covers a fair share of the view, not a speck and not everything.
   EXPECT_GT(changed, with.Width() * with.Height() / 50);
   EXPECT_LT(changed, with.Width() * with.Height() / 2);
+}
+
+// A failed puppet turns red and tints its bounce light, which shines up from the floor: the
+// floor itself keeps its colour (so the blood on it still shows).
+TEST_F(PuppetSceneWindowTest, AFailedPuppetTurnsRedButTheFloorKeepsItsColour) {
+  engine::SceneManager::LoadScene("PuppetTest");
+  const engine::Image before = Shot("puppet_before_fail.png");
+  Varnholt::Strideon::Gameplay::GameAgentLocomotion* loco = nullptr;
+  for (auto& go : engine::SceneManager::AllObjects())
+    if (auto* l = go->GetComponent<Varnholt::Strideon::Gameplay::GameAgentLocomotion>()) loco = l;
+  ASSERT_NE(loco, nullptr);
+  loco->Fail();
+  const engine::Image after = Shot("puppet_after_fail.png");
+  // The floor along the bottom of the view, away from the puppet.
+  const engine::Color floorBefore = before.Mean(0, before.Height() - 30, 120, before.Height());
+  const engine::Color floorAfter = after.Mean(0, after.Height() - 30, 120, after.Height());
+  EXPECT_NEAR(floorAfter.r, floorBefore.r, 0.02f);
+  EXPECT_NEAR(floorAfter.g, floorBefore.g, 0.02f);
+  EXPECT_NEAR(floorAfter.b, floorBefore.b, 0.02f);
+  auto reds = [](const engine::Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) {
+        const auto& p = img.At(x, y);
+        n += p.r > 120 && p.g < 60 && p.b < 60;
+      }
+    return n;
+  };
+  EXPECT_EQ(reds(before), 0);
+  EXPECT_GT(reds(after), 300) << "the puppet shows red";
 }
 
 // Where a bare start leads and the test scene: the floor under the puppet shows its metre

@@ -14,6 +14,7 @@
 #include "game/persistence/SaveRules.h"
 #include "game/tasks/TaskManager.h"
 #include "game/ui/authoring/MainMenuAuthoring.h"
+#include "game/ui/gallery/GallerySampleSlot.h"
 #include "game/ui/menu/MenuPlayStart.h"
 #include "game/ui/menu/MenuSaveSelect.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
@@ -177,6 +178,23 @@ TEST_F(GameMenuTest, ARunStraightIntoPlayKeepsTheMenuClosed) {
   Frames(5);
   EXPECT_FALSE(Named("Menu")->ActiveSelf());
   EXPECT_TRUE(Named("InfoCanvas")->ActiveSelf());
+}
+
+TEST_F(GameMenuTest, TheGallerysSampleSlotGivesItsListARow) {
+  engine::SceneManager::LoadScene("UiGallery");
+  Frames(2);
+  auto* sample = engine::FindObjectOfType<GallerySampleSlot>(true);
+  ASSERT_NE(sample, nullptr);
+  ASSERT_TRUE(sample->List);
+  sample->SaveSample();
+  sample->SaveSample();
+  for (int i = 0; i < 5; ++i) {
+    Frames(2);
+    Settle();
+  }
+  Frames(1);
+  EXPECT_EQ(sample->List->Rows().size(), 2u);
+  EXPECT_EQ(SaveSystem::Metadata().Count(), 2);
 }
 
 }  // namespace

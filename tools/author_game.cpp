@@ -44,12 +44,6 @@ std::string WithSettingsPage(const std::string& gameScene, const std::string& de
   return A::AddSettingsPageToGame(gameScene);
 }
 
-void WriteTemplate(const std::string& name, const std::string& text) {
-  const std::string file = engine::Assets::Path("templates/" + name + ".json");
-  Varnholt::Strideon::Authoring::WriteAuthoredFile(file, text);
-  std::printf("author_game: wrote %s\n", file.c_str());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,8 +69,6 @@ int main(int argc, char** argv) {
                  WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description),
                  description)));
     std::printf("author_game: wrote %s\n", out.c_str());
-    WriteTemplate(Varnholt::Strideon::Authoring::kDesktopTaskRowTemplate,
-                  Varnholt::Strideon::Authoring::AuthorDesktopTaskRowTemplate());
     // The task templates beside the scene's assets.
     for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates()) {
       const std::string file = engine::Assets::Path("templates/tasks/" + name + ".json");

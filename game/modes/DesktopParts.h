@@ -75,7 +75,6 @@ I* FindDesktopPart(engine::GameObject* go) {
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers
 
-#include <functional>
 #include <string>
 
 namespace Varnholt::Strideon::Gameplay::Managers {
@@ -87,18 +86,10 @@ struct TaskFileRow {
   std::string creationDate;
   std::string size;
   bool completed = false;
+  int completedUpTo = 0;    // the tasks passed among 1..index
   bool locked = false;      // not open yet: not clickable, shown as a download
   float progress = 0.0f;    // a locked row's download bar, 0..1
   bool operator==(const TaskFileRow&) const = default;
-};
-
-// A task-file row of the scene's row template (or a link beside it).
-class IDesktopTaskRow {
- public:
-  virtual ~IDesktopTaskRow() = default;
-  // Shows `row`; a click on an open row calls `clicked`. A locked row's icon shows
-  // `downloadingSprite` and it loses its button effects.
-  virtual void Show(const TaskFileRow& row, const std::string& downloadingSprite, std::function<void()> clicked) = 0;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

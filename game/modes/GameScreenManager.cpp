@@ -28,6 +28,9 @@
 #include "game/persistence/SaveSystem.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
+#include "game/ui/rows/ListRowRules.h"
+#include "game/ui/rows/RowFilling.h"
+#include "game/ui/rows/UITaskSlot.h"
 #include "game/ui/widgets/RectDimensionsChangeDetector.h"
 
 STRIDEON_COMPONENT(Varnholt::Strideon::Gameplay::Managers::GameScreenManager, "GameScreenManager");
@@ -84,10 +87,11 @@ std::vector<TaskFileRow> GameScreenManager::TaskFileRows(const std::vector<TaskM
     row.size = e.Size;
     row.completed = i < completed.size() && completed[i];
     if (row.completed) ++done;
-    if (row.index > done + 3) {
+    row.completedUpTo = done;
+    if (UI::Rows::DesktopRowLocked(done, row.index)) {
       row.locked = true;
       row.title += ".parts";
-      row.progress = static_cast<float>(done + 2) / static_cast<float>(row.index);
+      row.progress = UI::Rows::DesktopDownloadFill(done, row.index);
     } else if (!row.completed) {
       row.title = kBullet + e.FullFileName;
     }
@@ -301,13 +305,15 @@ void GameScreenManager::BuildTaskList() {
   for (const TaskMetadata& e : tm->TasksData) completed.push_back(e.Task && e.Task->HasBeenCompleted());
   for (const TaskFileRow& row : TaskFileRows(tm->TasksData, completed)) {
     engine::GameObject* go = engine::Templates::Instantiate(TaskPrefab, parent);
-    IDesktopTaskRow* part = FindDesktopPart<IDesktopTaskRow>(go);
-    if (!part) {
+    UI::UITaskSlot* slot = go ? go->GetComponent<UI::UITaskSlot>() : nullptr;
+    if (!slot) {
       engine::Log::Warning("GameScreenManager: the row template " + TaskPrefab + " has no task-file row");
       continue;
     }
+    const TaskMetadata& e = tm->TasksData[static_cast<size_t>(row.index)];
     const int index = row.index;
-    part->Show(row, DownliadingSprite, [this, index] { OnTaskSlotClicked(index); });
+    UI::ApplyDesktopFileRow(*slot, {e.FullFileName, e.CreationDate, e.Size}, row.completed, row.completedUpTo, index,
+                            DownliadingSprite, [this, index] { OnTaskSlotClicked(index); });
   }
 }
 

@@ -25,12 +25,14 @@
 #include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/input/authoring/UiPieces.h"
 #include "game/modes/DesktopMusicLink.h"
-#include "game/modes/DesktopTaskRowLink.h"
 #include "game/modes/DesktopWindowLink.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
@@ -38,6 +40,7 @@
 #include "game/modes/authoring/MusicTrackList.h"
 #include "game/ui/rows/UIMusicSlot.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
+#include "game/ui/authoring/WindowAuthoring.h"
 #include "game/ui/widgets/LoadingIndicator.h"
 #include "game/ui/widgets/RectDimensionsChangeDetector.h"
 
@@ -50,7 +53,6 @@ using engine::Vec2;
 using engine::Vec4;
 namespace ui = engine::ui;
 using namespace UiPieces;
-using Gameplay::Managers::DesktopTaskRowLink;
 using Gameplay::Managers::DesktopWindowLink;
 using Gameplay::Managers::GameSceneTransitionManager;
 using Gameplay::Managers::GameScreenManager;
@@ -58,10 +60,8 @@ using Gameplay::Managers::GameScreenManager;
 constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kInk{0.12f, 0.13f, 0.16f, 1};
 constexpr Vec4 kTitleBar{0.16f, 0.2f, 0.27f, 1};
-constexpr Vec4 kWindowBody{0.93f, 0.94f, 0.96f, 1};
 constexpr Vec4 kAccent{0.24f, 0.52f, 0.92f, 1};
 constexpr float kTaskbarHeight = 44;
-constexpr float kTitleHeight = 30;
 
 void OnClick(ui::Button& button, engine::Component* target, const char* method) {
   button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 0, false, 0, 0, ""});
@@ -100,42 +100,23 @@ ui::Canvas& ScreenCanvas(GameObject& go, int order) {
 
 struct Window {
   ui::RectTransform* rect = nullptr;
-  DesktopWindowLink* link = nullptr;
   ui::RectTransform* body = nullptr;
   ui::Text* title = nullptr;
 };
 
-// A window in `area`: title bar with its caption and buttons, a body below.
-Window MakeWindow(const std::string& name, ui::RectTransform& area, const std::string& caption, Vec2 position,
-                  Vec2 size, bool maximise) {
+// A window of the kit in `area` with its entry in `taskbar`, named `name`, with the link
+// through which the desktop and its layout drive it.
+Window MakeWindow(const std::string& name, ui::RectTransform& area, ui::RectTransform& taskbar,
+                  const std::string& caption, Vec2 position, Vec2 size) {
+  DesktopWindow made = AddWindow(area, taskbar, caption, size, position);
+  made.window->GetGameObject().SetName(name);
+  auto* link = made.window->GetGameObject().AddComponent<DesktopWindowLink>();
+  link->Manager = made.manager;
   Window w;
-  w.rect = &Place(name, &area, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-  w.rect->GetGameObject().AddComponent<ui::CanvasGroup>();
-  w.link = w.rect->GetGameObject().AddComponent<DesktopWindowLink>();
-  w.link->Area = &area;
-  Picture(*w.rect, "frame", kWindowBody, ui::ImageType::Sliced);
-  ui::RectTransform& bar = Place("TitleBar", w.rect, {0, 1}, {0, 1}, {0, 0}, {0, kTitleHeight});
-  bar.SetAnchors({0, 1}, {1, 1}, false);
-  bar.SetPivot({0.5f, 1});
-  bar.SetAnchoredPosition({0, 0});
-  bar.SetSizeDelta({0, kTitleHeight});
-  Picture(bar, "white", kTitleBar);
-  ui::RectTransform& text = Fill("Title", &bar, 0);
-  text.SetSizeDelta({-120, 0});
-  text.SetAnchoredPosition({-50, 0});
-  w.title = &Caption(text, caption, 16, kWhite, ui::TextAnchor::MiddleLeft);
-  float x = -4;
-  auto titleButton = [&](const char* label, const char* method) {
-    ui::RectTransform& b = Place(label, &bar, {1, 0.5f}, {1, 0.5f}, {x, 0}, {26, 22});
-    x -= 30;
-    OnClick(SmallButton(b, label, 14, {0.35f, 0.4f, 0.5f, 1}), w.link, method);
-  };
-  titleButton("x", "Close");
-  if (maximise) titleButton("[]", "ToggleFullscreen");
-  titleButton("_", "Minimize");
-  w.body = &Fill("Body", w.rect, 0);
-  w.body->SetSizeDelta({-8, -kTitleHeight - 4});
-  w.body->SetAnchoredPosition({0, -kTitleHeight / 2});
+  w.rect = made.window;
+  w.body = made.body;
+  if (engine::Transform* title = made.window->Find("TitleBar/Title"))
+    w.title = title->GetGameObject().GetComponent<ui::Text>();
   return w;
 }
 
@@ -200,10 +181,12 @@ void BuildMusicPlayer(GameObject& go, ui::RectTransform& body, ui::Text& windowT
   player->AudioSource = source;
   player->MusicTracks = ScoreMusicTracks();
   player->WindowTitle = &windowTitle;
-  ui::RectTransform& list = Place("Tracks", &body, {0, 1}, {0, 1}, {6, -6}, {360, 0});
+  // As wide as the row template (its length text sits at its right end).
+  constexpr float kListWidth = 424;
+  ui::RectTransform& list = Place("Tracks", &body, {0, 1}, {0, 1}, {6, -6}, {kListWidth, 0});
   list.SetAnchors({0, 0}, {0, 1}, false);
   list.SetPivot({0, 0.5f});
-  list.SetSizeDelta({360, -12});
+  list.SetSizeDelta({kListWidth, -12});
   list.SetAnchoredPosition({6, 0});
   Picture(list, "frame", {0.13f, 0.15f, 0.2f, 1}, ui::ImageType::Sliced).RaycastTarget = false;
   auto* column = list.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
@@ -217,17 +200,17 @@ void BuildMusicPlayer(GameObject& go, ui::RectTransform& body, ui::Text& windowT
     prefab->SetActive(false);
     player->MusicPrefab = prefab->GetComponent<UI::UIMusicSlot>();
   }
-  ui::RectTransform& side = Place("NowPlaying", &body, {1, 1}, {1, 1}, {-8, -8}, {250, 250});
+  ui::RectTransform& side = Place("NowPlaying", &body, {1, 1}, {1, 1}, {-2, -8}, {196, 250});
   player->CurrentTrackTitle.push_back(
-      &Caption(Place("Title", &side, {0.5f, 1}, {0.5f, 1}, {0, 0}, {250, 30}), "", 18, kInk));
+      &Caption(Place("Title", &side, {0.5f, 1}, {0.5f, 1}, {0, 0}, {196, 30}), "", 17, kInk));
   player->CurrentTrackArtist.push_back(
-      &Caption(Place("Artist", &side, {0.5f, 1}, {0.5f, 1}, {0, -30}, {250, 24}), "", 14, {0.35f, 0.37f, 0.42f, 1}));
-  float x = -70;
+      &Caption(Place("Artist", &side, {0.5f, 1}, {0.5f, 1}, {0, -30}, {196, 24}), "", 14, {0.35f, 0.37f, 0.42f, 1}));
+  float x = -62;
   for (const char* name : {"Previous", "Play", "Next"}) {
     ui::Image* icon = nullptr;
-    ui::Button& b = SmallButton(Place(name, &side, {0.5f, 1}, {0.5f, 1}, {x, -80}, {56, 40}), "", 0, kTitleBar, &icon,
+    ui::Button& b = SmallButton(Place(name, &side, {0.5f, 1}, {0.5f, 1}, {x, -80}, {52, 40}), "", 0, kTitleBar, &icon,
                                 std::string(name) == "Previous" ? "previous" : std::string(name) == "Next" ? "next" : "play");
-    x += 70;
+    x += 62;
     if (std::string(name) == "Previous") player->PreviousButton.push_back(&b);
     if (std::string(name) == "Next") player->NextButton.push_back(&b);
     if (std::string(name) == "Play") {
@@ -237,10 +220,10 @@ void BuildMusicPlayer(GameObject& go, ui::RectTransform& body, ui::Text& windowT
   }
   player->PlaySprite = DesktopSprite("play");
   player->PauseSprite = DesktopSprite("pause");
-  player->ProgressSlider = &MakeSlider(Place("Progress", &side, {0.5f, 1}, {0.5f, 1}, {0, -135}, {230, 18}), 0, 1);
-  Caption(Place("VolumeLabel", &side, {0, 1}, {0, 1}, {10, -170}, {80, 20}), "Volume", 13, {0.35f, 0.37f, 0.42f, 1},
+  player->ProgressSlider = &MakeSlider(Place("Progress", &side, {0.5f, 1}, {0.5f, 1}, {0, -135}, {184, 18}), 0, 1);
+  Caption(Place("VolumeLabel", &side, {0, 1}, {0, 1}, {6, -170}, {60, 20}), "Volume", 13, {0.35f, 0.37f, 0.42f, 1},
           ui::TextAnchor::MiddleLeft);
-  player->VolumeSlider.push_back(&MakeSlider(Place("Volume", &side, {0.5f, 1}, {0.5f, 1}, {30, -180}, {160, 16}), 0, 1));
+  player->VolumeSlider.push_back(&MakeSlider(Place("Volume", &side, {0.5f, 1}, {0.5f, 1}, {30, -180}, {124, 16}), 0, 1));
 }
 
 // The object of `name` anywhere in the tree, or null.
@@ -283,50 +266,6 @@ const char* const kSimulation[] = {"Sun", "Orientation", "CameraRig", "Puppet", 
 
 }  // namespace
 
-std::string AuthorDesktopTaskRowTemplate() {
-  engine::Scene* scratch = engine::SceneManager::CreateScene("DesktopRowAuthoring");
-  GameObject* root = GameObject::Create(kDesktopTaskRowTemplate, scratch);
-  root->SetConstructing(true);
-  auto& rt = ui::RectTransform::Ensure(*root);
-  rt.SetSizeDelta({0, 34});
-  auto* link = root->AddComponent<DesktopTaskRowLink>();
-  ui::Image& back = Picture(rt, "white", {1, 1, 1, 0.001f});
-  auto* button = root->AddComponent<ui::Button>();
-  button->TargetGraphic = &back;
-  link->Button = button;
-  ui::Image& icon = Picture(Place("Icon", &rt, {0, 0.5f}, {0, 0.5f}, {6, 0}, {26, 26}), nullptr, kAccent);
-  icon.SetSprite(DesktopSprite("play"));
-  icon.RaycastTarget = false;
-  link->Icon = &icon;
-  ui::RectTransform& title = Place("Title", &rt, {0, 0.5f}, {0, 0.5f}, {40, 0}, {300, 30});
-  link->Title = &Caption(title, "", 15, kInk, ui::TextAnchor::MiddleLeft);
-  ui::RectTransform& date = Place("CreationDate", &rt, {1, 0.5f}, {1, 0.5f}, {-80, 0}, {150, 30});
-  link->CreationDate = &Caption(date, "", 13, {0.35f, 0.37f, 0.42f, 1}, ui::TextAnchor::MiddleRight);
-  ui::RectTransform& size = Place("Size", &rt, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {70, 30});
-  link->Size = &Caption(size, "", 13, {0.35f, 0.37f, 0.42f, 1}, ui::TextAnchor::MiddleRight);
-  // The download bar: a track and its fill, whose anchor-max x is the share done.
-  ui::RectTransform& bar = Place("DownloadBar", &rt, {0, 0}, {0, 0}, {40, 3}, {0, 6});
-  bar.SetAnchors({0, 0}, {1, 0}, false);
-  bar.SetPivot({0.5f, 0});
-  bar.SetSizeDelta({-250, 6});
-  bar.SetAnchoredPosition({-85, 3});
-  Picture(bar, "white", {0.75f, 0.77f, 0.8f, 1}).RaycastTarget = false;
-  ui::RectTransform& fill = ui::RectTransform::Create("Fill", &bar);
-  fill.SetAnchors({0, 0}, {0.5f, 1}, false);
-  fill.SetPivot({0, 0.5f});
-  fill.SetSizeDelta({0, 0});
-  fill.SetAnchoredPosition({0, 0});
-  Picture(fill, "white", {0.2f, 0.7f, 0.35f, 1}).RaycastTarget = false;
-  link->DownloadBar = &bar.GetGameObject();
-  link->DownloadProgress = &fill;
-  bar.GetGameObject().SetActive(false);
-  root->SetConstructing(false);
-  std::string text = ReadableJson(engine::SceneFile::Write({root}));
-  engine::DestroyImmediate(root);
-  engine::SceneManager::UnloadScene(scratch);
-  return text;
-}
-
 std::string AddGameScreenToGame(const std::string& gameScene) {
   nlohmann::json game = nlohmann::json::parse(gameScene);
   nlohmann::json& objects = game["objects"];
@@ -355,7 +294,7 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   screen->RepeatOffSprite = DesktopSprite("repeatOn");
   screen->VideoSprite = DesktopSprite("play");
   screen->DownliadingSprite = DesktopSprite("download");
-  screen->TaskPrefab = kDesktopTaskRowTemplate;
+  screen->TaskPrefab = "TaskFileRow";
 
   // The desktop's canvas: wallpaper, window area, taskbar.
   GameObject* desktop = GameObject::Create("Desktop", scratch);
@@ -371,18 +310,55 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   area.SetSizeDelta({0, -kTaskbarHeight});
   area.SetAnchoredPosition({0, kTaskbarHeight / 2});
 
+  // The taskbar: start button and menu, an entry per window, the clock.
+  ui::RectTransform& taskbar = Place("Taskbar", &desktopRect, {0, 0}, {0.5f, 0}, {0, 0}, {0, kTaskbarHeight});
+  taskbar.SetAnchors({0, 0}, {1, 0}, false);
+  taskbar.SetSizeDelta({0, kTaskbarHeight});
+  Picture(taskbar, "white", {0.07f, 0.08f, 0.11f, 0.96f});
+  ui::RectTransform& startMenu = Place("StartMenu", &desktopRect, {0, 0}, {0, 0}, {4, kTaskbarHeight + 4}, {220, 96});
+  Picture(startMenu, "frame", {0.1f, 0.12f, 0.16f, 0.98f}, ui::ImageType::Sliced);
+  Caption(Place("Heading", &startMenu, {0, 1}, {0, 1}, {12, -8}, {200, 28}), "Strideon", 16,
+          {0.7f, 0.75f, 0.85f, 1}, ui::TextAnchor::MiddleLeft);
+  ui::Button& shutDown = SmallButton(Place("ShutDown", &startMenu, {0.5f, 0}, {0.5f, 0}, {0, 10}, {196, 40}),
+                                     "Shut down", 17, {0.55f, 0.2f, 0.2f, 1});
+  OnClick(shutDown, transitions, "GoToMenu");
+  OnClickBool(shutDown, &startMenu, "SetActive", false);
+  startMenu.GetGameObject().SetActive(false);
+  ui::Button& start = SmallButton(Place("StartButton", &taskbar, {0, 0.5f}, {0, 0.5f}, {4, 0}, {96, 36}), "Start",
+                                  17, kAccent);
+  OnClickBool(start, &startMenu, "SetActive", true);
+  // The windows' entries, one after another right of the start button.
+  ui::RectTransform& entries = Place("Entries", &taskbar, {0, 0.5f}, {0, 0.5f}, {108, 0}, {900, kTaskbarHeight - 8});
+  entries.SetPivot({0, 0.5f});
+  entries.SetAnchoredPosition({108, 0});
+  auto* row = entries.GetGameObject().AddComponent<ui::HorizontalLayoutGroup>();
+  row->ChildControlWidth = row->ChildControlHeight = false;
+  row->ChildForceExpandWidth = row->ChildForceExpandHeight = false;
+  row->Spacing = 6;
+
   std::vector<ui::Image*> playIcons, fullscreenIcons, repeatIcons;
   std::vector<ui::Text*> overlayTitles;
   // The windows in the stored order: files, video player, music.
-  Window files = MakeWindow("FileWindow", area, "Training videos", {203.2776f, -100}, {600, 400}, true);
-  ui::RectTransform& list = Fill("Tasks", files.body, 4);
+  Window files = MakeWindow("FileWindow", area, entries, "Training videos", {203.2776f, -100}, {600, 400});
+  // The task files scroll inside the window's body.
+  ui::RectTransform& view = Fill("TaskView", files.body, 4);
+  view.GetGameObject().AddComponent<ui::RectMask2D>();
+  auto* scroll = view.GetGameObject().AddComponent<ui::ScrollRect>();
+  ui::RectTransform& list = ui::RectTransform::Create("Tasks", &view);
+  list.SetAnchors({0, 1}, {1, 1}, false);
+  list.SetPivot({0.5f, 1});
+  list.SetAnchoredPosition({0, 0});
+  list.SetSizeDelta({0, 0});
   auto* column = list.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
   column->ChildControlHeight = false;
   column->ChildForceExpandHeight = false;
   column->Spacing = 2;
+  list.GetGameObject().AddComponent<ui::ContentSizeFitter>()->VerticalFit = ui::FitMode::PreferredSize;
+  scroll->Content = &list;
+  scroll->Viewport = &view;
   screen->TasksParent = &list;
 
-  Window player = MakeWindow("PlayerWindow", area, "Video Player", {503.2776f, -300}, {658, 400}, true);
+  Window player = MakeWindow("PlayerWindow", area, entries, "Video Player", {503.2776f, -300}, {658, 400});
   screen->PlayerTitles.push_back(player.title);
   ui::RectTransform& screenBox = Fill("Screen", player.body, 0);
   screenBox.SetSizeDelta({0, -44});
@@ -415,7 +391,7 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   control("Fullscreen", "fullscreen", "ToggleSimFullscreen", &fullscreenIcons);
   screen->PlayerWindow = &player.rect->GetGameObject();
 
-  Window music = MakeWindow("MusicWindow", area, "Music", {-178.2776f, -130}, {650, 340}, true);
+  Window music = MakeWindow("MusicWindow", area, entries, "Music", {-178.2776f, -130}, {650, 340});
   GameObject* musicObject = GameObject::Create("MusicPlayer", scratch);
   musicObject->SetConstructing(true);
   musicObject->GetTransform().SetParent(&screenScene->GetTransform(), false);
@@ -423,30 +399,6 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   screen->MusicPlayer = musicObject;
   for (Window* w : {&files, &player, &music}) screen->Windows.push_back(&w->rect->GetGameObject());
 
-  // The taskbar: start button and menu, an entry per window, the clock.
-  ui::RectTransform& taskbar = Place("Taskbar", &desktopRect, {0, 0}, {0.5f, 0}, {0, 0}, {0, kTaskbarHeight});
-  taskbar.SetAnchors({0, 0}, {1, 0}, false);
-  taskbar.SetSizeDelta({0, kTaskbarHeight});
-  Picture(taskbar, "white", {0.07f, 0.08f, 0.11f, 0.96f});
-  ui::RectTransform& startMenu = Place("StartMenu", &desktopRect, {0, 0}, {0, 0}, {4, kTaskbarHeight + 4}, {220, 96});
-  Picture(startMenu, "frame", {0.1f, 0.12f, 0.16f, 0.98f}, ui::ImageType::Sliced);
-  Caption(Place("Heading", &startMenu, {0, 1}, {0, 1}, {12, -8}, {200, 28}), "Strideon", 16,
-          {0.7f, 0.75f, 0.85f, 1}, ui::TextAnchor::MiddleLeft);
-  ui::Button& shutDown = SmallButton(Place("ShutDown", &startMenu, {0.5f, 0}, {0.5f, 0}, {0, 10}, {196, 40}),
-                                     "Shut down", 17, {0.55f, 0.2f, 0.2f, 1});
-  OnClick(shutDown, transitions, "GoToMenu");
-  OnClickBool(shutDown, &startMenu, "SetActive", false);
-  startMenu.GetGameObject().SetActive(false);
-  ui::Button& start = SmallButton(Place("StartButton", &taskbar, {0, 0.5f}, {0, 0.5f}, {4, 0}, {96, 36}), "Start",
-                                  17, kAccent);
-  OnClickBool(start, &startMenu, "SetActive", true);
-  float ex = 108;
-  for (auto [w, label] : {std::pair{&files, "Files"}, std::pair{&player, "Video Player"}, std::pair{&music, "Music"}}) {
-    ui::RectTransform& entry = Place(std::string(label) + "Entry", &taskbar, {0, 0.5f}, {0, 0.5f}, {ex, 0}, {130, 36});
-    ex += 136;
-    OnClick(SmallButton(entry, label, 15, {0.2f, 0.23f, 0.3f, 1}), w->link, "Open");
-    w->link->TaskbarEntry = &entry.GetGameObject();
-  }
   ui::RectTransform& clock = Place("SystemTime", &taskbar, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {130, 40});
   screen->SystemTime = &Caption(clock, "", 14, kWhite, ui::TextAnchor::MiddleRight);
 
@@ -534,6 +486,16 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   (*FindComponent(infoCanvas, "Canvas"))["fields"]["WorldCamera"] = Ref(cameraId);
   const int64_t mouseId = ComponentId(Need(objects, "GamepadMouse"), "GamepadMouse");
   const int64_t touchId = Need(simChildren, "TouchControls")["id"].get<int64_t>();
+  // The controls page's button would cover the video player's title bar: in this scene the
+  // simulation only runs on the desktop, so the button is hidden here (F1 still opens the page,
+  // and a press of the button from elsewhere still does).
+  if (nlohmann::json* controls = FindObject(Need(simChildren, "ControlsCanvas")["children"], "ControlsButton"))
+    (*controls)["components"].push_back({{"enabled", true},
+                                         {"fields",
+                                          {{"Alpha", 0}, {"BlocksRaycasts", false}, {"IgnoreParentGroups", false},
+                                           {"Interactable", true}}},
+                                         {"id", simId + 2},
+                                         {"type", "CanvasGroup"}});
 
   nlohmann::json& docObjects = doc["objects"];
   nlohmann::json& screenJson = Need(docObjects, "ScreenScene");

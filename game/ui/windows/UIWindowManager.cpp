@@ -99,11 +99,13 @@ void UIWindowManager::Open() {
 }
 
 void UIWindowManager::Minimize() {
+  if (open) OnHiding.Raise();
   if (auto* w = WindowPopIn.Get()) w->PopOut(false);
   open = false;
 }
 
 void UIWindowManager::Close() {
+  if (open) OnHiding.Raise();
   if (auto* w = WindowPopIn.Get()) w->PopOut(true);
   if (auto* e = TaskbarPopIn.Get()) e->PopOut(true);
   open = false;

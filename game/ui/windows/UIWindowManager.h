@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
@@ -43,6 +44,9 @@ class UIWindowManager : public engine::Component {
   bool maximized = false;
   engine::Vec2 previousPosition{0};
   engine::Vec2 previousSize{0};
+  // Raised just before a minimise or a close of a window that is open (what it shows can
+  // stop first).
+  engine::Event<> OnHiding;
 
   void Visit(engine::FieldVisitor& v) override;
   void OnEnable() override;

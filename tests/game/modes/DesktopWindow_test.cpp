@@ -152,12 +152,13 @@ TEST_F(DesktopWindowTest, ALockedRowsBarIsFilledToItsShare) {
   ASSERT_TRUE(bar->GetGameObject().ActiveSelf());
   const glm::ivec4 box = Box(dynamic_cast<engine::ui::RectTransform&>(*bar), img.Height());
   const int y = (box.y + box.w) / 2;
-  int green = 0;
+  // The filled part is the accent blue; the rest of the track is a dark grey.
+  int filled = 0;
   for (int x = box.x; x < box.z; ++x) {
     const Rgba8 p = img.At(x, y);
-    green += p.g > 140 && p.g > p.r + 60;
+    filled += p.b > 180 && p.b > p.r + 100;
   }
-  EXPECT_NEAR(green, (box.z - box.x) / 2.0, 2.0);
+  EXPECT_NEAR(filled, (box.z - box.x) / 2.0, 2.0);
 }
 
 TEST_F(DesktopWindowTest, ANewScreenSizeGivesTheTextureThatSizeAndThePictureItsAspect) {

@@ -32,6 +32,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/SceneTextIds.h"
 #include "game/input/authoring/UiPieces.h"
 #include "game/puppet/MenuAgentLocomotion.h"
 #include "game/puppet/MenuCamera.h"
@@ -440,32 +441,6 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
 
   start->MenuObjects = {root};
   return menu;
-}
-
-int64_t MaxId(const nlohmann::json& j) {
-  int64_t m = 0;
-  if (j.is_object()) {
-    for (auto& [k, v] : j.items()) {
-      if ((k == "id" || k == "ref") && v.is_number_integer()) m = std::max(m, v.get<int64_t>());
-      m = std::max(m, MaxId(v));
-    }
-  } else if (j.is_array()) {
-    for (const auto& v : j) m = std::max(m, MaxId(v));
-  }
-  return m;
-}
-
-void ShiftIds(nlohmann::json& j, int64_t offset) {
-  if (j.is_object()) {
-    for (auto& [k, v] : j.items()) {
-      if ((k == "id" || k == "ref") && v.is_number_integer())
-        v = v.get<int64_t>() + offset;
-      else
-        ShiftIds(v, offset);
-    }
-  } else if (j.is_array()) {
-    for (auto& v : j) ShiftIds(v, offset);
-  }
 }
 
 nlohmann::json* FindObject(nlohmann::json& list, const std::string& name) {

@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
+#include "game/modes/DesktopMusicLink.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Varnholt::Strideon::Gameplay {
@@ -355,8 +356,9 @@ TEST_F(MusicPlayerTest, ItsFieldsSurviveTheSceneFormat) {
   EXPECT_TRUE(copy->GetComponent<engine::AudioSource>()->IsPlaying());
 }
 
-// The desktop keeps and restores the player's state through its music part.
+// The desktop keeps and restores the player's state through the link beside it.
 TEST_F(MusicPlayerTest, TheDesktopReachesThePlayerThroughItsMusicPart) {
+  object->AddComponent<Managers::DesktopMusicLink>();
   Start({10.0, 10.0, 10.0});
   auto* part = Managers::FindDesktopPart<Managers::IDesktopMusic>(object);
   ASSERT_NE(part, nullptr);

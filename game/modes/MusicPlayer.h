@@ -87,6 +87,10 @@ class MusicPlayer : public engine::Component {
   // slider follows the track, and a track that has ended is followed by the next. Skipped
   // while the application has no input focus.
   void Update() override;
+  // An audio source stops while its object is off (a closed window): when the player
+  // comes back on while meant to play, its next update resumes the track where it stood
+  // (or where it was sought meanwhile) instead of taking it for ended.
+  void OnEnable() override { resumePending_ = Playing; }
   void OnDestroy() override;
 
   // Wraps `index` into the list (index mod count, plus count when negative) and shows and
@@ -122,6 +126,9 @@ class MusicPlayer : public engine::Component {
   void Wire(bool on);
   std::shared_ptr<engine::AudioClip> Clip() const;
   std::vector<UI::UIMusicSlot*> Rows() const;
+
+  bool resumePending_ = false;
+  int64_t heldAt_ = 0;  // the position at the last update
 };
 
 }  // namespace Varnholt::Strideon::Gameplay

@@ -23,15 +23,20 @@ engine::ui::RectTransform* DesktopWindowLink::AreaRect() {
 }
 
 void DesktopWindowLink::ApplyShown() {
+  // The window's canvas group (authored with it; one is added for a window without).
   engine::ui::CanvasGroup* group = GetGameObject().GetComponent<engine::ui::CanvasGroup>();
-  if (!group) group = GetGameObject().AddComponent<engine::ui::CanvasGroup>();
+  if (!group && !enabling_) group = GetGameObject().AddComponent<engine::ui::CanvasGroup>();
+  if (!group) return;
   group->SetAlpha(open ? 1.0f : 0.0f);
   group->BlocksRaycasts = open;
   group->Interactable = open;
 }
 
 void DesktopWindowLink::OnEnable() {
+  // No component is added while the object's components are being enabled.
+  enabling_ = true;
   ApplyShown();
+  enabling_ = false;
   enabledFrame_ = engine::Time::FrameCount();
 }
 

@@ -2,7 +2,7 @@
 // A desktop window as the layout and the desktop see it, for a window object without a
 // window manager of its own: shown or hidden at once (a canvas group's alpha and
 // raycasts), maximised to its area and restored, kept inside its area, brought to the
-// front when opened. Its close and minimise buttons call Close and Minimize, which raise
+// front when opened (a canvas group on the window shows and hides it). Its close and minimise buttons call Close and Minimize, which raise
 // Hiding first (the video player pauses then). A taskbar entry, if named, follows the
 // window's launched state.
 #include <cstdint>
@@ -66,6 +66,7 @@ class DesktopWindowLink : public engine::Component, public IDesktopWindow {
   bool clampPending_ = false;
   bool fillPending_ = false;
   int64_t enabledFrame_ = 0;
+  bool enabling_ = false;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

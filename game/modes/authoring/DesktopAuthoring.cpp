@@ -110,6 +110,7 @@ Window MakeWindow(const std::string& name, ui::RectTransform& area, const std::s
                   Vec2 size, bool maximise) {
   Window w;
   w.rect = &Place(name, &area, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  w.rect->GetGameObject().AddComponent<ui::CanvasGroup>();
   w.link = w.rect->GetGameObject().AddComponent<DesktopWindowLink>();
   w.link->Area = &area;
   Picture(*w.rect, "frame", kWindowBody, ui::ImageType::Sliced);
@@ -189,10 +190,10 @@ ui::Slider& MakeSlider(ui::RectTransform& rt, float min, float max) {
   return *slider;
 }
 
-// The music player in its window: the track rows, the current title and artist, play,
-// previous and next, progress and volume.
-void BuildMusicPlayer(ui::RectTransform& window, ui::RectTransform& body, ui::Text& windowTitle) {
-  GameObject& go = window.GetGameObject();
+// The music player on `go`, its interface in its window: the track rows, the current title
+// and artist, play, previous and next, progress and volume. `go` stays on while the desktop
+// is hidden (the simulation full screen), so the music plays on.
+void BuildMusicPlayer(GameObject& go, ui::RectTransform& body, ui::Text& windowTitle) {
   auto* source = go.AddComponent<engine::AudioSource>();
   auto* player = go.AddComponent<Gameplay::MusicPlayer>();
   go.AddComponent<Gameplay::Managers::DesktopMusicLink>();
@@ -415,8 +416,11 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   screen->PlayerWindow = &player.rect->GetGameObject();
 
   Window music = MakeWindow("MusicWindow", area, "Music", {-178.2776f, -130}, {650, 340}, true);
-  BuildMusicPlayer(*music.rect, *music.body, *music.title);
-  screen->MusicPlayer = &music.rect->GetGameObject();
+  GameObject* musicObject = GameObject::Create("MusicPlayer", scratch);
+  musicObject->SetConstructing(true);
+  musicObject->GetTransform().SetParent(&screenScene->GetTransform(), false);
+  BuildMusicPlayer(*musicObject, *music.body, *music.title);
+  screen->MusicPlayer = musicObject;
   for (Window* w : {&files, &player, &music}) screen->Windows.push_back(&w->rect->GetGameObject());
 
   // The taskbar: start button and menu, an entry per window, the clock.

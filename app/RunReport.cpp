@@ -179,7 +179,7 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
          ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + desktopFields_ + slotFields_ +
          SettingsReportFields() + MenuReportFields(!slotFields_.empty()) + sandbox_.Fields() + "}";
 }
 

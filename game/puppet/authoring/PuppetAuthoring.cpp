@@ -174,7 +174,7 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game, const
   camera->AddComponent<engine::Camera>()->MainCamera = true;
 
   // The player's locomotion, the camera rig that carries the camera, the task manager.
-  Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *sun, *camera);
+  Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *camera);
   // The test scene's state line: the task manager writes it, centred at the top.
   engine::GameObject* hud = nullptr;
   // In the game, the task's info panel: task, episode, reward, time and state, top left.

@@ -52,7 +52,7 @@ TEST_F(GameMenuToy, AClickBesideTheButtonsThrowsACubeAtThePuppet) {
   engine::SceneManager::LoadScene("Game");
   Frames(5);
   Settle();
-  Frames(30);
+  Frames(240);  // past the loading canvas's fade
   auto toys = engine::FindObjectsOfType<MenuAgentInteractions>();
   ASSERT_EQ(toys.size(), 1u);
   MenuAgentInteractions* toy = toys[0];

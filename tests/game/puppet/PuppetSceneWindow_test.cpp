@@ -2,6 +2,8 @@
 // software rasteriser): the camera sees the puppet standing on the floor.
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+
 #include <algorithm>
 #include <string>
 
@@ -90,7 +92,9 @@ TEST_F(PuppetSceneWindowTest, TheFloorShowsItsGrid) {
     SCOPED_TRACE(scene);
     engine::SceneManager::LoadScene(scene);
     if (std::string(scene) == "Game") {
-      // The game's floors are its tasks': a bare start loads the first once the manager wakes.
+      // The game's floors are its tasks': with its simulation shown (as a task chosen on the
+      // command line shows it), the first is loaded once the manager wakes.
+      Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
       Shot("Game_waking.png");
       auto* tm = Varnholt::Strideon::Gameplay::Managers::TaskManager::Instance();
       ASSERT_NE(tm, nullptr);

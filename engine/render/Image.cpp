@@ -16,6 +16,13 @@ Image::Image(int width, int height, Pixel fill)
     : width_(std::max(width, 0)), height_(std::max(height, 0)),
       pixels_(static_cast<size_t>(width_) * height_, fill) {}
 
+Image::Image(int width, int height, std::vector<Pixel> pixels)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), pixels_(std::move(pixels)) {
+  if (pixels_.size() != static_cast<size_t>(width_) * height_)
+    throw std::invalid_argument("a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels given " + std::to_string(pixels_.size()));
+}
+
 Color Image::Mean(int x0, int y0, int x1, int y1) const {
   x0 = std::clamp(x0, 0, width_);
   x1 = std::clamp(x1, 0, width_);

@@ -21,6 +21,9 @@ class Image {
 
   Image() = default;
   Image(int width, int height, Pixel fill = {});
+  // A picture that takes `pixels` (rows from top to bottom); throws std::invalid_argument
+  // unless there are exactly width * height of them.
+  Image(int width, int height, std::vector<Pixel> pixels);
 
   int Width() const { return width_; }
   int Height() const { return height_; }

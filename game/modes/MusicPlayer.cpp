@@ -169,6 +169,8 @@ void MusicPlayer::ShowTrack(MusicTrack& track) {
     AudioSource->SetClip(track.Resolve());
     AudioSource->SetTimeSamples(0);
   }
+  heldAt_ = 0;
+  resumePending_ = false;
   UI::SetLiteralText(WindowTitle.Get(), track.Title + " by " + track.Artist + " - Music Player");
   SetPlay(true);
 }
@@ -216,8 +218,10 @@ void MusicPlayer::SetProgress(float fraction) {
   const int64_t length = clip->Samples();
   const auto target = static_cast<int64_t>(static_cast<double>(length) * std::clamp(fraction, 0.0f, 1.0f));
   const int64_t at = AudioSource->TimeSamples();
-  if (std::llabs(target - at) > kSeekDeadBand)
+  if (std::llabs(target - at) > kSeekDeadBand) {
     AudioSource->SetTimeSamples(std::clamp<int64_t>(target, 0, std::max<int64_t>(length - 1, 0)));
+    heldAt_ = AudioSource->TimeSamples();
+  }
 }
 
 void MusicPlayer::Discard() {
@@ -227,6 +231,8 @@ void MusicPlayer::Discard() {
     AudioSource->SetClip(nullptr);
   }
   CurrentTrackID = 0;
+  heldAt_ = 0;
+  resumePending_ = false;
   for (auto& t : CurrentTrackTitle)
     if (t) t->SetText("");
   for (auto& t : CurrentTrackArtist)
@@ -237,10 +243,18 @@ void MusicPlayer::Discard() {
 void MusicPlayer::Update() {
   const auto clip = Clip();
   if (!clip || !engine::InputSystem::Get().HasFocus()) return;
+  if (resumePending_) {
+    resumePending_ = false;
+    if (Playing && !AudioSource->IsPlaying()) {
+      if (AudioSource->TimeSamples() == 0) AudioSource->SetTimeSamples(heldAt_);
+      AudioSource->Play();
+    }
+  }
   const int64_t length = clip->Samples();
   if (auto* s = ProgressSlider.Get(); s && length > 0)
     s->SetValue(static_cast<float>(static_cast<double>(AudioSource->TimeSamples()) / static_cast<double>(length)));
   if (Playing && !AudioSource->IsPlaying()) PlayNextTrack();
+  heldAt_ = AudioSource->TimeSamples();
 }
 
 }  // namespace Varnholt::Strideon::Gameplay

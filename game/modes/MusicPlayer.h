@@ -29,7 +29,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/modes/DesktopParts.h"
 #include "game/ui/rows/UIMusicSlot.h"
 
 namespace Varnholt::Strideon::Gameplay {
@@ -55,17 +54,7 @@ struct MusicTrack {
   bool resolved_ = false;
 };
 
-// The desktop reaches the player through IDesktopMusic. The player's field CurrentTrackID
-// hides the interface's function of that name, so that one is answered here.
-class MusicPlayerDesktopPart : public Managers::IDesktopMusic {
- public:
-  int CurrentTrackID() const final { return CurrentTrack(); }
-
- protected:
-  virtual int CurrentTrack() const = 0;
-};
-
-class MusicPlayer : public engine::Component, public MusicPlayerDesktopPart {
+class MusicPlayer : public engine::Component {
  public:
   STRIDEON_COMPONENT_TYPE("MusicPlayer")
 
@@ -98,37 +87,36 @@ class MusicPlayer : public engine::Component, public MusicPlayerDesktopPart {
   // slider follows the track, and a track that has ended is followed by the next. Skipped
   // while the application has no input focus.
   void Update() override;
+  // An audio source stops while its object is off (a closed window): when the player
+  // comes back on while meant to play, its next update resumes the track where it stood
+  // (or where it was sought meanwhile) instead of taking it for ended.
+  void OnEnable() override { resumePending_ = Playing; }
   void OnDestroy() override;
 
   // Wraps `index` into the list (index mod count, plus count when negative) and shows and
   // starts that track; a track that cannot be played is skipped for the next one on (in
   // `direction`, +1 or -1). Nothing happens with an empty list.
-  void PlayTrack(int index) override { PlayTrackFrom(index, +1); }
+  void PlayTrack(int index) { PlayTrackFrom(index, +1); }
   void PlayNextTrack() { PlayTrackFrom(CurrentTrackID + 1, +1); }
   void PlayPreviousTrack() { PlayTrackFrom(CurrentTrackID - 1, -1); }
   void TogglePlay() { SetPlay(!Playing); }
   // Without a clip, true plays track 0 and nothing else. Otherwise starts (a paused track
   // resumes where it stood) or pauses the source, sets Playing and the play icons.
-  void SetPlay(bool play) override;
+  void SetPlay(bool play);
   // The source's volume, clamped to [0, 1] (NaN is ignored), shown on every volume slider.
-  void SetVolume(float volume) override;
+  void SetVolume(float volume);
   // Seeks to `fraction` of the clip (clamped to [0, 1], NaN ignored) unless that lies
   // within 1024 samples of the position; the slider's own updates stay in that band.
-  void SetProgress(float fraction) override;
+  void SetProgress(float fraction);
   // Back to the start state: no clip, track 0, empty texts, paused.
   void Discard();
 
-  float Volume() const override;
+  float Volume() const;
   // The position as a fraction of the clip's length; 0 without a clip.
-  float Progress() const override;
-  // Playing: the player is meant to play (what the desktop's layout keeps).
-  bool IsPlaying() const override { return Playing; }
+  float Progress() const;
 
   // The sample difference below which SetProgress leaves the position alone.
   static constexpr int64_t kSeekDeadBand = 1024;
-
- protected:
-  int CurrentTrack() const override { return CurrentTrackID; }
 
  private:
   void PlayTrackFrom(int index, int direction);
@@ -138,6 +126,9 @@ class MusicPlayer : public engine::Component, public MusicPlayerDesktopPart {
   void Wire(bool on);
   std::shared_ptr<engine::AudioClip> Clip() const;
   std::vector<UI::UIMusicSlot*> Rows() const;
+
+  bool resumePending_ = false;
+  int64_t heldAt_ = 0;  // the position at the last update
 };
 
 }  // namespace Varnholt::Strideon::Gameplay

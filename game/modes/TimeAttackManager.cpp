@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <random>
 
+#include "engine/math/Random.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/SceneFile.h"
@@ -17,6 +19,7 @@
 #include "game/input/TimeAttackController.h"
 #include "game/input/TouchButton.h"
 #include "game/input/VideoPlayerController.h"
+#include "game/modes/MusicPlayer.h"
 #include "game/persistence/GamesService.h"
 #include "game/persistence/SaveRules.h"
 #include "game/persistence/SaveSystem.h"
@@ -83,6 +86,7 @@ void TimeAttackManager::Visit(engine::FieldVisitor& v) {
   v.Field("SimOverlay", SimOverlay);
   v.Field("MouseControl", MouseControl);
   v.Field("ReplayManager", Replays);
+  v.Field("MusicPlayer", MusicPlayer);
   v.Field("MusicVolumeSlider", MusicVolumeSlider);
   v.Field("TouchControls", TouchControls);
   v.Field("SimCanvas", SimCanvas);
@@ -192,6 +196,13 @@ void TimeAttackManager::InitNow() {
   }
 
   MusicVolume = SaveSystem::GetFloat("musicVolume", 0.4f);
+  if (Gameplay::MusicPlayer* music = MusicPlayer.Get()) {
+    // A random track among the first ten (the player wraps it) at a random place.
+    static engine::Random random(static_cast<uint64_t>(std::random_device{}()) << 32 | std::random_device{}());
+    music->PlayTrack(static_cast<int>(random.Below(10)));
+    music->SetProgress(random.Value());
+    music->SetVolume(MusicVolume);
+  }
   if (engine::ui::Slider* slider = MusicVolumeSlider.Get()) {
     slider->SetValueWithoutNotify(MusicVolume);
     if (!volumeHandler_) {
@@ -227,6 +238,7 @@ void TimeAttackManager::Exit() {
   SetTimeAttack(false);
   SetTimeAttackMode(false);
   SetEndlessMode(false);
+  if (Gameplay::MusicPlayer* music = MusicPlayer.Get()) music->SetPlay(false);
   if (auto* b = PauseButton.Get()) b->OnClick.Remove(this, &TimeAttackManager::TogglePause);
   if (auto* b = RestartButton.Get()) b->OnClick.Remove(this, &TimeAttackManager::QuickRestart);
   if (auto* b = PreviousLevelButton.Get()) b->OnClick.Remove(this, &TimeAttackManager::PreviousLevel);
@@ -363,7 +375,9 @@ void TimeAttackManager::OnSelectLevelPerformed() {
 }
 
 void TimeAttackManager::OnMusicVolumeChanged(float value) {
-  MusicVolume = value;
+  // The player's volume after its own handler applied the change.
+  Gameplay::MusicPlayer* music = MusicPlayer.Get();
+  MusicVolume = music ? music->Volume() : value;
   SaveSystem::SetFloat("musicVolume", MusicVolume);
 }
 

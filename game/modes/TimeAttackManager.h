@@ -41,6 +41,9 @@ class Task;
 namespace Varnholt::Strideon::UI {
 class UITaskSelectSlot;
 }
+namespace Varnholt::Strideon::Gameplay {
+class MusicPlayer;
+}
 namespace Varnholt::Strideon::Gameplay::Controls {
 class VideoPlayerController;
 class TimeAttackController;
@@ -99,6 +102,7 @@ class TimeAttackManager : public engine::Component {
   engine::Ref<engine::GameObject> SimOverlay;
   engine::Ref<Controls::GamepadMouse> MouseControl;
   engine::Ref<ReplayManager> Replays;
+  engine::Ref<Gameplay::MusicPlayer> MusicPlayer;
   engine::Ref<engine::ui::Slider> MusicVolumeSlider;
   engine::Ref<engine::GameObject> TouchControls;
   engine::Ref<engine::GameObject> SimCanvas;
@@ -115,7 +119,7 @@ class TimeAttackManager : public engine::Component {
   bool Paused = false;
   bool Completing() const { return completing_; }
   float BestTimeCurrent() const { return bestTimeCurrent_; }
-  // The music player's volume as time attack keeps it (the slider's until a player is bound).
+  // The music volume as time attack keeps it (the music player's, when there is one).
   float MusicVolume = 0.4f;
 
   TimeAttackManager();

@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
+#include "engine/serial/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -14,13 +15,8 @@
 
 namespace Varnholt::Strideon::Authoring {
 
-void AddMenuToy(engine::Scene* scene, engine::GameObject& camera, engine::GameObject& lookTarget,
-                engine::GameObject& cube, std::vector<engine::GameObject*>& roots) {
-  engine::GameObject* events = engine::GameObject::Create("EventSystem", scene);
-  events->SetConstructing(true);
-  events->AddComponent<engine::ui::EventSystem>();
-  roots.push_back(events);
-
+engine::GameObject* AddToyCanvas(engine::Scene* scene, engine::GameObject& camera, engine::GameObject& lookTarget,
+                                 engine::GameObject& cube) {
   engine::GameObject* canvas = engine::GameObject::Create("ToyCanvas", scene);
   canvas->SetConstructing(true);
   engine::ui::RectTransform& root = engine::ui::RectTransform::Ensure(*canvas);
@@ -39,7 +35,24 @@ void AddMenuToy(engine::Scene* scene, engine::GameObject& camera, engine::GameOb
   toy->Cube = cube.GetComponent<engine::Rigidbody>();
   toy->Camera = camera.GetComponent<engine::Camera>();
   toy->LookTarget = &lookTarget.GetTransform();
-  roots.push_back(canvas);
+  return canvas;
+}
+
+void AddMenuToy(engine::Scene* scene, engine::GameObject& camera, engine::GameObject& lookTarget,
+                engine::GameObject& cube, std::vector<engine::GameObject*>& roots) {
+  engine::GameObject* events = engine::GameObject::Create("EventSystem", scene);
+  events->SetConstructing(true);
+  events->AddComponent<engine::ui::EventSystem>();
+  roots.push_back(events);
+  roots.push_back(AddToyCanvas(scene, camera, lookTarget, cube));
+}
+
+void AddToyBehindMenu(engine::Scene* scene, engine::GameObject& menu, engine::GameObject& world,
+                      engine::GameObject& camera, engine::GameObject& lookTarget) {
+  engine::GameObject* cube = engine::Templates::Instantiate("Cube", &world.GetTransform());
+  cube->SetActive(false);  // the template: every tap copies it
+  engine::GameObject* canvas = AddToyCanvas(scene, camera, lookTarget, *cube);
+  canvas->GetTransform().SetParent(&menu.GetTransform(), false);
 }
 
 }  // namespace Varnholt::Strideon::Authoring

@@ -40,6 +40,7 @@
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/puppet/authoring/PuppetBuilder.h"
 #include "game/puppet/authoring/SkeletonDescription.h"
+#include "game/sandbox/authoring/ToyAuthoring.h"
 #include "game/tasks/ApplicationCommands.h"
 #include "game/ui/authoring/MenuSprites.h"
 #include "game/ui/menu/MenuButtonSelect.h"
@@ -401,6 +402,8 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   Gameplay::MenuRig rig = Gameplay::AddMenuRig(scene, *puppet, *floor, *sun, *camera);
   for (GameObject* go : {floor, sun, rig.orientation, rig.lookTarget, puppet, camera})
     go->GetTransform().SetParent(&world->GetTransform(), false);
+  // The toy behind the menu: a tap where no button is throws a cube at the puppet.
+  AddToyBehindMenu(scene, *root, *world, *camera, *rig.lookTarget);
 
   // The canvas: three screens over the whole screen.
   RectTransform& canvas = RectTransform::Create("MenuCanvas", &root->GetTransform());

@@ -1,6 +1,5 @@
 #include "game/ui/menu/UISaveSlot.h"
 
-#include <cstring>
 
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -64,11 +63,15 @@ void UISaveSlot::BuildPreview(const std::vector<uint8_t>& pixels, int32_t width,
   if (IO::IsValidPreview(width, height, pixels.size())) {
     // Stored bottom row first (as the screen read-back delivers them); pictures here keep
     // their top row first.
-    engine::Image picture(width, height);
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int32_t y = 0; y < height; ++y)
-      std::memcpy(picture.Data() + static_cast<std::size_t>(height - 1 - y) * row, pixels.data() + y * row, row);
-    previewTexture_ = std::make_shared<engine::Texture2D>(std::move(picture), false);
+    static_assert(sizeof(engine::Rgba8) == 4, "a pixel is its four bytes");
+    std::vector<engine::Rgba8> rows;
+    rows.reserve(static_cast<std::size_t>(width) * height);
+    const auto* stored = reinterpret_cast<const engine::Rgba8*>(pixels.data());
+    for (int32_t y = height - 1; y >= 0; --y) {
+      const engine::Rgba8* row = stored + static_cast<std::size_t>(y) * width;
+      rows.insert(rows.end(), row, row + width);
+    }
+    previewTexture_ = std::make_shared<engine::Texture2D>(engine::Image(width, height, std::move(rows)), false);
     previewSprite_ = std::make_shared<engine::ui::Sprite>();
     previewSprite_->name = "preview";
     previewSprite_->texture = previewTexture_;

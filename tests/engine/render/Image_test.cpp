@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -41,6 +43,14 @@ TEST(Image, FlipAndMean) {
   Color m = img.Mean(0, 2, 2, 3);
   EXPECT_FLOAT_EQ(m.r, 0.5f);
   EXPECT_FLOAT_EQ(img.Mean(-5, -5, 100, 100).a, 1.0f);  // clipped to the image
+}
+
+TEST(Image, TakesItsPixelsWhenTheirCountFitsItsSize) {
+  Image img(2, 1, std::vector<Image::Pixel>{{1, 2, 3, 4}, {5, 6, 7, 8}});
+  EXPECT_EQ(img.At(1, 0), (Image::Pixel{5, 6, 7, 8}));
+  EXPECT_THROW(Image(2, 2, std::vector<Image::Pixel>(3)), std::invalid_argument);
+  EXPECT_THROW(Image(-1, 2, std::vector<Image::Pixel>(2)), std::invalid_argument);
+  EXPECT_TRUE(Image(0, 5, std::vector<Image::Pixel>{}).Empty());
 }
 
 }  // namespace

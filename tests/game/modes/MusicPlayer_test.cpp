@@ -13,6 +13,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
+#include "game/modes/DesktopMusicLink.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Varnholt::Strideon::Gameplay {
@@ -240,6 +241,40 @@ TEST_F(MusicPlayerTest, PauseKeepsThePositionAndPlayResumesThere) {
   EXPECT_GT(source->TimeSamples(), at);
 }
 
+// Its window closed and opened again (the object off and on): the source stopped meanwhile,
+// but the track goes on where it stood rather than counting as ended.
+TEST_F(MusicPlayerTest, TurnedOffAndOnItResumesTheTrack) {
+  Start({10.0, 10.0});
+  player->PlayTrack(1);
+  Frames(30, 1.0f / 30.0f);
+  const int64_t at = source->TimeSamples();
+  object->SetActive(false);
+  Frames(10, 1.0f / 30.0f);
+  EXPECT_FALSE(source->IsPlaying());
+  object->SetActive(true);
+  Frames(1, 1.0f / 30.0f);
+  EXPECT_EQ(player->CurrentTrackID, 1);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_NEAR(static_cast<double>(source->TimeSamples()), static_cast<double>(at), 0.05 * kRate);
+}
+
+// The desktop restores the layout while the player's window is still off: track, play
+// and position take effect once it comes on.
+TEST_F(MusicPlayerTest, StateRestoredWhileOffPlaysOnceOn) {
+  Start({10.0, 10.0, 10.0});
+  object->SetActive(false);
+  player->PlayTrack(2);
+  player->SetPlay(true);
+  player->SetProgress(0.5f);
+  EXPECT_FALSE(source->IsPlaying());
+  object->SetActive(true);
+  Frames(1, 1.0f / 30.0f);
+  EXPECT_EQ(player->CurrentTrackID, 2);
+  EXPECT_TRUE(source->IsPlaying());
+  EXPECT_GE(source->TimeSamples(), 5 * kRate);
+  EXPECT_LT(source->TimeSamples(), 5 * kRate + kRate / 10);
+}
+
 TEST_F(MusicPlayerTest, AnEmptyListPlaysNothing) {
   Start({});
   player->PlayTrack(3);
@@ -355,8 +390,9 @@ TEST_F(MusicPlayerTest, ItsFieldsSurviveTheSceneFormat) {
   EXPECT_TRUE(copy->GetComponent<engine::AudioSource>()->IsPlaying());
 }
 
-// The desktop keeps and restores the player's state through its music part.
+// The desktop keeps and restores the player's state through the link beside it.
 TEST_F(MusicPlayerTest, TheDesktopReachesThePlayerThroughItsMusicPart) {
+  object->AddComponent<Managers::DesktopMusicLink>();
   Start({10.0, 10.0, 10.0});
   auto* part = Managers::FindDesktopPart<Managers::IDesktopMusic>(object);
   ASSERT_NE(part, nullptr);

@@ -3,6 +3,9 @@
 // games-service calls whatever the service answers.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+
 #include <cmath>
 #include <limits>
 
@@ -90,12 +93,25 @@ TEST_F(TimeAttack, ScoresRoundTheFloatProductTiesToEven) {
 
 TEST_F(TimeAttack, InitWaitsForTheHiddenSlot) {
   SaveSystem::SetFloat("keep", 1.0f);  // the desktop's slot TESTSLOT
+  // The save worker held until the checks below: the hidden slot cannot arrive early.
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+  SaveSystem::Submit([&] {
+    std::unique_lock lock(m);
+    cv.wait(lock, [&] { return open; });
+  });
   TimeAttackManager::SetTimeAttackMode(true);
   TimeAttackManager::SetTimeAttack(true);
   ta->Init();
   manager->LoadTask(2);  // before the hidden slot arrives: nothing of time attack runs yet
   EXPECT_EQ(SaveSystem::CurrentKey(), "TESTSLOT");
   EXPECT_FALSE(SaveSystem::HasKey("currentTask")) << "no value written into the desktop's slot";
+  {
+    std::lock_guard lock(m);
+    open = true;
+  }
+  cv.notify_all();
   Settle();
   EXPECT_EQ(SaveSystem::CurrentKey(), "TimeAttack");
   EXPECT_EQ(Loaded(), "T01") << "aggregate with no stored position starts on task 1";

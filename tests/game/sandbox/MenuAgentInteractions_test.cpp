@@ -2,6 +2,7 @@
 // or the pointer.
 #include <gtest/gtest.h>
 
+#include "engine/platform/Screen.h"
 #include "engine/serial/SceneFile.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
@@ -46,6 +47,7 @@ class ToyTest : public SandboxFixture {
 };
 
 TEST_F(ToyTest, AMoveUnderFivePercentOfTheScreenHeightThrows) {
+  engine::Screen::SetResolution(1280, 720, false);  // 720 lines, whatever an earlier test left
   struct Case {
     Vec2 move;
     bool throws;

@@ -2,7 +2,9 @@
 // counts, and a free body's run against a straight one.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/serial/SceneFile.h"
@@ -156,6 +158,47 @@ TEST_F(RollbackFixture, FreeBodyMatchesAStraightRunAfterTenSeconds) {
   EXPECT_LT(angle, 0.1f);
   std::printf("free body after 10 s under rollback: %.2e m, %.4f degrees from a straight run\n",
               glm::distance(rolled.first, straight.first), angle);
+}
+
+}  // namespace
+}  // namespace sandbox_test
+
+namespace sandbox_test {
+namespace {
+
+// 16 boxes tumbling down a ramp, ten seconds with rollback against a straight run. Restoring
+// poses leaves the contact caches and the solver's warm start as they were, so tumbling
+// contact need not repeat: the drift is printed, and only a sound run is required.
+TEST_F(RollbackFixture, TumblingBodiesDriftFromAStraightRun) {
+  auto run = [&](bool rollback) {
+    engine::GameObject* floor = Floor();
+    auto* ramp = engine::GameObject::Create("Ramp");
+    ramp->GetTransform().SetPosition({0, 1.5f, 4});
+    ramp->GetTransform().SetRotation(engine::math::FromEuler({-25, 0, 0}));
+    ramp->AddComponent<engine::BoxCollider>()->SetSize({5, 0.2f, 6});
+    std::vector<engine::Rigidbody*> bodies;
+    for (int i = 0; i < 16; ++i)
+      bodies.push_back(Box({-1.5f + (i % 4), 4.2f + 0.6f * (i / 4), 6.0f + 0.3f * (i / 4)}, 1.0f + 0.5f * (i % 5), 0.4f));
+    RollbackTest* r = rollback ? Make(3) : nullptr;
+    Frame(500);
+    std::vector<Vec3> at;
+    for (engine::Rigidbody* b : bodies) at.push_back(b->Position());
+    if (r) engine::DestroyImmediate(&r->GetGameObject());
+    for (engine::Rigidbody* b : bodies) engine::DestroyImmediate(&b->GetGameObject());
+    engine::DestroyImmediate(ramp);
+    engine::DestroyImmediate(floor);
+    return at;
+  };
+  const std::vector<Vec3> rolled = run(true), straight = run(false);
+  float most = 0, sum = 0;
+  for (size_t i = 0; i < rolled.size(); ++i) {
+    ASSERT_TRUE(std::isfinite(rolled[i].x + rolled[i].y + rolled[i].z));
+    const float d = glm::distance(rolled[i], straight[i]);
+    most = std::max(most, d);
+    sum += d;
+  }
+  std::printf("16 tumbling bodies after 10 s under rollback: mean %.3f m, largest %.3f m from a straight run\n",
+              sum / rolled.size(), most);
 }
 
 }  // namespace

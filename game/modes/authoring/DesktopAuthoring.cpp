@@ -328,13 +328,7 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
                                   17, kAccent);
   OnClickBool(start, &startMenu, "SetActive", true);
   // The windows' entries, one after another right of the start button.
-  ui::RectTransform& entries = Place("Entries", &taskbar, {0, 0.5f}, {0, 0.5f}, {108, 0}, {900, kTaskbarHeight - 8});
-  entries.SetPivot({0, 0.5f});
-  entries.SetAnchoredPosition({108, 0});
-  auto* row = entries.GetGameObject().AddComponent<ui::HorizontalLayoutGroup>();
-  row->ChildControlWidth = row->ChildControlHeight = false;
-  row->ChildForceExpandWidth = row->ChildForceExpandHeight = false;
-  row->Spacing = 6;
+  ui::RectTransform& entries = BuildTaskbarEntries(taskbar, 108, kTaskbarHeight - 8);
 
   std::vector<ui::Image*> playIcons, fullscreenIcons, repeatIcons;
   std::vector<ui::Text*> overlayTitles;
@@ -342,6 +336,8 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   Window files = MakeWindow("FileWindow", area, entries, "Training videos", {203.2776f, -100}, {600, 400});
   // The task files scroll inside the window's body.
   ui::RectTransform& view = Fill("TaskView", files.body, 4);
+  // The rows' light text wants a dark panel, as the music list has.
+  Picture(view, "frame", {0.13f, 0.15f, 0.2f, 1}, ui::ImageType::Sliced);
   view.GetGameObject().AddComponent<ui::RectMask2D>();
   auto* scroll = view.GetGameObject().AddComponent<ui::ScrollRect>();
   ui::RectTransform& list = ui::RectTransform::Create("Tasks", &view);

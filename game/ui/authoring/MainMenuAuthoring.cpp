@@ -225,7 +225,8 @@ GameObject* BuildTaskFileRow(engine::Transform* parent) {
   slot->ButtonManager = &RowWidgetButton(row);
   slot->Icon = &Icon(Node("Icon", row, 8, 6, 32, 32), "videoFile", {0.55f, 0.75f, 1, 1});
   slot->Title = &PlainLabel(Node("Title", row, 48, 0, 280, 44), 17, kText, TextAnchor::MiddleLeft);
-  slot->CreationDate = &PlainLabel(Node("CreationDate", row, 330, 0, 140, 44), 14, kDim, TextAnchor::MiddleLeft);
+  // Small enough for a date and time on one line.
+  slot->CreationDate = &PlainLabel(Node("CreationDate", row, 330, 0, 140, 44), 12, kDim, TextAnchor::MiddleLeft);
   slot->Size = &PlainLabel(Node("Size", row, 474, 0, 78, 44), 14, kDim, TextAnchor::MiddleRight);
   RectTransform& bar = Node("DownloadBar", row, 330, 6, 222, 8);
   Frame(bar, {0, 0, 0, 0.45f}).RaycastTarget = false;

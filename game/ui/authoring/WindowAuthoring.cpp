@@ -6,6 +6,7 @@
 #include "engine/serial/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/Text.h"
@@ -164,6 +165,17 @@ ui::RectTransform& BuildTaskbarEntry(engine::Transform* parent, const std::strin
   rt.GetGameObject().SetActive(false);
   FillTaskbarEntry(rt, title);
   return rt;
+}
+
+ui::RectTransform& BuildTaskbarEntries(ui::RectTransform& taskbar, float left, float height) {
+  ui::RectTransform& entries = UiPieces::Place("Entries", &taskbar, {0, 0.5f}, {0, 0.5f}, {left, 0}, {900, height});
+  entries.SetPivot({0, 0.5f});
+  entries.SetAnchoredPosition({left, 0});
+  auto* row = entries.GetGameObject().AddComponent<ui::HorizontalLayoutGroup>();
+  row->ChildControlWidth = row->ChildControlHeight = false;
+  row->ChildForceExpandWidth = row->ChildForceExpandHeight = false;
+  row->Spacing = 6;
+  return entries;
 }
 
 DesktopWindow AddWindow(ui::RectTransform& area, ui::RectTransform& taskbar, const std::string& title, Vec2 size,

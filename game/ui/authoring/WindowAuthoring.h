@@ -32,6 +32,10 @@ engine::ui::RectTransform& BuildTaskbarEntry(engine::Transform* parent, const st
 DesktopWindow AddWindow(engine::ui::RectTransform& area, engine::ui::RectTransform& taskbar, const std::string& title,
                         engine::Vec2 size, engine::Vec2 position, bool open = true);
 
+// The row the taskbar entries go in: a left-aligned strip of `taskbar`, its left edge at
+// `left`, `height` high, laying its entries out one after another.
+engine::ui::RectTransform& BuildTaskbarEntries(engine::ui::RectTransform& taskbar, float left, float height);
+
 // The templates' names and texts.
 std::vector<std::pair<std::string, std::string>> AuthorWindowTemplates();
 

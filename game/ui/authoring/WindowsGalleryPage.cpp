@@ -60,15 +60,9 @@ void BuildWindowsPage(ui::RectTransform& page) {
   bar.SetAnchoredPosition({0, 0});
   Picture(bar, nullptr, kBar).RaycastTarget = false;
   ui::RectTransform& launcher = Place("Launcher", &bar, {0, 0.5f}, {0, 0.5f}, {4, 0}, {kLauncher, kTaskbar - 8});
-  ui::RectTransform& entries = Place("Entries", &bar, {0, 0.5f}, {0, 0.5f}, {kLauncher + 16, 0}, {900, kTaskbar - 8});
-  entries.SetPivot({0, 0.5f});
-  entries.SetAnchoredPosition({kLauncher + 16, 0});
+  ui::RectTransform& entries = BuildTaskbarEntries(bar, kLauncher + 16, kTaskbar - 8);
   launcher.SetPivot({0, 0.5f});
   launcher.SetAnchoredPosition({4, 0});
-  auto* row = entries.GetGameObject().AddComponent<ui::HorizontalLayoutGroup>();
-  row->ChildControlWidth = row->ChildControlHeight = false;
-  row->ChildForceExpandWidth = row->ChildForceExpandHeight = false;
-  row->Spacing = 6;
 
   DesktopWindow text = AddWindow(area, entries, "Notes", {420, 300}, {-360, 90});
   ui::RectTransform& words = Fill("Text", text.body, 6);

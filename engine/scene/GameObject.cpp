@@ -91,7 +91,13 @@ void GameObject::RunActivation() {
 }
 
 void GameObject::RunDeactivation() {
-  for (size_t i = 0; i < components_.size(); ++i) DeactivateComponent(components_[i].get());
+  // The routines of an object going off end now, not when they would next run: switched
+  // back on within the frame, it does not carry on with them.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    DeactivateComponent(components_[i].get());
+    RoutineScheduler::StopAll(components_[i].get());
+  }
+  RoutineScheduler::StopAll(this);
   std::vector<Ref<Transform>> children(transform_->Children().begin(), transform_->Children().end());
   for (auto& ch : children)
     if (ch && ch->GetGameObject().activeSelf_) ch->GetGameObject().RunDeactivation();

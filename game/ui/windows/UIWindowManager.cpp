@@ -59,8 +59,6 @@ void UIWindowManager::OnEnable() {
 
 void UIWindowManager::OnDisable() {
   if (auto* w = WindowPopIn.Get()) w->OnSwitchedOff.Remove(this, &UIWindowManager::HandleSwitchedOff);
-  // The object goes off: its animations end with it.
-  if (Enabled()) StopAllRoutines();
 }
 
 void UIWindowManager::HandleSwitchedOff() {

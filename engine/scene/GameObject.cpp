@@ -42,8 +42,9 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = !transform_->Parent() || transform_->Parent()->GetGameObject().ActiveInHierarchy();
   if (!active) {
-    if (parentActive) RunDeactivation();
+    // Cleared first: the disable hooks already read the object as off.
     activeSelf_ = false;
+    if (parentActive) RunDeactivation();
   } else {
     activeSelf_ = true;
     if (parentActive) RunActivation();

@@ -74,10 +74,7 @@ engine::Routine UIPopInOut::PopOutAnimation(float duration, bool disable) {
   for (;;) {
     if (timer >= duration) {
       Show(0, 0);
-      if (disable) {
-        OnSwitchedOff.Raise();
-        GetGameObject().SetActive(false);
-      }
+      if (disable) GetGameObject().SetActive(false);
       closing_ = false;
       co_return;
     }

@@ -1,8 +1,8 @@
 # Thin wrapper over CMake. `make play` and `make test` are the quick start.
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
-# Flags for the game: the first task unless told otherwise, e.g. `make play ARGS="--scene PuppetTest"`.
-ARGS ?= --task T01_FirstSteps
+# Flags for the game: none (intro, menu, desktop) unless told otherwise, e.g. `make play ARGS="--scene PuppetTest"`.
+ARGS ?=
 
 # Seconds each fuzz target runs under `make fuzz` (`make test` gives each 20 s).
 FUZZ_SECONDS ?= 300

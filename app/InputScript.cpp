@@ -16,6 +16,7 @@
 
 #include "app/Quote.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/ControlPath.h"
 #include "engine/input/Input.h"
 #include "game/input/InputControllers.h"
@@ -134,7 +135,13 @@ ScriptEvent Touch(const std::vector<std::string>& w, const std::string& source, 
 
 }  // namespace
 
-InputScript InputScript::Parse(const std::string& input, const std::string& source, size_t maxEvents) {
+namespace {
+// Reads a regular file of at most kMaxBytes (a FIFO or device cannot hold the start).
+std::string ReadScriptFile(const std::string& file, const std::string& name);
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& input, const std::string& source, size_t maxEvents,
+                               const std::string& folder, int depth) {
   if (input.size() > kMaxBytes)
     throw engine::Error(source + ": larger than " + std::to_string(kMaxBytes >> 20) + " MiB; an input script is short text");
   std::string_view text(input);
@@ -205,6 +212,44 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       continue;
     }
 
+    if (w[0] == "include") {
+      if (inRepeat) Fail(source, lineNo, "an include inside a repeat");
+      if (w.size() != 3) Fail(source, lineNo, "expected 'include FILE AT'");
+      if (depth + 1 > kMaxIncludeDepth)
+        Fail(source, lineNo, "includes nest deeper than " + std::to_string(kMaxIncludeDepth));
+      const double at = Time(w[2], source, lineNo);
+      const std::string file = w[1].front() == '/' || folder.empty() ? w[1] : folder + "/" + w[1];
+      const std::string name = Quote(file, 200);
+      InputScript inner;
+      try {
+        inner = Parse(ReadScriptFile(file, name), name.substr(1, name.size() - 2),
+                      maxEvents - std::min(maxEvents, script.events_.size()),
+                      file.find('/') == std::string::npos ? "" : file.substr(0, file.rfind('/')), depth + 1);
+      } catch (const engine::Error& e) {
+        Fail(source, lineNo, std::string("in the included script: ") + e.what());
+      }
+      if (script.events_.size() + inner.events_.size() > maxEvents)
+        Fail(source, lineNo, "more than " + std::to_string(maxEvents) + " events");
+      for (ScriptEvent e : inner.events_) {
+        e.time += at;
+        if (!std::isfinite(e.time)) Fail(source, lineNo, "the include runs past any time");
+        script.events_.push_back(e);
+      }
+      for (const ScriptBinding& b : inner.bindings_) script.bindings_.push_back(b);
+      continue;
+    }
+    if (w.size() == 2 && w[1] == "quit") {
+      ScriptEvent e;
+      e.time = Time(w[0], source, lineNo);
+      e.line = lineNo;
+      e.path = "quit";
+      e.quit = true;
+      std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
+      if (script.events_.size() + block.size() >= maxEvents)
+        Fail(source, lineNo, "more than " + std::to_string(maxEvents) + " events");
+      to.push_back(e);
+      continue;
+    }
     if (w.size() == 4 && w[1] == "touch") {
       ScriptEvent e = Touch(w, source, lineNo);
       std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
@@ -213,7 +258,9 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       to.push_back(e);
       continue;
     }
-    if (w.size() != 3) Fail(source, lineNo, "expected 'TIME PATH VALUE', 'TIME touch ID X,Y|up', 'bind', 'repeat' or 'end'");
+    if (w.size() != 3)
+      Fail(source, lineNo,
+           "expected 'TIME PATH VALUE', 'TIME touch ID X,Y|up', 'TIME quit', 'bind', 'repeat', 'end' or 'include'");
     ScriptEvent e;
     e.time = Time(w[0], source, lineNo);
     const engine::InputControl* control = ControlOf(w[1]);
@@ -246,9 +293,9 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
   return script;
 }
 
-InputScript InputScript::Load(const std::string& file) {
-  if (file.empty()) throw engine::Error("the input script's file name is empty");
-  const std::string name = Quote(file, 200);
+namespace {
+
+std::string ReadScriptFile(const std::string& file, const std::string& name) {
   // Non-blocking, so that a FIFO cannot hold the start; only a regular file is read.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) throw engine::Error("cannot read the input script " + name + ": " + std::strerror(errno));
@@ -270,10 +317,21 @@ InputScript InputScript::Load(const std::string& file) {
     }
     if (n == 0) break;
     text.append(buf, static_cast<size_t>(n));
-    if (text.size() > kMaxBytes) break;  // Parse names the fault
+    if (text.size() > InputScript::kMaxBytes) break;  // Parse names the fault
   }
   ::close(fd);
-  return Parse(text, name.substr(1, name.size() - 2));
+  return text;
+}
+
+}  // namespace
+
+InputScript InputScript::Load(const std::string& file) {
+  if (file.empty()) throw engine::Error("the input script's file name is empty");
+  const std::string name = Quote(file, 200);
+  const std::string text = ReadScriptFile(file, name);
+  const size_t slash = file.rfind('/');
+  return Parse(text, name.substr(1, name.size() - 2), kMaxEvents,
+               slash == std::string::npos ? "" : (slash == 0 ? "/" : file.substr(0, slash)));
 }
 
 void InputScript::Install() {
@@ -311,6 +369,10 @@ int InputScript::QueueDue(double now) {
   // Events of one device due together go out as one state, in file order.
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
     const ScriptEvent& e = events_[next_++];
+    if (e.quit) {
+      engine::Runtime::Quit();
+      continue;
+    }
     if (e.touchId >= 0) {
       engine::Touchscreen* screen = in.CurrentTouchscreen();
       if (!screen) continue;

@@ -10,7 +10,11 @@
 //   end
 //   1.0 touch 1 640,360                        finger 1 down at (640, 360), or moved there
 //   1.2 touch 1 up                             finger 1 lifted
+//   include tasks/T01_FirstSteps.txt 5.5       that script's lines, its times 5.5 s later
+//   30 quit                                    at 30 s: quit, as closing the window does
 //
+// An included file is found beside the including one (or as given when the text has no
+// file); includes nest at most kMaxIncludeDepth deep.
 // Touch positions are pixels of the 1280 x 720 headless screen, origin bottom-left; a
 // touch id is a whole number. Lifting a finger that is not down is a fault; fingers
 // beyond the touchscreen's ten slots are ignored.
@@ -36,6 +40,8 @@ struct ScriptEvent {
   // A touch line: the finger's id (-1 for other lines) and whether it lifts.
   int touchId = -1;
   bool touchUp = false;
+  // A quit line.
+  bool quit = false;
 };
 
 struct ScriptBinding {
@@ -55,11 +61,14 @@ class InputScript {
   // The headless screen that touch positions refer to, and the largest touch id.
   static constexpr float kScreenWidth = 1280, kScreenHeight = 720;
   static constexpr int kMaxTouchId = 1000000;
+  static constexpr int kMaxIncludeDepth = 4;
 
   // Parses the text (a UTF-8 byte order mark is skipped); a fault throws engine::Error
   // naming `source` and the line. `maxEvents` lowers the event limit (the fuzzer's runs
   // stay short with it).
-  static InputScript Parse(const std::string& text, const std::string& source, size_t maxEvents = kMaxEvents);
+  // `folder` is where included files are looked for (empty: as given).
+  static InputScript Parse(const std::string& text, const std::string& source, size_t maxEvents = kMaxEvents,
+                           const std::string& folder = "", int depth = 0);
   // Reads a regular file of at most kMaxBytes and parses it.
   static InputScript Load(const std::string& file);
 

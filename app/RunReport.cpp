@@ -140,6 +140,7 @@ bool RunReport::CentreOfMass(engine::Vec3& out) const {
 
 void RunReport::AfterFrame(double) {
   Attach();
+  sandbox_.AfterFrame();
   int blood = 0;
   for (engine::ParticleSystem* ps : engine::ParticleSystem::AllSystems())
     if (ps->GetGameObject().Layer() == Varnholt::Strideon::Layers::Fluid) blood += ps->ParticleCount();
@@ -178,8 +179,8 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
          ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + slotFields_ +
-         SettingsReportFields() + MenuReportFields(!slotFields_.empty()) + "}";
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + desktopFields_ + slotFields_ +
+         SettingsReportFields() + MenuReportFields(!slotFields_.empty()) + sandbox_.Fields() + "}";
 }
 
 std::string RunReport::HealthText() const {

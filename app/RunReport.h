@@ -23,10 +23,15 @@
 //   "slotLoaded"    whether a stored record of it was loaded at the start
 //   "playTime"      the slot's play time as saved at the end, in seconds
 //   "saveStatus"    "ok", or what failed in writing the save file
+// and on the desktop (the Game scene entered through --slot):
+//   "taskCode"      the loaded task's code at the end
+//   "bestTimes"     the slot's best times, task code to seconds (app/DesktopReport.h)
+// and with the drag tool in the scene: "grabs", "dragTravel", "maxBodySpeed" (app/SandboxReport.h)
 // and with a settings page in the scene:
 //   "settings"      the settings in effect at exit (app/SettingsReport.h)
 #include <string>
 
+#include "app/SandboxReport.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
@@ -56,6 +61,7 @@ class RunReport {
   std::string Json(long frames, double seconds) const;
   void SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status);
   void SetTask(const std::string& code, float taskTime);
+  void SetDesktop(const std::string& fields) { desktopFields_ = fields; }
   // Whether every figure is a number; a run whose figures are not prints no report and fails.
   bool Finite(double seconds) const;
 
@@ -90,7 +96,9 @@ class RunReport {
   int passes_ = 0;
   bool failed_ = false;
   std::string slotFields_;
+  std::string desktopFields_;
   std::string taskFields_;
+  SandboxReport sandbox_;
 };
 
 }  // namespace strideon::app

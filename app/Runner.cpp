@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputFrameSystem.h"
 #include "engine/platform/GraphicsWindow.h"
 #include "engine/platform/Window.h"
@@ -17,10 +18,13 @@
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
 #include "engine/time/Time.h"
+#include "app/DesktopReport.h"
 #include "app/InputScript.h"
 #include "app/RunReport.h"
 #include "app/SlotRun.h"
 #include "app/TaskRun.h"
+#include "game/modes/GameSceneTransitionManager.h"
+#include "game/modes/GameScreenManager.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/ui/menu/MenuPlayStart.h"
 
@@ -120,8 +124,15 @@ int Run(const Options& options) {
     }
   }
 
+  // The Game scene starts at its menu. A task asked for shows the simulation at once; a
+  // slot asked for goes on to the desktop as choosing it in the menu would.
+  using Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager;
+  GameSceneTransitionManager* transitions = GameSceneTransitionManager::Instance();
   std::unique_ptr<TaskRun> task;
   const bool taskRun = !options.task.empty() || options.endless >= 0;
+  const bool desktopRun = transitions && slot && !taskRun;
+  bool desktopAsked = false;
+  if (transitions && taskRun) transitions->EnterSimulation();
   if (taskRun) {
     task = std::make_unique<TaskRun>();
     std::string why;
@@ -137,7 +148,7 @@ int Run(const Options& options) {
       engine::GraphicsWindow::Close();
       return 1;
     }
-  } else {
+  } else if (!transitions) {
     task = std::make_unique<TaskRun>();
     task->BeginList();
   }
@@ -149,6 +160,10 @@ int Run(const Options& options) {
   long ran = 0;
   double seconds = 0;
   for (; (frames < 0 || ran < frames) && !eng.QuitRequested(); ++ran) {
+    if (desktopRun && !desktopAsked && transitions->IsActiveAndEnabled() && !transitions->Transitioning()) {
+      transitions->StartGameFromMenu();
+      desktopAsked = true;
+    }
     if (script) script->QueueDue(seconds);
     // Headless runs advance simulated time by a fixed frame; a window runs on the wall clock.
     if (headless) {
@@ -170,6 +185,9 @@ int Run(const Options& options) {
     }
   }
   if (taskRun && report) report->SetTask(task->Code(), task->TaskTime());
+  // The run is over as if the window closed: the desktop stores its layout and slot.
+  if (desktopRun && !eng.QuitRequested()) engine::Runtime::Quit();
+  if (desktopRun && report) report->SetDesktop(DesktopReportFields());
 
   if (slot) {
     slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });

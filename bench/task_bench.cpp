@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "game/modes/GameSceneTransitionManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/Clock.h"
@@ -44,6 +45,7 @@ struct GameScene {
     engine::Engine::Get().Reset();
     engine::Engine::Get().SetHeadless(true);
     engine::SceneManager::LoadScene("Game");
+    Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
     for (int i = 0; i < 5; ++i) engine::Engine::Get().RunFrame(0.02f);  // the set-up wakes the scene
     TaskManager* game = TaskManager::Instance();
     if (!game || position >= static_cast<int>(game->TasksData.size())) return;

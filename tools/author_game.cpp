@@ -16,6 +16,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
+#include "game/modes/authoring/DesktopAuthoring.h"
 #include "game/persistence/authoring/SettingsAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/tasks/authoring/EndlessAuthoring.h"
@@ -43,6 +44,12 @@ std::string WithSettingsPage(const std::string& gameScene, const std::string& de
   return A::AddSettingsPageToGame(gameScene);
 }
 
+void WriteTemplate(const std::string& name, const std::string& text) {
+  const std::string file = engine::Assets::Path("templates/" + name + ".json");
+  Varnholt::Strideon::Authoring::WriteAuthoredFile(file, text);
+  std::printf("author_game: wrote %s\n", file.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,10 +71,12 @@ int main(int argc, char** argv) {
   try {
     engine::Engine::Get().SetHeadless(true);
     Varnholt::Strideon::Authoring::WriteAuthoredFile(
-        out, Varnholt::Strideon::Authoring::AddMainMenuToGame(
+        out, Varnholt::Strideon::Authoring::AddGameScreenToGame(Varnholt::Strideon::Authoring::AddMainMenuToGame(
                  WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description),
-                 description));
+                 description)));
     std::printf("author_game: wrote %s\n", out.c_str());
+    WriteTemplate(Varnholt::Strideon::Authoring::kDesktopTaskRowTemplate,
+                  Varnholt::Strideon::Authoring::AuthorDesktopTaskRowTemplate());
     // The task templates beside the scene's assets.
     for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates()) {
       const std::string file = engine::Assets::Path("templates/tasks/" + name + ".json");

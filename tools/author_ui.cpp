@@ -23,6 +23,7 @@
 #include "game/ui/authoring/MenuSprites.h"
 #include "game/ui/authoring/WidgetSprites.h"
 #include "game/ui/authoring/WindowAuthoring.h"
+#include "game/modes/authoring/DesktopSprites.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
       Varnholt::Strideon::Authoring::WriteAuthoredFile(file, text);
       std::printf("author_ui: wrote %s\n", file.c_str());
     }
+    for (const auto& f : Varnholt::Strideon::Authoring::WriteDesktopSprites()) std::printf("author_ui: wrote %s\n", f.c_str());
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "author_ui: %s\n", e.what());

@@ -43,6 +43,7 @@ void StreamPlayback::Seek(int64_t frame) {
 void StreamPlayback::SetLoop(bool loop) {
   std::lock_guard lock(mutex_);
   loop_ = loop;
+  if (loop) ended_ = false;  // the producer goes on past the end it had reached
 }
 
 std::string StreamPlayback::Error() const {

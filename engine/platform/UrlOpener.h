@@ -11,7 +11,10 @@ class UrlOpener {
  public:
   // Whether `url` is one that may be opened (the check Open makes).
   static bool IsAllowed(const std::string& url);
-  // Opens `url`; false (with a logged warning) when refused, headless or failed.
+  // Why `url` may not be opened ("" when it may).
+  static std::string RefusalReason(const std::string& url);
+  // Opens `url`; false (with a logged warning) when refused, headless or failed. A refusal
+  // names the reason and the address (control characters escaped, cut after 200 characters).
   static bool Open(const std::string& url);
   // Test support: what opens an allowed address in place of the platform (none: SDL).
   static void SetBackendForTests(std::function<bool(const std::string&)> backend);

@@ -58,6 +58,9 @@ uniform int u_ShadowsOn;
 uniform int u_ReceiveShadows;
 uniform float u_ShadowStrength;
 uniform float u_ShadowNormalBias;
+uniform vec3 u_FillDirection[2];
+uniform vec3 u_FillColor[2];
+uniform int u_FillCount;
 
 // 1 where the sun reaches the point, down to 1 - strength in full shadow.
 float SunVisibility(vec3 worldPos, vec3 n) {
@@ -76,7 +79,9 @@ float SunVisibility(vec3 worldPos, vec3 n) {
 vec3 SunAndAmbient(vec3 worldPos, vec3 n) {
   float facing = max(dot(n, -u_SunDirection), 0.0);
   float visible = facing > 0.0 ? SunVisibility(worldPos, n) : 1.0;
-  return u_Ambient + u_SunColor * facing * visible;
+  vec3 light = u_Ambient + u_SunColor * facing * visible;
+  for (int i = 0; i < u_FillCount && i < 2; ++i) light += u_FillColor[i] * max(dot(n, -u_FillDirection[i]), 0.0);
+  return light;
 }
 )";
 

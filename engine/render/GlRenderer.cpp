@@ -558,6 +558,17 @@ struct GlRenderer::Impl {
     if (p.sunDirection >= 0) glUniform3fv(p.sunDirection, 1, glm::value_ptr(dir));
     if (p.sunColor >= 0) glUniform3fv(p.sunColor, 1, glm::value_ptr(color));
     if (p.ambient >= 0) glUniform3f(p.ambient, scene.ambient.r, scene.ambient.g, scene.ambient.b);
+    if (p.fillCount >= 0) {
+      glm::vec3 fillDir[2] = {glm::vec3(0, -1, 0), glm::vec3(0, -1, 0)}, fillColor[2] = {glm::vec3(0), glm::vec3(0)};
+      const int fills = static_cast<int>(std::min<size_t>(scene.fills.size(), 2));
+      for (int i = 0; i < fills; ++i) {
+        if (glm::length(scene.fills[i].direction) > 0) fillDir[i] = glm::normalize(scene.fills[i].direction);
+        fillColor[i] = glm::vec3(scene.fills[i].color) * scene.fills[i].intensity;
+      }
+      glUniform1i(p.fillCount, fills);
+      if (p.fillDirection >= 0) glUniform3fv(p.fillDirection, 2, glm::value_ptr(fillDir[0]));
+      if (p.fillColor >= 0) glUniform3fv(p.fillColor, 2, glm::value_ptr(fillColor[0]));
+    }
     if (p.shadowsOn >= 0) glUniform1i(p.shadowsOn, c.shadowsOn ? 1 : 0);
     if (p.shadowStrength >= 0) glUniform1f(p.shadowStrength, strength);
     if (p.shadowNormalBias >= 0) glUniform1f(p.shadowNormalBias, c.normalBias);

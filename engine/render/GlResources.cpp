@@ -338,6 +338,9 @@ Program* ResourceCache::Get(const Shader& shader) {
           {"u_ShadowNormalBias", &Program::shadowNormalBias},
           {"u_ReflectionProbe", &Program::reflectionProbe},
           {"u_ReflectionOn", &Program::reflectionOn},
+          {"u_FillDirection[0]", &Program::fillDirection},
+          {"u_FillColor[0]", &Program::fillColor},
+          {"u_FillCount", &Program::fillCount},
       };
       for (const auto& [sn, member] : kStandard)
         if (n == sn) p.*member = loc;

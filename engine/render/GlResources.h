@@ -29,7 +29,7 @@ struct Program {
   GLint model = -1, view = -1, projection = -1, viewProjection = -1, normalMatrix = -1, cameraPosition = -1,
         time = -1, sunDirection = -1, sunColor = -1, ambient = -1, shadowMap = -1, worldToShadow = -1,
         shadowsOn = -1, receiveShadows = -1, shadowStrength = -1, shadowNormalBias = -1, reflectionProbe = -1,
-        reflectionOn = -1;
+        reflectionOn = -1, fillDirection = -1, fillColor = -1, fillCount = -1;
   // What was last bound, so unchanged state is not sent again.
   uint64_t cameraStamp = 0;
   const Material* lastMaterial = nullptr;

@@ -35,4 +35,14 @@ Light* Light::Sun() {
   return best;
 }
 
+std::vector<Light*> Light::Fills() {
+  const Light* sun = Sun();
+  std::vector<Light*> out;
+  for (Light* l : Live())
+    if (l != sun && l->Type == LightType::Directional) out.push_back(l);
+  std::stable_sort(out.begin(), out.end(), [](const Light* a, const Light* b) { return a->Intensity > b->Intensity; });
+  if (out.size() > static_cast<size_t>(kMostFills)) out.resize(kMostFills);
+  return out;
+}
+
 }  // namespace engine

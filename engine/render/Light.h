@@ -18,7 +18,9 @@ constexpr std::pair<int64_t, int64_t> EnumLimits(LightShadows) { return {0, 2}; 
 
 // A light source. The renderer draws with one directional light, the sun:
 // the brightest active directional light, shining along its object's forward
-// axis. Spot and point lights are kept as data but not drawn.
+// axis. Up to kMostFills further directional lights are drawn as fill lights: diffuse
+// light along their forward axis, casting no shadows (the brightest first). Spot and point
+// lights are kept as data but not drawn.
 class Light : public Component {
  public:
   STRIDEON_COMPONENT_TYPE("Light")
@@ -37,6 +39,9 @@ class Light : public Component {
   static const std::vector<Light*>& AllLights();
   // The light the renderer uses as its sun, or null.
   static Light* Sun();
+  static constexpr int kMostFills = 2;
+  // The directional lights drawn as fill lights, brightest first.
+  static std::vector<Light*> Fills();
 };
 
 }  // namespace engine

@@ -44,6 +44,8 @@ struct RenderScene {
   // with their camera, world ones with every camera.
   std::vector<UiDrawList> ui;
   std::optional<SunLight> sun;
+  // Further directional lights, drawn without shadows (at most two are drawn).
+  std::vector<SunLight> fills;
   // Whether overlay canvases go on the screen after this call's cameras (a frame drawn
   // in several calls draws them in its last).
   bool overlays = true;

@@ -104,6 +104,14 @@ void RenderSystem::BuildScene(RenderScene& scene) {
     s.shadowStrength = sun->ShadowStrength;
     scene.sun = s;
   }
+  for (Light* fill : Light::Fills()) {
+    SunLight s;
+    s.direction = fill->GetTransform().Forward();
+    s.color = fill->Color;
+    s.intensity = fill->Intensity;
+    s.shadows = false;
+    scene.fills.push_back(s);
+  }
 }
 
 namespace {

@@ -15,7 +15,9 @@ namespace engine::ui {
 
 void RectTransform::Visit(FieldVisitor& v) {
   Transform::Visit(v);
-  if (v.Reading()) Adopt();
+  // Reading: a move made before the read is kept; writing: a move made directly on the
+  // transform since the last layout is written as the anchored position it means.
+  Adopt();
   v.Field("AnchorMin", anchorMin_);
   v.Field("AnchorMax", anchorMax_);
   v.Field("AnchoredPosition", anchoredPosition_);

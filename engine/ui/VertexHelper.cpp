@@ -5,18 +5,6 @@
 
 namespace engine::ui {
 
-static uint8_t Channel(float v) {
-  v = v > 0 ? v : 0.0f;  // NaN too
-  v = v < 1 ? v : 1.0f;
-  // To the nearest integer, halves to even: adding and taking away 1.5 × 2^23 leaves a float
-  // of 0..255 rounded as the default rounding mode rounds (the same as std::nearbyint, but
-  // without a library call or a branch).
-  constexpr float kRound = 12582912.0f;
-  return static_cast<uint8_t>((v * 255.0f + kRound) - kRound);
-}
-
-Color32 Color32::From(const Vec4& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
-
 void VertexHelper::Clear() {
   vertices_.clear();
   indices_.clear();

@@ -13,9 +13,20 @@ namespace engine::ui {
 // with halves going to the even one.
 struct Color32 {
   uint8_t r = 255, g = 255, b = 255, a = 255;
-  static Color32 From(const Vec4& c);
+  static Color32 From(const Vec4& c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
   Vec4 ToVec4() const { return Vec4(r, g, b, a) / 255.0f; }
   bool operator==(const Color32&) const = default;
+
+ private:
+  static uint8_t Channel(float v) {
+    v = v > 0 ? v : 0.0f;  // NaN too
+    v = v < 1 ? v : 1.0f;
+    // To the nearest integer, halves to even: adding and taking away 1.5 × 2^23 leaves a
+    // float of 0..255 rounded as the default rounding mode rounds (as std::nearbyint does,
+    // without a library call or a branch).
+    constexpr float kRound = 12582912.0f;
+    return static_cast<uint8_t>((v * 255.0f + kRound) - kRound);
+  }
 };
 
 struct UIVertex {

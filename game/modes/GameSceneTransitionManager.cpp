@@ -90,11 +90,16 @@ void GameSceneTransitionManager::StartNewGame() {
 }
 
 void GameSceneTransitionManager::EnterSimulation() {
+  keepSimulation_ = true;
+  // No fade from the start: the simulation shows at once.
+  StopRoutine(active_);
+  running_ = false;
+  SetOpacity(0);
+  if (auto* group = LoadingCanvas.Get()) group->GetGameObject().SetActive(false);
   SetObjectActive(MenuScene1, false);
   SetObjectActive(MenuScene2, false);
   SetObjectActive(SimScene, true);
   GameScreenManager::Playing = true;
-  Clock::RunUpdate = true;
 }
 
 void GameSceneTransitionManager::SetOpacity(float opacity) {
@@ -143,6 +148,8 @@ engine::Routine GameSceneTransitionManager::FadeInRoutine(float duration) {
   SetObjectActive(LoadingIndicator, false);
   Clock::SetRunInputUpdate(false);
   co_await engine::WaitFrame{};
+  // The start-up has woken the simulation with the other roots; the game starts at the menu.
+  if (!keepSimulation_) SetObjectActive(SimScene, false);
   float t = 0;
   while (t < duration) {
     SetOpacity(std::clamp(1.0f - t / duration, 0.0f, 1.0f));
@@ -202,7 +209,8 @@ engine::Routine GameSceneTransitionManager::GoToMenuRoutine(float duration, floa
 
 void GameSceneTransitionManager::OnQuitRequested() {
   if (TimeAttack()) {
-    IO::SaveSystem::SaveGame(false, nullptr);
+    // Only a time-attack run entered through the transitions has its slot to keep.
+    if (TimeAttackScene.Get() && TimeAttackScene->ActiveSelf()) IO::SaveSystem::SaveGame(false, nullptr);
     return;
   }
   GameScreenManager* screen = ScreenManager.Get();

@@ -64,7 +64,10 @@ class GameSceneTransitionManager : public engine::Component {
   int Starts() const { return starts_; }
 
   // Shows the simulation straight away, without menu or desktop (a task chosen on the
-  // command line): the menu roots off, the simulation on and playing.
+  // command line): the menu roots off, the simulation kept on and playing. The scene's
+  // start-up switches the simulation on with its other roots (so its objects wake and
+  // start as in any scene); the scene's first frame switches it off again unless this
+  // was called.
   void EnterSimulation();
 
   void Visit(engine::FieldVisitor& v) override;
@@ -84,6 +87,7 @@ class GameSceneTransitionManager : public engine::Component {
   void OnQuitRequested();
 
   bool running_ = false;
+  bool keepSimulation_ = false;
   int starts_ = 0;
   engine::RoutineHandle active_{};
 };

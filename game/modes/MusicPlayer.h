@@ -29,6 +29,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/modes/DesktopParts.h"
 #include "game/ui/rows/UIMusicSlot.h"
 
 namespace Varnholt::Strideon::Gameplay {
@@ -54,7 +55,17 @@ struct MusicTrack {
   bool resolved_ = false;
 };
 
-class MusicPlayer : public engine::Component {
+// The desktop reaches the player through IDesktopMusic. The player's field CurrentTrackID
+// hides the interface's function of that name, so that one is answered here.
+class MusicPlayerDesktopPart : public Managers::IDesktopMusic {
+ public:
+  int CurrentTrackID() const final { return CurrentTrack(); }
+
+ protected:
+  virtual int CurrentTrack() const = 0;
+};
+
+class MusicPlayer : public engine::Component, public MusicPlayerDesktopPart {
  public:
   STRIDEON_COMPONENT_TYPE("MusicPlayer")
 
@@ -92,27 +103,32 @@ class MusicPlayer : public engine::Component {
   // Wraps `index` into the list (index mod count, plus count when negative) and shows and
   // starts that track; a track that cannot be played is skipped for the next one on (in
   // `direction`, +1 or -1). Nothing happens with an empty list.
-  void PlayTrack(int index) { PlayTrackFrom(index, +1); }
+  void PlayTrack(int index) override { PlayTrackFrom(index, +1); }
   void PlayNextTrack() { PlayTrackFrom(CurrentTrackID + 1, +1); }
   void PlayPreviousTrack() { PlayTrackFrom(CurrentTrackID - 1, -1); }
   void TogglePlay() { SetPlay(!Playing); }
   // Without a clip, true plays track 0 and nothing else. Otherwise starts (a paused track
   // resumes where it stood) or pauses the source, sets Playing and the play icons.
-  void SetPlay(bool play);
+  void SetPlay(bool play) override;
   // The source's volume, clamped to [0, 1] (NaN is ignored), shown on every volume slider.
-  void SetVolume(float volume);
+  void SetVolume(float volume) override;
   // Seeks to `fraction` of the clip (clamped to [0, 1], NaN ignored) unless that lies
   // within 1024 samples of the position; the slider's own updates stay in that band.
-  void SetProgress(float fraction);
+  void SetProgress(float fraction) override;
   // Back to the start state: no clip, track 0, empty texts, paused.
   void Discard();
 
-  float Volume() const;
+  float Volume() const override;
   // The position as a fraction of the clip's length; 0 without a clip.
-  float Progress() const;
+  float Progress() const override;
+  // Playing: the player is meant to play (what the desktop's layout keeps).
+  bool IsPlaying() const override { return Playing; }
 
   // The sample difference below which SetProgress leaves the position alone.
   static constexpr int64_t kSeekDeadBand = 1024;
+
+ protected:
+  int CurrentTrack() const override { return CurrentTrackID; }
 
  private:
   void PlayTrackFrom(int index, int direction);

@@ -89,7 +89,7 @@ void BindLocomotion(GameAgentLocomotion& loco, Character& character, const Locom
 }
 
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
-                       engine::GameObject& sun, engine::GameObject& camera) {
+                       engine::GameObject& camera) {
   PlayerRig rig;
   floor.SetLayer(kTestGroundLayer);
   floor.GetTransform().SetLocalScale({400, 1, 400});
@@ -117,10 +117,16 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
   if (!character) throw engine::Error("the puppet has no Character");
   auto* loco = puppet.AddComponent<GameAgentLocomotion>();
   BindLocomotion(*loco, *character, {o, controls, cameraOrientation, rightLeg, leftLeg, rightArm, leftArm});
-  if (auto* light = sun.GetComponent<engine::Light>()) {
-    loco->FakeGI = light;
-    loco->StartingLightColor = light->Color;
-  }
+  // The light the puppet's fail and finish tint: the floor's bounce, shining up from below
+  // (not the sun, whose tint would colour the whole floor and hide the blood on it).
+  auto* bounce = Held(scene, "FakeGI", r, {0, 0, 0}, {-90, 0, 0});
+  auto* fakeGi = bounce->AddComponent<engine::Light>();
+  fakeGi->Type = engine::LightType::Directional;
+  fakeGi->Color = {0.86f, 0.84f, 0.8f, 1};
+  fakeGi->Intensity = 0.3f;
+  fakeGi->Shadows = engine::LightShadows::None;
+  loco->FakeGI = fakeGi;
+  loco->StartingLightColor = fakeGi->Color;
 
   agentCamera->Agent = character;
   agentCamera->Target = o;

@@ -122,6 +122,6 @@ struct LocomotionFrames {
 void BindLocomotion(GameAgentLocomotion& loco, Character& character, const LocomotionFrames& frames);
 
 PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine::GameObject& floor,
-                       engine::GameObject& sun, engine::GameObject& camera);
+                       engine::GameObject& camera);
 
 }  // namespace Varnholt::Strideon::Gameplay

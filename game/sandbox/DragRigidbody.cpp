@@ -105,6 +105,7 @@ void DragRigidbody::PickBodies() {
         Bodies.Set(t.touchId, engine::Ref<engine::Rigidbody>(body));
         Distances.Set(t.touchId, distance);
         PinPoints.Set(t.touchId, pin);
+        StartTravel(t.touchId);
       } else {
         Bodies.Set(t.touchId, engine::Ref<engine::Rigidbody>());
       }
@@ -127,19 +128,37 @@ void DragRigidbody::PickBodies() {
       Body = body;
       Distance = distance;
       PinPoint = pin;
+      StartTravel(kPointerKey);
     }
   }
   if (pointer.releasedThisFrame) Body = {};
 }
 
-void DragRigidbody::Drag(engine::Rigidbody& body, engine::Vec2 screen, float distance, engine::Vec3 pin) {
+void DragRigidbody::Drag(int key, engine::Rigidbody& body, engine::Vec2 screen, float distance, engine::Vec3 pin) {
   engine::Camera* cam = Cam.Get();
   if (!cam) return;
   const engine::Ray ray = cam->ScreenPointToRay(screen);
   targetPoint = cam->GetTransform().Position() + distance * glm::normalize(ray.direction);
   grabPoint = body.GetTransform().TransformPoint(pin);
+  auto travel = travel_.find(key);
+  if (travel == travel_.end()) travel_.emplace(key, Travel{grabPoint, 0.0f});
+  else travel->second.metres = glm::distance(travel->second.start, grabPoint);
   body.SetVelocity(body.Velocity() * 0.5f);
   pulls_.push_back({&body, targetPoint, grabPoint});
+}
+
+void DragRigidbody::StartTravel(int key) {
+  ++grabs_;
+  auto travel = travel_.find(key);
+  if (travel == travel_.end()) return;
+  finishedTravel_ += travel->second.metres;
+  travel_.erase(travel);
+}
+
+float DragRigidbody::DragTravel() const {
+  float metres = finishedTravel_;
+  for (const auto& [key, t] : travel_) metres += t.metres;
+  return metres;
 }
 
 float DragRigidbody::EffectiveMass(const engine::Rigidbody& body, engine::Vec3 worldPoint) {
@@ -188,11 +207,11 @@ void DragRigidbody::ApplyDragForces(float dt) {
       for (int i = 0; i < engine::Touchscreen::kSlotCount; ++i) {
         const engine::TouchSlot t = screen->Touch(i);
         if (!IsTouchActive(t) || !HasDraggedBody(t)) continue;
-        Drag(*Bodies.Get(t.touchId).Get(), t.position, Distances.Get(t.touchId), PinPoints.Get(t.touchId));
+        Drag(t.touchId, *Bodies.Get(t.touchId).Get(), t.position, Distances.Get(t.touchId), PinPoints.Get(t.touchId));
       }
   } else if (engine::Rigidbody* body = Body.Get()) {
     const engine::PointerReading pointer = engine::ReadCurrentPointer();
-    if (pointer.valid) Drag(*body, pointer.position, Distance, PinPoint);
+    if (pointer.valid) Drag(kPointerKey, *body, pointer.position, Distance, PinPoint);
   }
   ApplyPulls(dt);
 }

@@ -20,6 +20,9 @@
 //  - a tracked touch that is no longer on the screen (it ended while the tool was off)
 //    is dropped, and a pointer release clears the pointer's body even while touches are
 //    tracked.
+#include <map>
+#include <vector>
+
 #include "engine/core/Object.h"
 #include "engine/input/Touchscreen.h"
 #include "engine/math/Math.h"
@@ -67,6 +70,11 @@ class DragRigidbody : public engine::Component {
   // directions, from its mass and the smallest of its moments of inertia.
   static float EffectiveMass(const engine::Rigidbody& body, engine::Vec3 worldPoint);
 
+  // Run figures: bodies picked (by touches and the pointer), and the metres the held pin
+  // points moved, each from where its drag's first pull found it to where its last did.
+  int Grabs() const { return grabs_; }
+  float DragTravel() const;
+
   // The last target and pin point computed (world space).
   engine::Vec3 TargetPoint() const { return targetPoint; }
   engine::Vec3 GrabPoint() const { return grabPoint; }
@@ -79,7 +87,9 @@ class DragRigidbody : public engine::Component {
   // Casts the pick ray through `screen`: the body hit, its distance and local pin point.
   engine::Rigidbody* Pick(engine::Vec2 screen, float& distance, engine::Vec3& pin) const;
   // Queues one pull (the velocity halving happens at once).
-  void Drag(engine::Rigidbody& body, engine::Vec2 screen, float distance, engine::Vec3 pin);
+  // `key`: the touch id, or kPointerKey.
+  void Drag(int key, engine::Rigidbody& body, engine::Vec2 screen, float distance, engine::Vec3 pin);
+  static constexpr int kPointerKey = -1;
   void ApplyPulls(float dt);
   void DropTouchesOffTheScreen(const engine::Touchscreen* screen);
 
@@ -88,6 +98,17 @@ class DragRigidbody : public engine::Component {
     engine::Vec3 target, grab;
   };
   std::vector<Pull> pulls_;
+  // A new drag under `key`: the last one's travel is counted as done.
+  void StartTravel(int key);
+  struct Travel {
+    engine::Vec3 start{0.0f};
+    float metres = 0.0f;
+  };
+  int grabs_ = 0;
+  float finishedTravel_ = 0.0f;
+  // Each drag's pin point at its first pull and its travel since, by touch id
+  // (kPointerKey: the pointer's).
+  std::map<int, Travel> travel_;
   engine::Vec3 targetPoint{0.0f};
   engine::Vec3 grabPoint{0.0f};
 };

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -241,11 +243,12 @@ TEST_F(InputScriptTest, TheRunReportOfASceneWithoutAPuppet) {
   EXPECT_GT(j["steps"].get<int>(), 40);  // 50 a second once the clock runs
 }
 
-// The committed walking rhythm on the test scene and on "Game" (where a bare start leads),
-// as `--report` prints it (frames of 1/60 s, physics at 0.02 s): the puppet keeps its feet
-// for the 20 s and advances along its facing.
+// The committed walking rhythm on the test scene, as `--report` prints it (frames of 1/60 s,
+// physics at 0.02 s): the puppet keeps its feet for the 20 s and advances along its facing.
+// (A bare start of "Game" is its menu; its simulation is walked through the desktop, in
+// desktop_run_test.)
 TEST_F(InputScriptTest, TheWalkingRhythmWalksThePuppetOfTheTestScene) {
-  for (const char* scene : {"PuppetTest", "Game"}) {
+  for (const char* scene : {"PuppetTest"}) {
     SCOPED_TRACE(scene);
     auto j = Report(scene, 20, engine::Assets::Path("input/walk-button.txt"));
     EXPECT_EQ(j["terminations"], 0);
@@ -292,6 +295,57 @@ TEST_F(InputScriptTest, AScriptThatCannotBeReadEndsTheRun) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(strideon::app::Run(o), 1);
   EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot read the input script"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace strideon::app
+
+namespace strideon::app {
+namespace {
+
+// An included script's lines come shifted by its time, bindings too; quit lines are
+// events; bad include and quit lines fail naming their line; includes cannot nest without end.
+TEST(InputScriptIncludes, IncludedLinesAreShiftedAndBadLinesFail) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("strideon-include-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "sub");
+  std::ofstream(dir / "sub" / "walk.txt") << "bind SingleButtonStep 0 <Keyboard>/space\n0.5 <Keyboard>/space 1\n1 <Keyboard>/space 0\n";
+  std::ofstream(dir / "self.txt") << "include self.txt 1\n";
+  std::ofstream(dir / "main.txt") << "0.2 <Keyboard>/w 1\ninclude sub/walk.txt 6\n9 quit\n";
+  const InputScript s = InputScript::Load((dir / "main.txt").string());
+  ASSERT_EQ(s.Events().size(), 4u);
+  EXPECT_DOUBLE_EQ(s.Events()[0].time, 0.2);
+  EXPECT_DOUBLE_EQ(s.Events()[1].time, 6.5);
+  EXPECT_DOUBLE_EQ(s.Events()[2].time, 7.0);
+  EXPECT_TRUE(s.Events()[3].quit);
+  EXPECT_DOUBLE_EQ(s.Events()[3].time, 9.0);
+  ASSERT_EQ(s.Bindings().size(), 1u);
+  EXPECT_EQ(s.Bindings()[0].path, "<Keyboard>/space");
+
+  struct Case {
+    std::string text;
+    std::string fault;
+  } cases[] = {
+      {"include sub/walk.txt\n", "expected 'include FILE AT'"},
+      {"include sub/walk.txt -1\n", "times start at 0"},
+      {"include nothing-here.txt 1\n", "cannot read the input script"},
+      {"include sub 1\n", "a folder"},
+      {"include self.txt 0\n", "nest deeper than 4"},
+      {"repeat 1 2\ninclude sub/walk.txt 1\nend\n", "an include inside a repeat"},
+      {"quit\n", "expected"},
+      {"x quit\n", "bad time"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      InputScript::Parse(c.text, "case.txt", InputScript::kMaxEvents, dir.string());
+      ADD_FAILURE() << "no fault";
+    } catch (const engine::Error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.fault), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("case.txt:"), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

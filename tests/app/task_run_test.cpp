@@ -104,15 +104,16 @@ TEST_F(TaskRunTest, EveryTaskOfTheListIsPassedByItsScript) {
   }
 }
 
-// Without --task the game scene plays its list from the first task the slot has open.
-TEST_F(TaskRunTest, TheGameSceneWithoutATaskPlaysTheFirstTaskOfItsList) {
+// Without --task or --slot the game scene stays at its menu: nothing of the list is played
+// (a slot's run goes on to the desktop, which plays its list: desktop_run_test).
+TEST_F(TaskRunTest, TheGameSceneWithoutATaskOrSlotStaysAtItsMenu) {
   nlohmann::json report;
   std::string errors;
   ASSERT_EQ(Run("", 15, "input/walk-button.txt", report, errors, -1, "Game"), 0) << errors;
-  EXPECT_EQ(report["passed"], true) << "the walk passes task 1 (5 m from the start)";
+  EXPECT_EQ(report["passed"], false);
   EXPECT_EQ(report["terminations"], 0);
   EXPECT_FALSE(report.contains("taskCode")) << "no task was asked for";
-  EXPECT_NEAR(report["seconds"].get<double>(), 15.0, 0.05) << "the run goes on after the pass";
+  EXPECT_NEAR(report["seconds"].get<double>(), 15.0, 0.05);
 }
 
 // Scripts that fail a task: one walks off the course's edge, one into a disqualification

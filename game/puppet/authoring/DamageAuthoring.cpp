@@ -125,7 +125,7 @@ std::string AuthorDamageTestScene(const std::string& descriptionPath, float brea
   main->MainCamera = true;
   main->CullingMask = ~static_cast<uint32_t>(Layers::Mask(Layers::Fluid));
 
-  Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *ledge, *sun, *camera);
+  Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *ledge, *camera);
   // The rig makes its floor a wide one; this one stays a ledge.
   ledge->GetTransform().SetPosition({0, -0.5f, 0.45f - 4.0f});
   ledge->GetTransform().SetLocalScale({8, 1, 8});

@@ -5,8 +5,8 @@
 
 namespace Varnholt::Strideon::Authoring {
 
-// The template "Cube": a 0.3 m box with a rigid body swept for fast flight, a renderer, on
-// the cubes layer (not ground).
+// The template "Cube": a 0.25 m box of 2 kg with a rigid body swept for fast flight, a
+// renderer, on the cubes layer (not ground).
 std::string AuthorCubeTemplate();
 
 // The scene "Menu": the described puppet walking by itself on a wide floor, lit by a sun

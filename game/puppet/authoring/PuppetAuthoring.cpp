@@ -142,7 +142,7 @@ namespace {
 // The test scene's objects in a scratch scene, written as scene file text; with
 // `game`, first an inactive "Loading" object, the scene's loading indicator, and an
 // empty root object "Game" switched on with the rest.
-std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
+std::string AuthorPuppetRun(const std::string& descriptionPath, bool game, const PuppetRunExtra& extra = {}) {
   SkeletonDescription d = SkeletonDescription::Load(descriptionPath);
   engine::Scene* scratch = engine::SceneManager::CreateScene("PuppetRunAuthoring");
   auto held = [scratch](const std::string& name) {
@@ -174,7 +174,7 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   camera->AddComponent<engine::Camera>()->MainCamera = true;
 
   // The player's locomotion, the camera rig that carries the camera, the task manager.
-  Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *sun, *camera);
+  Gameplay::PlayerRig rig = Gameplay::AddPlayerRig(scratch, *puppet, *floor, *camera);
   // The test scene's state line: the task manager writes it, centred at the top.
   engine::GameObject* hud = nullptr;
   // In the game, the task's info panel: task, episode, reward, time and state, top left.
@@ -219,6 +219,10 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
   if (hud) active.push_back(hud);
   active.insert(active.end(), touchActive.begin(), touchActive.end());
 
+  std::vector<engine::GameObject*> extraOthers;
+  if (extra) extra(scratch, active, extraOthers);
+  touchOthers.insert(touchOthers.end(), extraOthers.begin(), extraOthers.end());
+
   engine::GameObject* setup = held("SceneData");
   auto* data = setup->AddComponent<SceneManagement::SceneData>();
   setup->AddComponent<Utils::MainThreadDispatcher>();
@@ -248,5 +252,9 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game) {
 std::string AuthorTestScene(const std::string& descriptionPath) { return AuthorPuppetRun(descriptionPath, false); }
 
 std::string AuthorGameScene(const std::string& descriptionPath) { return AuthorPuppetRun(descriptionPath, true); }
+
+std::string AuthorTestSceneWith(const std::string& descriptionPath, const PuppetRunExtra& extra) {
+  return AuthorPuppetRun(descriptionPath, false, extra);
+}
 
 }  // namespace Varnholt::Strideon::Authoring

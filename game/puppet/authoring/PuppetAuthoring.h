@@ -1,5 +1,6 @@
 #pragma once
 // The authoring step as one call: description file in, template text out.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,12 @@ std::string SceneText(engine::Scene* scratch, const std::vector<engine::GameObje
 // The scene "PuppetTest": the described puppet standing on a floor, a camera in front
 // of it, and the scene's start-up (which starts the game clock) - as scene file text.
 std::string AuthorTestScene(const std::string& descriptionPath);
+
+// The test scene with more: `extra` adds held objects of the scratch scene to `active`
+// (switched on by the start-up, after the rest) or to `others` (stored as they are).
+using PuppetRunExtra = std::function<void(engine::Scene* scratch, std::vector<engine::GameObject*>& active,
+                                          std::vector<engine::GameObject*>& others)>;
+std::string AuthorTestSceneWith(const std::string& descriptionPath, const PuppetRunExtra& extra);
 
 // The scene "Game" until the game screen exists: the test scene's content (a playable
 // run of the puppet) under its empty root object "Game", with an inactive "Loading"

@@ -11,6 +11,7 @@
 #include "game/core/MainThreadDispatcher.h"
 #include "game/core/SceneData.h"
 #include "game/input/authoring/UiPieces.h"
+#include "game/ui/authoring/MenuGalleryPage.h"
 #include "game/ui/authoring/WindowsGalleryPage.h"
 #include "game/ui/gallery/GalleryPages.h"
 
@@ -51,6 +52,7 @@ std::vector<GalleryPage> GalleryPages() {
   return {
       {"Widgets", BuildWidgetsPage},
       {"Windows", BuildWindowsPage},
+      {"Menu", BuildMenuGalleryPage},
   };
 }
 

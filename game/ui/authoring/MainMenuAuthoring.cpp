@@ -32,6 +32,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/core/SceneTextIds.h"
 #include "game/input/authoring/UiPieces.h"
 #include "game/puppet/MenuAgentLocomotion.h"
 #include "game/puppet/MenuCamera.h"
@@ -157,9 +158,21 @@ GameObject* BuildSaveSlotRow(engine::Transform* parent) {
   fitter->Mode = ui::AspectMode::HeightControlsWidth;
   fitter->AspectRatio = UI::UISaveSlot::kPlaceholderRatio;
   slot->AspectRatioFitter = fitter;
-  slot->Title = &PlainLabel(TopNode("Title", row, 206, 12, 420, 34), 22, kText, TextAnchor::MiddleLeft);
-  slot->Stats = &PlainLabel(TopNode("Stats", row, 206, 48, 420, 28), 16, kDim, TextAnchor::MiddleLeft);
-  slot->Time = &PlainLabel(TopNode("Time", row, 206, 78, 420, 28), 15, kDim, TextAnchor::MiddleLeft);
+  // The texts between the preview and the delete button, as wide as the row allows.
+  auto band = [&](const char* name, float top, float h) -> RectTransform& {
+    RectTransform& rt = RectTransform::Create(name, &row);
+    rt.SetAnchors({0, 1}, {1, 1}, false);
+    rt.SetPivot({0, 1});
+    rt.SetAnchoredPosition({206, -top});
+    rt.SetSizeDelta({-206 - 76, h});
+    return rt;
+  };
+  slot->Title = &PlainLabel(band("Title", 12, 34), 22, kText, TextAnchor::MiddleLeft);
+  slot->Stats = &PlainLabel(band("Stats", 48, 28), 16, kDim, TextAnchor::MiddleLeft);
+  slot->Time = &PlainLabel(band("Time", 78, 28), 15, kDim, TextAnchor::MiddleLeft);
+  // Long task names and play times shrink to the row's width rather than lose their end.
+  slot->Title->SetBestFit(true, 12, 22);
+  slot->Stats->SetBestFit(true, 10, 16);
   RectTransform& del = UiPieces::Place("Delete", &row, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {48, 48});
   slot->DeleteButton = &ButtonOn(del, &Icon(del, "delete", kDanger));
   return &row.GetGameObject();
@@ -186,9 +199,11 @@ GameObject* BuildLeaderboardRow(engine::Transform* parent) {
   slot->Rank = &PlainLabel(Node("Rank", row, 12, 0, 56, 64), 22, kText, TextAnchor::MiddleCenter);
   RectTransform& picture = Node("ProfilePic", row, 74, 8, 48, 48);
   slot->ProfilePic = picture.GetGameObject().AddComponent<ui::RawImage>();
+  slot->ProfilePic->SetColor({0.35f, 0.38f, 0.45f, 1});  // until a picture comes
   slot->ProfileButton = &ButtonOn(picture, slot->ProfilePic.Get());
   slot->UserName = &PlainLabel(Node("UserName", row, 134, 0, 280, 64), 20, kText, TextAnchor::MiddleLeft);
-  slot->Time = &PlainLabel(Node("Time", row, 420, 0, 140, 64), 20, kDim, TextAnchor::MiddleRight);
+  slot->Time = &PlainLabel(UiPieces::Place("Time", &row, {1, 0}, {1, 0}, {-66, 0}, {140, 64}), 20, kDim,
+                           TextAnchor::MiddleRight);
   RectTransform& download = UiPieces::Place("Download", &row, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {44, 44});
   ui::Image& icon = Icon(download, "download", kText);
   slot->DownloadIcon = &icon;
@@ -275,11 +290,73 @@ ui::Button& MenuButton(RectTransform& parent, const char* name, const char* text
   return button;
 }
 
-RectTransform& Screen(RectTransform& canvas, const char* name, ui::CanvasGroup*& group) {
-  RectTransform& rt = Stretch(name, canvas);
-  group = rt.GetGameObject().AddComponent<ui::CanvasGroup>();
-  return rt;
+}  // namespace
+
+UI::MenuSaveSelect& BuildSaveSlotList(RectTransform& parent, float x, float y, float w, float h) {
+  RectTransform& view = Node("Slots", parent, x, y, w, h);
+  Frame(view, kPanel);
+  view.GetGameObject().AddComponent<ui::Mask>();
+  auto* scroll = view.GetGameObject().AddComponent<ui::ScrollRect>();
+  RectTransform& content = RectTransform::Create("Content", &view);
+  content.SetAnchors({0, 1}, {1, 1}, false);
+  content.SetPivot({0.5f, 1});
+  content.SetAnchoredPosition({0, 0});
+  content.SetSizeDelta({0, 0});
+  auto* layout = content.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
+  layout->Spacing = 10;
+  layout->Pad = {10, 10, 10, 10};
+  layout->ChildForceExpandHeight = false;
+  content.GetGameObject().AddComponent<ui::ContentSizeFitter>()->VerticalFit = ui::FitMode::PreferredSize;
+  scroll->Content = &content;
+  scroll->Viewport = &view;
+  GameObject* rowTemplate = BuildSaveSlotRow(&parent);
+  rowTemplate->SetName("SaveSlotRowTemplate");
+  rowTemplate->SetActive(false);
+  auto* list = view.GetGameObject().AddComponent<UI::MenuSaveSelect>();
+  list->SavePrefab = rowTemplate->GetComponent<UI::UISaveSlot>();
+  list->SavesParent = &content;
+  return *list;
 }
+
+MenuScreens BuildMenuScreens(RectTransform& area, UI::MenuScreenTransitions& transitions) {
+  auto screen = [&](const char* name, ui::CanvasGroup*& group) -> RectTransform& {
+    RectTransform& rt = Stretch(name, area);
+    group = rt.GetGameObject().AddComponent<ui::CanvasGroup>();
+    return rt;
+  };
+  MenuScreens s;
+  ui::CanvasGroup *mainGroup = nullptr, *startGroup = nullptr, *settingsGroup = nullptr;
+  s.main = &screen("MainScreen", mainGroup);
+  s.start = &screen("StartScreen", startGroup);
+  s.settings = &screen("SettingsScreen", settingsGroup);
+  transitions.MenuScreen = s.main;
+  transitions.MenuScreenGroup = mainGroup;
+  transitions.StartScreen = s.start;
+  transitions.StartScreenGroup = startGroup;
+  transitions.SettingsScreen = s.settings;
+  transitions.SettingsScreenGroup = settingsGroup;
+  transitions.Canvas = &area;
+  transitions.ResolutionDetector =
+      Stretch("ScreenSize", area).GetGameObject().AddComponent<Snippets::RectDimensionsChangeDetector>();
+  s.start->GetGameObject().SetActive(false);
+  s.settings->GetGameObject().SetActive(false);
+  return s;
+}
+
+ui::Button& BuildMenuButton(RectTransform& parent, const char* name, const char* text, float x, float y, float w) {
+  return MenuButton(parent, name, text, x, y, w);
+}
+
+GameObject* BuildRow(const std::string& templateName, engine::Transform* parent) {
+  if (templateName == "SaveSlotRow") return BuildSaveSlotRow(parent);
+  if (templateName == "LevelRow") return BuildLevelRow(parent);
+  if (templateName == "LeaderboardRow") return BuildLeaderboardRow(parent);
+  if (templateName == "TaskFileRow") return BuildTaskFileRow(parent);
+  if (templateName == "MusicRow") return BuildMusicRow(parent);
+  throw std::runtime_error("no row template '" + templateName + "'");
+}
+
+namespace {
 
 struct Menu {
   GameObject* root = nullptr;
@@ -333,96 +410,37 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   canvas.GetGameObject().AddComponent<ui::CanvasScaler>()->MatchWidthOrHeight = 0.5f;
   canvas.SetSizeDelta({1280, 720});
   auto* commands = canvas.GetGameObject().AddComponent<Snippets::ApplicationCommands>();
-  RectTransform& size = Stretch("ScreenSize", canvas);
-  auto* detector = size.GetGameObject().AddComponent<Snippets::RectDimensionsChangeDetector>();
   auto* transitions = canvas.GetGameObject().AddComponent<UI::MenuScreenTransitions>();
+  const MenuScreens screens = BuildMenuScreens(canvas, *transitions);
 
-  ui::CanvasGroup *mainGroup = nullptr, *startGroup = nullptr, *settingsGroup = nullptr;
-  RectTransform& main = Screen(canvas, "MainScreen", mainGroup);
+  RectTransform& main = *screens.main;
   Label(TopNode("Title", main, 80, 110, 700, 90), "<b>STRIDEON</b>", 72, kText, TextAnchor::MiddleLeft);
   Label(TopNode("Subtitle", main, 84, 196, 700, 36), "a learning walker", 24, kDim, TextAnchor::MiddleLeft);
   Call(MenuButton(main, "Play", "Play", 80, 330, 420), transitions, "GoToPlay");
   Call(MenuButton(main, "Settings", "Settings", 80, 250, 420), transitions, "GoToSettings");
   Call(MenuButton(main, "Quit", "Quit", 80, 170, 420), commands, "Quit");
 
-  RectTransform& startScreen = Screen(canvas, "StartScreen", startGroup);
+  RectTransform& startScreen = *screens.start;
   Label(TopNode("Title", startScreen, 80, 24, 700, 56), "<b>Save slots</b>", 40, kText, TextAnchor::MiddleLeft);
   Label(TopNode("Hint", startScreen, 84, 82, 700, 28), "Pick a slot to continue, or start a new game.", 18, kDim,
         TextAnchor::MiddleLeft);
-  RectTransform& view = Node("Slots", startScreen, 80, 60, 740, 540);
-  Frame(view, kPanel);
-  view.GetGameObject().AddComponent<ui::Mask>();
-  auto* scroll = view.GetGameObject().AddComponent<ui::ScrollRect>();
-  RectTransform& content = RectTransform::Create("Content", &view);
-  content.SetAnchors({0, 1}, {1, 1}, false);
-  content.SetPivot({0.5f, 1});
-  content.SetAnchoredPosition({0, 0});
-  content.SetSizeDelta({0, 0});
-  auto* layout = content.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
-  layout->Spacing = 10;
-  layout->Pad = {10, 10, 10, 10};
-  layout->ChildForceExpandHeight = false;
-  content.GetGameObject().AddComponent<ui::ContentSizeFitter>()->VerticalFit = ui::FitMode::PreferredSize;
-  scroll->Content = &content;
-  scroll->Viewport = &view;
-  GameObject* rowTemplate = BuildSaveSlotRow(&startScreen);
-  rowTemplate->SetName("SaveSlotRowTemplate");
-  rowTemplate->SetActive(false);
-  auto* list = view.GetGameObject().AddComponent<UI::MenuSaveSelect>();
-  list->SavePrefab = rowTemplate->GetComponent<UI::UISaveSlot>();
-  list->SavesParent = &content;
+  UI::MenuSaveSelect* list = &BuildSaveSlotList(startScreen, 80, 60, 740, 540);
   list->Transitions = start;
   Call(MenuButton(startScreen, "NewGame", "New Game", 860, 560, 340), start, "StartNewGame");
   ui::Button& timeAttack = MenuButton(startScreen, "TimeAttack", "Time Attack", 860, 480, 340);
   timeAttack.SetInteractable(false);  // opens with the time-attack mode
   Call(MenuButton(startScreen, "Back", "Back", 860, 100, 340), transitions, "GoToMenuFromStartScreen");
 
-  RectTransform& settings = Screen(canvas, "SettingsScreen", settingsGroup);
+  RectTransform& settings = *screens.settings;
   menu.controlsButton = &MenuButton(settings, "Controls", "Controls", 900, 180, 300);
   Call(MenuButton(settings, "Back", "Back", 900, 100, 300), transitions, "GoToMenuFromSettings");
   menu.settingsScreen = &settings;
 
-  transitions->MenuScreen = &main;
-  transitions->MenuScreenGroup = mainGroup;
-  transitions->StartScreen = &startScreen;
-  transitions->StartScreenGroup = startGroup;
-  transitions->SettingsScreen = &settings;
-  transitions->SettingsScreenGroup = settingsGroup;
-  transitions->Canvas = &canvas;
   transitions->Camera = camera->GetComponent<Gameplay::MenuCamera>();
-  transitions->ResolutionDetector = detector;
   transitions->StartScreens = {&main.GetGameObject(), &startScreen.GetGameObject(), &settings.GetGameObject()};
-  startScreen.GetGameObject().SetActive(false);
-  settings.GetGameObject().SetActive(false);
 
   start->MenuObjects = {root};
   return menu;
-}
-
-int64_t MaxId(const nlohmann::json& j) {
-  int64_t m = 0;
-  if (j.is_object()) {
-    for (auto& [k, v] : j.items()) {
-      if ((k == "id" || k == "ref") && v.is_number_integer()) m = std::max(m, v.get<int64_t>());
-      m = std::max(m, MaxId(v));
-    }
-  } else if (j.is_array()) {
-    for (const auto& v : j) m = std::max(m, MaxId(v));
-  }
-  return m;
-}
-
-void ShiftIds(nlohmann::json& j, int64_t offset) {
-  if (j.is_object()) {
-    for (auto& [k, v] : j.items()) {
-      if ((k == "id" || k == "ref") && v.is_number_integer())
-        v = v.get<int64_t>() + offset;
-      else
-        ShiftIds(v, offset);
-    }
-  } else if (j.is_array()) {
-    for (auto& v : j) ShiftIds(v, offset);
-  }
 }
 
 nlohmann::json* FindObject(nlohmann::json& list, const std::string& name) {

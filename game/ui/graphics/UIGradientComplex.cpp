@@ -117,8 +117,9 @@ void UIGradientComplex::Linear(VertexHelper& vh, const std::vector<UIVertex>& li
     const std::vector<float> stops = FindStops(zo, min, size);
     if (!stops.empty()) SplitTrianglesAtStops(vh, list, stops);
   }
+  const int axis = horizontal ? 0 : 1;
   for (UIVertex& v : vh.MutableVertices())
-    v.color = Blend(v.color, effectGradient_.Evaluate(scale * (Axis(v) - min) - shift));
+    v.color = Blend(v.color, effectGradient_.Evaluate(scale * (v.position[axis] - min) - shift));
 }
 
 std::vector<float> UIGradientComplex::FindStops(float zo, float min, float size) const {

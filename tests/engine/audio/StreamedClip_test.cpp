@@ -135,6 +135,33 @@ TEST_F(StreamedClipTest, LoopsAcrossTheSeam) {
   EXPECT_LT(Distance(head, 0), 1e-6f);
 }
 
+TEST_F(StreamedClipTest, LoopSwitchedOnNearTheEndStillLoops) {
+  source.SetClip(AudioClip::Streamed(path));
+  source.SetTimeSamples(6 * kRate - 2000);
+  source.Play();
+  Mix(1000);  // the whole rest is decoded by now
+  source.SetLoop(true);
+  const auto out = Mix(2000);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_EQ(source.TimeSamples(), 1000);
+  std::vector<float> head(out.begin() + 2000, out.end());
+  EXPECT_LT(Distance(head, 0), 1e-6f);
+}
+
+// Pitch resamples a stream as it does a decoded clip: at 2 every other frame, at 0.5
+// halfway between frames.
+TEST_F(StreamedClipTest, PitchResamples) {
+  source.SetClip(AudioClip::Streamed(path));
+  source.SetPitch(2.0f);
+  source.Play();
+  auto out = Mix(1000);
+  EXPECT_EQ(source.TimeSamples(), 2000);
+  for (std::size_t i = 0; i < 1000; ++i) ASSERT_NEAR(out[2 * i], whole.samples[4 * i], 1e-6f) << i;
+  source.SetPitch(0.5f);
+  out = Mix(2);
+  EXPECT_NEAR(out[2], 0.5f * (whole.samples[4000] + whole.samples[4002]), 1e-6f);
+}
+
 TEST_F(StreamedClipTest, PauseHoldsThePosition) {
   source.SetClip(AudioClip::Streamed(path));
   source.Play();

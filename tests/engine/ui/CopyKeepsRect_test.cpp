@@ -27,5 +27,25 @@ TEST_F(CopyKeepsRect, ACopyOfALiveRectKeepsItsPlacement) {
   EXPECT_EQ(c->Pivot(), Vec2(0, 1));
 }
 
+// A move made on the transform itself after the anchored position was set is what a copy
+// (and a written file) keeps, not the anchored position from before it.
+TEST_F(CopyKeepsRect, AMoveMadeOnTheTransformIsWhatTheCopyKeeps) {
+  ui::RectTransform& parent = ui::RectTransform::Create("Parent", nullptr);
+  parent.SetSizeDelta({800, 600});
+  ui::RectTransform& child = ui::RectTransform::Create("Child", &parent);
+  child.SetSizeDelta({100, 50});
+  child.SetAnchoredPosition({10, 20});
+  child.SetLocalPosition({-150, 75, 0});
+  const auto doc = engine::SceneFile::Write({&parent.GetGameObject()});
+  engine::GameObject* copy = engine::Templates::Instantiate(parent.GetGameObject(), nullptr);
+  auto* c = dynamic_cast<ui::RectTransform*>(copy->GetTransform().Find("Child"));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->AnchoredPosition(), Vec2(-150, 75));
+  EXPECT_EQ(Vec2(c->LocalPosition()), Vec2(-150, 75));
+  EXPECT_EQ(child.AnchoredPosition(), Vec2(-150, 75)) << "writing changes nothing the original shows";
+  const auto& fields = doc["objects"][0]["children"][0]["components"][0]["fields"];
+  EXPECT_EQ(fields["AnchoredPosition"], nlohmann::json({-150.0, 75.0})) << fields.dump();
+}
+
 }  // namespace
 }  // namespace engine::test

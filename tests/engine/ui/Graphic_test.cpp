@@ -34,6 +34,22 @@ TEST(Color32, ClampsAndRoundsHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(Color32::From(Vec4(c.in, 0, 0, 1)).r, c.out) << c.in;
 }
 
+TEST(Color32, RoundsAsTheDefaultRoundingModeAcrossTheRange) {
+  // Every float step near each half-way point, and a fine sweep of the whole range.
+  int wrong = 0;
+  auto check = [&](float v) {
+    const auto want = static_cast<uint8_t>(std::nearbyint(v * 255.0f));
+    wrong += Color32::From(Vec4(v, 0, 0, 1)).r != want;
+  };
+  for (int k = 0; k < 255; ++k) {
+    float v = (k + 0.5f) / 255.0f;
+    for (int i = 0; i < 8; ++i) v = std::nextafter(v, 0.0f);
+    for (int i = 0; i < 16; ++i, v = std::nextafter(v, 1.0f)) check(v);
+  }
+  for (int i = 0; i <= 1000000; ++i) check(i / 1000000.0f);
+  EXPECT_EQ(wrong, 0);
+}
+
 // Doubles x, then (the second modifier) adds 10 to it: the order shows.
 class Doubler : public BaseMeshEffect {
  public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -174,7 +176,8 @@ TEST_F(InitSceneTest, LaterStartsGoStraightToGame) {
   ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "Game"; }, 600));
   EXPECT_EQ(CountNamed("Clock"), 1);
   EXPECT_EQ(CountNamed("AudioManager"), 1);
-  // Game holds a run of the puppet, standing on its floor.
+  // Game starts at its menu; its simulation holds a run of the puppet, standing on its floor.
+  Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
   Frames(100, 0.02f);
   auto* character = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::Character>();
   ASSERT_NE(character, nullptr);

@@ -3,6 +3,8 @@
 // one more routine (frame time and reload time grew with every attempt).
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+
 #include "engine/input/Input.h"
 #include "engine/routine/Routine.h"
 #include "engine/runtime/Engine.h"
@@ -19,6 +21,8 @@ TEST(TouchHintReload, ReloadsOfAHintedTaskKeepTheRoutineCountBounded) {
   engine::Engine::Get().Reset();
   engine::Engine::Get().SetHeadless(true);
   engine::SceneManager::LoadScene("Game");
+  // The simulation as a task chosen on the command line shows it (the scene starts at its menu).
+  Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
   for (int i = 0; i < 5; ++i) engine::Engine::Get().RunFrame(0.02f);
   auto& keyboard = engine::InputSystem::Get().AddDevice<engine::Keyboard>();
   TaskManager* tm = TaskManager::Instance();

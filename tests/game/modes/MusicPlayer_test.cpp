@@ -355,6 +355,23 @@ TEST_F(MusicPlayerTest, ItsFieldsSurviveTheSceneFormat) {
   EXPECT_TRUE(copy->GetComponent<engine::AudioSource>()->IsPlaying());
 }
 
+// The desktop keeps and restores the player's state through its music part.
+TEST_F(MusicPlayerTest, TheDesktopReachesThePlayerThroughItsMusicPart) {
+  Start({10.0, 10.0, 10.0});
+  auto* part = Managers::FindDesktopPart<Managers::IDesktopMusic>(object);
+  ASSERT_NE(part, nullptr);
+  part->PlayTrack(2);
+  part->SetPlay(false);
+  part->SetProgress(0.5f);
+  part->SetVolume(0.25f);
+  EXPECT_EQ(part->CurrentTrackID(), 2);
+  EXPECT_FALSE(part->IsPlaying());
+  EXPECT_FLOAT_EQ(part->Progress(), 0.5f);
+  EXPECT_FLOAT_EQ(part->Volume(), 0.25f);
+  EXPECT_EQ(player->CurrentTrackID, 2);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
 // A committed track, streamed: the exact length, seeking to a sample, and the memory of
 // a playing source well under its bound and a twentieth of the whole file's PCM.
 TEST_F(MusicPlayerTest, PlaysARealTrackStreamed) {

@@ -131,6 +131,7 @@ TEST_F(Desktop, ThePlayersKeysActOnlyWhileItsWindowIsOpenAndMostOnlyWhilePaused)
     if (n++) {
       screen->Shutdown();
       engine::Engine::Get().Reset();
+      screen = nullptr;  // the reset destroyed it
       TearDown();
       windows.clear();
       SetUp();
@@ -255,6 +256,7 @@ TEST_F(Desktop, APassMovesOnAfterTwoSecondsAndSavesOnlyForTheTaskThatPassed) {
     if (n++) {
       if (screen->Entered()) screen->Shutdown();
       engine::Engine::Get().Reset();
+      screen = nullptr;  // the reset destroyed it
       TearDown();
       windows.clear();
       SetUp();

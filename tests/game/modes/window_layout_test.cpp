@@ -154,6 +154,7 @@ TEST_F(WindowLayout, AStoredTextThatIsNotASoundLayoutGivesTheDefaultWithOneWarni
     if (n++) {
       screen->Shutdown();
       engine::Engine::Get().Reset();
+      screen = nullptr;  // the reset destroyed it
       TearDown();
       windows.clear();
       SetUp();

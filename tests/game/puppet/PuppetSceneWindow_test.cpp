@@ -2,6 +2,8 @@
 // software rasteriser): the camera sees the puppet standing on the floor.
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+
 #include <algorithm>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/puppet/GameAgentLocomotion.h"
 #include "game/tasks/TaskManager.h"
 #include "game/ui/menu/MenuPlayStart.h"
 #include "tests/support/WindowFixture.h"
@@ -52,6 +55,36 @@ TEST_F(PuppetSceneWindowTest, TheCameraSeesThePuppet) {
   EXPECT_LT(changed, with.Width() * with.Height() / 2);
 }
 
+// A failed puppet turns red and tints its bounce light, which shines up from the floor: the
+// floor itself keeps its colour (so the blood on it still shows).
+TEST_F(PuppetSceneWindowTest, AFailedPuppetTurnsRedButTheFloorKeepsItsColour) {
+  engine::SceneManager::LoadScene("PuppetTest");
+  const engine::Image before = Shot("puppet_before_fail.png");
+  Varnholt::Strideon::Gameplay::GameAgentLocomotion* loco = nullptr;
+  for (auto& go : engine::SceneManager::AllObjects())
+    if (auto* l = go->GetComponent<Varnholt::Strideon::Gameplay::GameAgentLocomotion>()) loco = l;
+  ASSERT_NE(loco, nullptr);
+  loco->Fail();
+  const engine::Image after = Shot("puppet_after_fail.png");
+  // The floor along the bottom of the view, away from the puppet.
+  const engine::Color floorBefore = before.Mean(0, before.Height() - 30, 120, before.Height());
+  const engine::Color floorAfter = after.Mean(0, after.Height() - 30, 120, after.Height());
+  EXPECT_NEAR(floorAfter.r, floorBefore.r, 0.02f);
+  EXPECT_NEAR(floorAfter.g, floorBefore.g, 0.02f);
+  EXPECT_NEAR(floorAfter.b, floorBefore.b, 0.02f);
+  auto reds = [](const engine::Image& img) {
+    int n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) {
+        const auto& p = img.At(x, y);
+        n += p.r > 120 && p.g < 60 && p.b < 60;
+      }
+    return n;
+  };
+  EXPECT_EQ(reds(before), 0);
+  EXPECT_GT(reds(after), 300) << "the puppet shows red";
+}
+
 // Where a bare start leads and the test scene: the floor under the puppet shows its metre
 // grid, so that the puppet's travel can be seen.
 TEST_F(PuppetSceneWindowTest, TheFloorShowsItsGrid) {
@@ -59,7 +92,9 @@ TEST_F(PuppetSceneWindowTest, TheFloorShowsItsGrid) {
     SCOPED_TRACE(scene);
     engine::SceneManager::LoadScene(scene);
     if (std::string(scene) == "Game") {
-      // The game's floors are its tasks': a bare start loads the first once the manager wakes.
+      // The game's floors are its tasks': with its simulation shown (as a task chosen on the
+      // command line shows it), the first is loaded once the manager wakes.
+      Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
       Shot("Game_waking.png");
       auto* tm = Varnholt::Strideon::Gameplay::Managers::TaskManager::Instance();
       ASSERT_NE(tm, nullptr);

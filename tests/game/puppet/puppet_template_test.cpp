@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "game/modes/authoring/DesktopAuthoring.h"
+
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
@@ -38,11 +40,12 @@ TEST_F(PuppetTemplateTest, MeshesTemplateAndTestSceneAreUpToDateWithTheDescripti
   EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorTestScene(description) + "\n",
             Assets::ReadText(Assets::ScenePath("PuppetTest")))
       << "run build/author_puppet and commit its output";
-  // The game scene with what later authoring steps add to it (the settings page, the menu).
-  EXPECT_EQ(Varnholt::Strideon::Authoring::AddMainMenuToGame(
+  // The game scene with what later authoring steps add to it (the settings page, the menu,
+  // the game screen).
+  EXPECT_EQ(Varnholt::Strideon::Authoring::AddGameScreenToGame(Varnholt::Strideon::Authoring::AddMainMenuToGame(
                 Varnholt::Strideon::Authoring::AddSettingsPageToGame(
                     Varnholt::Strideon::Authoring::AuthorGameScene(description)),
-                description) + "\n",
+                description)) + "\n",
             Assets::ReadText(Assets::ScenePath("Game")))
       << "run build/author_game and commit its output";
 }

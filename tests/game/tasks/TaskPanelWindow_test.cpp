@@ -3,6 +3,8 @@
 // termination its state line in red.
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+
 #include <string>
 
 #include "engine/render/Image.h"
@@ -23,6 +25,8 @@ class TaskPanelWindowTest : public engine::test::WindowFixture {
     // Straight into play: the game scene's menu stays closed.
     Varnholt::Strideon::UI::MenuPlayStart::SkipMenu = true;
     engine::SceneManager::LoadScene("Game");
+    // The simulation as a task chosen on the command line shows it (the scene starts at its menu).
+    Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
     Shot("task_panel_waking.png");  // the scene's set-up wakes the manager
     tasks = TaskManager::Instance();
     ASSERT_NE(tasks, nullptr);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/MeshRenderer.h"
@@ -57,6 +59,8 @@ class TaskCourses : public engine::test::SaveFixture {
 
 TEST_F(TaskCourses, EveryTaskHasAGridFloorACatchFloorAKillBoxAndAMovingReward) {
   engine::SceneManager::LoadScene("Game");
+  // The simulation as a task chosen on the command line shows it (the scene starts at its menu).
+  Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
   TaskManager* tm = TaskManager::Instance();
   ASSERT_NE(tm, nullptr);
   ASSERT_GE(tm->TasksData.size(), 9u);

@@ -3,6 +3,9 @@
 // of play from a row or from New Game.
 #include <gtest/gtest.h>
 
+#include "game/modes/GameSceneTransitionManager.h"
+#include "game/modes/WindowStates.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
 #include "engine/ui/Button.h"
@@ -11,6 +14,7 @@
 #include "game/persistence/SaveRules.h"
 #include "game/tasks/TaskManager.h"
 #include "game/ui/authoring/MainMenuAuthoring.h"
+#include "game/ui/gallery/GallerySampleSlot.h"
 #include "game/ui/menu/MenuPlayStart.h"
 #include "game/ui/menu/MenuSaveSelect.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
@@ -119,8 +123,13 @@ TEST_F(GameMenuTest, PlayOpensTheSlotListAndBackReturns) {
   EXPECT_FALSE(start->ActiveSelf());
 }
 
+// A row's slot goes to the desktop through the transitions (1 s, 3 s, 1 s), which brings
+// back the task its stored layout was on.
 TEST_F(GameMenuTest, ARowStartsPlayOnItsSlotAtItsTask) {
-  StoreSlot("AAAA0001", {}, 10, "01/01/2026 10:00:00");
+  Gameplay::Managers::WindowStates layout = Gameplay::Managers::WindowStates::Default();
+  layout.LoadedTask = 2;
+  StoreSlot("AAAA0001", {{Gameplay::Managers::WindowStates::kSlotKey, Gameplay::Managers::WindowStates::ToText(layout)}},
+            10, "01/01/2026 10:00:00");
   {
     auto map = SaveSystem::StoredMetadata();
     SaveSystem::SaveMetadata meta = map.Get("AAAA0001");
@@ -140,6 +149,8 @@ TEST_F(GameMenuTest, ARowStartsPlayOnItsSlotAtItsTask) {
   list->Rows()[0]->BodyButton->Press();
   Settle();
   Frames(2);
+  EXPECT_TRUE(Named("Menu")->ActiveSelf()) << "the menu stays while the canvas fades in";
+  Frames(6 * 60);
   EXPECT_EQ(SaveSystem::CurrentKey(), "AAAA0001");
   EXPECT_EQ(MenuSaveSelect::StartRequests(), 1);
   EXPECT_FALSE(Named("Menu")->ActiveSelf());
@@ -153,19 +164,37 @@ TEST_F(GameMenuTest, NewGameStartsPlayOnAFreshSlot) {
   Frames(70);
   const std::string before = SaveSystem::CurrentKey();
   Press(&transitions->StartScreen->GetGameObject(), "NewGame");
-  Frames(2);
+  Frames(6 * 60);
   EXPECT_NE(SaveSystem::CurrentKey(), before);
   EXPECT_TRUE(IO::IsValidSlotKey(SaveSystem::CurrentKey()));
   EXPECT_FALSE(Named("Menu")->ActiveSelf());
   EXPECT_EQ(TaskManager::TaskToLoad, 1);
 }
 
+// A task named on the command line shows the simulation straight away.
 TEST_F(GameMenuTest, ARunStraightIntoPlayKeepsTheMenuClosed) {
-  MenuPlayStart::SkipMenu = true;
   engine::SceneManager::LoadScene("Game");
+  Gameplay::Managers::GameSceneTransitionManager::Instance()->EnterSimulation();
   Frames(5);
   EXPECT_FALSE(Named("Menu")->ActiveSelf());
   EXPECT_TRUE(Named("InfoCanvas")->ActiveSelf());
+}
+
+TEST_F(GameMenuTest, TheGallerysSampleSlotGivesItsListARow) {
+  engine::SceneManager::LoadScene("UiGallery");
+  Frames(2);
+  auto* sample = engine::FindObjectOfType<GallerySampleSlot>(true);
+  ASSERT_NE(sample, nullptr);
+  ASSERT_TRUE(sample->List);
+  sample->SaveSample();
+  sample->SaveSample();
+  for (int i = 0; i < 5; ++i) {
+    Frames(2);
+    Settle();
+  }
+  Frames(1);
+  EXPECT_EQ(sample->List->Rows().size(), 2u);
+  EXPECT_EQ(SaveSystem::Metadata().Count(), 2);
 }
 
 }  // namespace

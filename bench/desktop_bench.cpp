@@ -1,0 +1,144 @@
+// The desktop at 1280x720 on Mesa's software rasteriser, through the whole frame loop:
+// DesktopFrame/0 windowed (wallpaper, windows, the simulation drawn into the player's
+// texture), DesktopFrame/1 the same simulation full screen; DatamoshFrame the windowed
+// desktop with the glitch running at entropy 1 (its cost is the difference to
+// DesktopFrame/0). SaveStatesStall: the main thread's share of storing the layout and
+// asking for a slot save (capture, JSON, the save request), headless.
+#include <cstdlib>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/platform/GraphicsWindow.h"
+#include "engine/render/Datamosh.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
+#include "game/core/Clock.h"
+#include "game/input/InputControllers.h"
+#include "game/modes/GameSceneTransitionManager.h"
+#include "game/modes/GameScreenManager.h"
+#include "game/modes/WindowStates.h"
+#include "game/persistence/SaveSystem.h"
+
+namespace {
+
+using namespace engine;
+using Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager;
+using Varnholt::Strideon::Gameplay::Managers::GameScreenManager;
+using Varnholt::Strideon::Gameplay::Managers::WindowStates;
+using Varnholt::Strideon::IO::SaveSystem;
+
+// The Game scene entered on a fresh slot with the player window open, windowed or not.
+GameScreenManager* EnterDesktop(bool fullScreen) {
+  SaveSystem::NewSave("BENCH001");
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = fullScreen;
+  s.Playing = true;
+  s.States[1].maximized = false;
+  s.States[1].anchorMin = s.States[1].anchorMax = {0.5f, 0.5f};
+  s.States[1].anchoredPosition = {150, 60};
+  s.States[1].sizeDelta = {700, 460};
+  SaveSystem::SetString(WindowStates::kSlotKey, WindowStates::ToText(s));
+  SceneManager::LoadScene("Game");
+  Engine& eng = Engine::Get();
+  for (int i = 0; i < 80; ++i) eng.RunFrame(1.0f / 60);
+  GameSceneTransitionManager* transitions = GameSceneTransitionManager::Instance();
+  if (!transitions) return nullptr;
+  transitions->FadeDuration = 0;
+  transitions->StartGameFromMenu(0);
+  for (int i = 0; i < 10; ++i) eng.RunFrame(1.0f / 60);
+  return FindObjectOfType<GameScreenManager>();
+}
+
+bool OpenBenchWindow(benchmark::State& state) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowSettings ws;
+  ws.width = 1280;
+  ws.height = 720;
+  ws.hidden = true;
+  ws.vsync = false;
+  std::string error;
+  if (!GraphicsWindow::Open(ws, &error)) {
+    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
+    return false;
+  }
+  RenderSystem::Install();
+  return true;
+}
+
+void Finish() {
+  Engine::Get().Reset();
+  Graphics::Reset();
+  GameScreenManager::ResetForTests();
+  Varnholt::Strideon::Systems::Clock::ResetForTests();
+  Varnholt::Strideon::Gameplay::Controls::InputControllers::Reset();
+  SaveSystem::DrainAtQuit(std::chrono::seconds(10));
+}
+
+void Frames(benchmark::State& state) {
+  Engine& eng = Engine::Get();
+  auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
+  for (int warm = 0; warm < 3; ++warm) eng.RunFrame(1.0f / 60);
+  if (gl) gl->Finish();
+  for (auto _ : state) {
+    eng.RunFrame(1.0f / 60);
+    if (gl) gl->Finish();
+  }
+}
+
+void DesktopFrame(benchmark::State& state) {
+  if (!OpenBenchWindow(state)) return;
+  const bool fullScreen = state.range(0) != 0;
+  if (GameScreenManager* screen = EnterDesktop(fullScreen); !screen || !screen->Entered()) {
+    state.SkipWithError("the desktop did not start");
+  } else {
+    Frames(state);
+    state.SetLabel(fullScreen ? "full screen" : "windowed");
+  }
+  Finish();
+}
+
+void DatamoshFrame(benchmark::State& state) {
+  if (!OpenBenchWindow(state)) return;
+  GameScreenManager* screen = EnterDesktop(false);
+  Datamosh* mosh = screen ? screen->Datamosh.Get() : nullptr;
+  if (!mosh) {
+    state.SkipWithError("the desktop has no glitch");
+  } else {
+    mosh->SetEntropy(1);
+    mosh->Glitch();
+    Frames(state);
+    mosh->Reset();
+    state.SetLabel("windowed, glitching");
+  }
+  Finish();
+}
+
+void SaveStatesStall(benchmark::State& state) {
+  Engine& eng = Engine::Get();
+  eng.SetHeadless(true);
+  RenderSystem::Install();
+  GameScreenManager* screen = EnterDesktop(false);
+  if (!screen) {
+    state.SkipWithError("the desktop did not start");
+  } else {
+    for (auto _ : state) {
+      screen->SaveStates();
+      state.PauseTiming();
+      // The save's frame end and its worker, outside the measured main-thread share.
+      eng.RunFrame(1.0f / 60);
+      SaveSystem::DrainAtQuit(std::chrono::seconds(10));
+      state.ResumeTiming();
+    }
+  }
+  Finish();
+}
+
+}  // namespace
+
+BENCHMARK(DesktopFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DatamoshFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveStatesStall)->Unit(benchmark::kMicrosecond)->Iterations(50);

@@ -1,0 +1,599 @@
+#include "game/modes/authoring/DesktopAuthoring.h"
+
+#include "game/core/SceneTextIds.h"
+#include "game/modes/authoring/DesktopSprites.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/render/Datamosh.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/serial/SceneFile.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/input/authoring/UiPieces.h"
+#include "game/modes/DesktopMusicLink.h"
+#include "game/modes/DesktopTaskRowLink.h"
+#include "game/modes/DesktopWindowLink.h"
+#include "game/modes/GameSceneTransitionManager.h"
+#include "game/modes/GameScreenManager.h"
+#include "game/modes/MusicPlayer.h"
+#include "game/modes/authoring/MusicTrackList.h"
+#include "game/ui/rows/UIMusicSlot.h"
+#include "game/puppet/authoring/PuppetAuthoring.h"
+#include "game/ui/widgets/LoadingIndicator.h"
+#include "game/ui/widgets/RectDimensionsChangeDetector.h"
+
+namespace Varnholt::Strideon::Authoring {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec4;
+namespace ui = engine::ui;
+using namespace UiPieces;
+using Gameplay::Managers::DesktopTaskRowLink;
+using Gameplay::Managers::DesktopWindowLink;
+using Gameplay::Managers::GameSceneTransitionManager;
+using Gameplay::Managers::GameScreenManager;
+
+constexpr Vec4 kWhite{1, 1, 1, 1};
+constexpr Vec4 kInk{0.12f, 0.13f, 0.16f, 1};
+constexpr Vec4 kTitleBar{0.16f, 0.2f, 0.27f, 1};
+constexpr Vec4 kWindowBody{0.93f, 0.94f, 0.96f, 1};
+constexpr Vec4 kAccent{0.24f, 0.52f, 0.92f, 1};
+constexpr float kTaskbarHeight = 44;
+constexpr float kTitleHeight = 30;
+
+void OnClick(ui::Button& button, engine::Component* target, const char* method) {
+  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 0, false, 0, 0, ""});
+}
+void OnClickBool(ui::Button& button, engine::Component* target, const char* method, bool value) {
+  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 2, value, 0, 0, ""});
+}
+
+// A plain button: a tinted frame with a label, or an icon image when `icon` is given.
+ui::Button& SmallButton(ui::RectTransform& rt, const std::string& label, int size, Vec4 color,
+                        ui::Image** iconOut = nullptr, const char* icon = nullptr) {
+  ui::Image& frame = Picture(rt, "frame", color, ui::ImageType::Sliced);
+  auto* button = rt.GetGameObject().AddComponent<ui::Button>();
+  button->TargetGraphic = &frame;
+  if (icon) {
+    ui::Image& img = Picture(Fill("Icon", &rt, 7), nullptr, kWhite);
+    img.SetSprite(DesktopSprite(icon));
+    img.RaycastTarget = false;
+    img.SetPreserveAspect(true);
+    if (iconOut) *iconOut = &img;
+  } else {
+    Caption(Fill("Label", &rt, 4), label, size, kWhite);
+  }
+  return *button;
+}
+
+ui::Canvas& ScreenCanvas(GameObject& go, int order) {
+  auto* canvas = go.AddComponent<ui::Canvas>();
+  canvas->SortingOrder = order;
+  auto* scaler = go.AddComponent<ui::CanvasScaler>();
+  scaler->Mode = ui::ScaleMode::ScaleWithScreenSize;
+  scaler->ReferenceResolution = {1280, 720};
+  scaler->MatchWidthOrHeight = 1;
+  return *canvas;
+}
+
+struct Window {
+  ui::RectTransform* rect = nullptr;
+  DesktopWindowLink* link = nullptr;
+  ui::RectTransform* body = nullptr;
+  ui::Text* title = nullptr;
+};
+
+// A window in `area`: title bar with its caption and buttons, a body below.
+Window MakeWindow(const std::string& name, ui::RectTransform& area, const std::string& caption, Vec2 position,
+                  Vec2 size, bool maximise) {
+  Window w;
+  w.rect = &Place(name, &area, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  w.link = w.rect->GetGameObject().AddComponent<DesktopWindowLink>();
+  w.link->Area = &area;
+  Picture(*w.rect, "frame", kWindowBody, ui::ImageType::Sliced);
+  ui::RectTransform& bar = Place("TitleBar", w.rect, {0, 1}, {0, 1}, {0, 0}, {0, kTitleHeight});
+  bar.SetAnchors({0, 1}, {1, 1}, false);
+  bar.SetPivot({0.5f, 1});
+  bar.SetAnchoredPosition({0, 0});
+  bar.SetSizeDelta({0, kTitleHeight});
+  Picture(bar, "white", kTitleBar);
+  ui::RectTransform& text = Fill("Title", &bar, 0);
+  text.SetSizeDelta({-120, 0});
+  text.SetAnchoredPosition({-50, 0});
+  w.title = &Caption(text, caption, 16, kWhite, ui::TextAnchor::MiddleLeft);
+  float x = -4;
+  auto titleButton = [&](const char* label, const char* method) {
+    ui::RectTransform& b = Place(label, &bar, {1, 0.5f}, {1, 0.5f}, {x, 0}, {26, 22});
+    x -= 30;
+    OnClick(SmallButton(b, label, 14, {0.35f, 0.4f, 0.5f, 1}), w.link, method);
+  };
+  titleButton("x", "Close");
+  if (maximise) titleButton("[]", "ToggleFullscreen");
+  titleButton("_", "Minimize");
+  w.body = &Fill("Body", w.rect, 0);
+  w.body->SetSizeDelta({-8, -kTitleHeight - 4});
+  w.body->SetAnchoredPosition({0, -kTitleHeight / 2});
+  return w;
+}
+
+// The desktop's pause overlay: a dimmed layer, the title, play, full screen or minimise,
+// the way to the menu, and the keys.
+GameObject* MakeOverlay(const std::string& name, engine::Transform* parent, GameScreenManager* screen,
+                        GameSceneTransitionManager* transitions, bool fullScreen, std::vector<ui::Image*>& playIcons,
+                        std::vector<ui::Image*>& fullscreenIcons, std::vector<ui::Text*>& titles) {
+  ui::RectTransform& root = Fill(name, parent, 0);
+  Picture(root, "white", {0, 0, 0, 0.55f});
+  ui::Text& title = Caption(Place("Title", &root, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 40}), "", fullScreen ? 28 : 20,
+                            kWhite);
+  titles.push_back(&title);
+  ui::Image* icon = nullptr;
+  ui::Button& play = SmallButton(Place("Play", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 20}, {96, 96}), "", 0,
+                                 {0.2f, 0.45f, 0.85f, 0.9f}, &icon, "play");
+  OnClick(play, screen, "TogglePlay");
+  playIcons.push_back(icon);
+  ui::Button& view = SmallButton(Place(fullScreen ? "Minimize" : "Fullscreen", &root, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                       {70, 20}, {96, 96}),
+                                 "", 0, {0.3f, 0.33f, 0.4f, 0.9f}, &icon, fullScreen ? "minimize" : "fullscreen");
+  OnClick(view, screen, "ToggleSimFullscreen");
+  fullscreenIcons.push_back(icon);
+  ui::Button& menu = SmallButton(Place("Menu", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {180, 40}), "Menu", 20,
+                                 {0.55f, 0.2f, 0.2f, 0.95f});
+  OnClick(menu, transitions, "GoToMenu");
+  Caption(Place("Keys", &root, {0.5f, 0}, {0.5f, 0}, {0, 16}, {1100, 54}),
+          "Space/Escape: play or pause     Enter: full screen or window     Left/Right arrows: previous or next "
+          "task\nCtrl: repeat the task",
+          fullScreen ? 18 : 14, {0.85f, 0.88f, 0.95f, 1});
+  root.GetGameObject().SetActive(false);
+  return &root.GetGameObject();
+}
+
+// A slider over `rt`: a dark track, a fill and a round handle.
+ui::Slider& MakeSlider(ui::RectTransform& rt, float min, float max) {
+  Picture(rt, "frame", {0.2f, 0.22f, 0.28f, 1}, ui::ImageType::Sliced);
+  ui::RectTransform& fillArea = Fill("FillArea", &rt, 4);
+  ui::RectTransform& fill = Fill("Fill", &fillArea, 0);
+  Picture(fill, "white", kAccent).RaycastTarget = false;
+  ui::RectTransform& handleArea = Fill("HandleArea", &rt, 0);
+  handleArea.SetSizeDelta({-16, 0});
+  ui::RectTransform& handle = ui::RectTransform::Create("Handle", &handleArea);
+  handle.SetSizeDelta({16, 4});
+  ui::Image& knob = Picture(handle, "circle", kWhite);
+  auto* slider = rt.GetGameObject().AddComponent<ui::Slider>();
+  slider->FillRect = &fill;
+  slider->HandleRect = &handle;
+  slider->TargetGraphic = &knob;
+  slider->SetRange(min, max);
+  slider->SetValueWithoutNotify(min);
+  return *slider;
+}
+
+// The music player in its window: the track rows, the current title and artist, play,
+// previous and next, progress and volume.
+void BuildMusicPlayer(ui::RectTransform& window, ui::RectTransform& body, ui::Text& windowTitle) {
+  GameObject& go = window.GetGameObject();
+  auto* source = go.AddComponent<engine::AudioSource>();
+  auto* player = go.AddComponent<Gameplay::MusicPlayer>();
+  go.AddComponent<Gameplay::Managers::DesktopMusicLink>();
+  player->AudioSource = source;
+  player->MusicTracks = ScoreMusicTracks();
+  player->WindowTitle = &windowTitle;
+  ui::RectTransform& list = Place("Tracks", &body, {0, 1}, {0, 1}, {6, -6}, {360, 0});
+  list.SetAnchors({0, 0}, {0, 1}, false);
+  list.SetPivot({0, 0.5f});
+  list.SetSizeDelta({360, -12});
+  list.SetAnchoredPosition({6, 0});
+  Picture(list, "frame", {0.13f, 0.15f, 0.2f, 1}, ui::ImageType::Sliced).RaycastTarget = false;
+  auto* column = list.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
+  column->ChildControlHeight = false;
+  column->ChildForceExpandHeight = false;
+  column->Spacing = 2;
+  player->MusicParent = &list;
+  // The row every track's row copies: the list rows' template, kept inactive.
+  GameObject* prefab = engine::Templates::Instantiate("MusicRow", &body);
+  if (prefab) {
+    prefab->SetActive(false);
+    player->MusicPrefab = prefab->GetComponent<UI::UIMusicSlot>();
+  }
+  ui::RectTransform& side = Place("NowPlaying", &body, {1, 1}, {1, 1}, {-8, -8}, {250, 250});
+  player->CurrentTrackTitle.push_back(
+      &Caption(Place("Title", &side, {0.5f, 1}, {0.5f, 1}, {0, 0}, {250, 30}), "", 18, kInk));
+  player->CurrentTrackArtist.push_back(
+      &Caption(Place("Artist", &side, {0.5f, 1}, {0.5f, 1}, {0, -30}, {250, 24}), "", 14, {0.35f, 0.37f, 0.42f, 1}));
+  float x = -70;
+  for (const char* name : {"Previous", "Play", "Next"}) {
+    ui::Image* icon = nullptr;
+    ui::Button& b = SmallButton(Place(name, &side, {0.5f, 1}, {0.5f, 1}, {x, -80}, {56, 40}), "", 0, kTitleBar, &icon,
+                                std::string(name) == "Previous" ? "previous" : std::string(name) == "Next" ? "next" : "play");
+    x += 70;
+    if (std::string(name) == "Previous") player->PreviousButton.push_back(&b);
+    if (std::string(name) == "Next") player->NextButton.push_back(&b);
+    if (std::string(name) == "Play") {
+      player->PlayButton.push_back(&b);
+      player->PlayIcon.push_back(icon);
+    }
+  }
+  player->PlaySprite = DesktopSprite("play");
+  player->PauseSprite = DesktopSprite("pause");
+  player->ProgressSlider = &MakeSlider(Place("Progress", &side, {0.5f, 1}, {0.5f, 1}, {0, -135}, {230, 18}), 0, 1);
+  Caption(Place("VolumeLabel", &side, {0, 1}, {0, 1}, {10, -170}, {80, 20}), "Volume", 13, {0.35f, 0.37f, 0.42f, 1},
+          ui::TextAnchor::MiddleLeft);
+  player->VolumeSlider.push_back(&MakeSlider(Place("Volume", &side, {0.5f, 1}, {0.5f, 1}, {30, -180}, {160, 16}), 0, 1));
+}
+
+// The object of `name` anywhere in the tree, or null.
+nlohmann::json* FindObject(nlohmann::json& objects, const std::string& name) {
+  for (auto& o : objects) {
+    if (o.value("name", "") == name) return &o;
+    if (o.contains("children"))
+      if (nlohmann::json* found = FindObject(o["children"], name)) return found;
+  }
+  return nullptr;
+}
+
+nlohmann::json& Need(nlohmann::json& objects, const std::string& name) {
+  nlohmann::json* o = FindObject(objects, name);
+  if (!o) throw std::runtime_error("the scene Game has no object " + name);
+  return *o;
+}
+
+// The component of `type` on `object` (recursively below it with `deep`).
+nlohmann::json* FindComponent(nlohmann::json& object, const std::string& type, bool deep = false) {
+  for (auto& c : object["components"])
+    if (c["type"] == type) return &c;
+  if (deep && object.contains("children"))
+    for (auto& child : object["children"])
+      if (nlohmann::json* found = FindComponent(child, type, true)) return found;
+  return nullptr;
+}
+
+int64_t ComponentId(nlohmann::json& object, const std::string& type, bool deep = false) {
+  nlohmann::json* c = FindComponent(object, type, deep);
+  if (!c) throw std::runtime_error("the scene Game has no " + type + " under " + object.value("name", ""));
+  return (*c)["id"].get<int64_t>();
+}
+
+nlohmann::json Ref(int64_t id) { return {{"ref", id}}; }
+
+// Objects of the simulation gathered under SimScene, in start-up order.
+const char* const kSimulation[] = {"Sun", "Orientation", "CameraRig", "Puppet", "TaskManager", "InfoCanvas", "TouchControls", "ControlsCanvas",
+                                   "TasksParent", "Crate"};
+
+}  // namespace
+
+std::string AuthorDesktopTaskRowTemplate() {
+  engine::Scene* scratch = engine::SceneManager::CreateScene("DesktopRowAuthoring");
+  GameObject* root = GameObject::Create(kDesktopTaskRowTemplate, scratch);
+  root->SetConstructing(true);
+  auto& rt = ui::RectTransform::Ensure(*root);
+  rt.SetSizeDelta({0, 34});
+  auto* link = root->AddComponent<DesktopTaskRowLink>();
+  ui::Image& back = Picture(rt, "white", {1, 1, 1, 0.001f});
+  auto* button = root->AddComponent<ui::Button>();
+  button->TargetGraphic = &back;
+  link->Button = button;
+  ui::Image& icon = Picture(Place("Icon", &rt, {0, 0.5f}, {0, 0.5f}, {6, 0}, {26, 26}), nullptr, kAccent);
+  icon.SetSprite(DesktopSprite("play"));
+  icon.RaycastTarget = false;
+  link->Icon = &icon;
+  ui::RectTransform& title = Place("Title", &rt, {0, 0.5f}, {0, 0.5f}, {40, 0}, {300, 30});
+  link->Title = &Caption(title, "", 15, kInk, ui::TextAnchor::MiddleLeft);
+  ui::RectTransform& date = Place("CreationDate", &rt, {1, 0.5f}, {1, 0.5f}, {-80, 0}, {150, 30});
+  link->CreationDate = &Caption(date, "", 13, {0.35f, 0.37f, 0.42f, 1}, ui::TextAnchor::MiddleRight);
+  ui::RectTransform& size = Place("Size", &rt, {1, 0.5f}, {1, 0.5f}, {-6, 0}, {70, 30});
+  link->Size = &Caption(size, "", 13, {0.35f, 0.37f, 0.42f, 1}, ui::TextAnchor::MiddleRight);
+  // The download bar: a track and its fill, whose anchor-max x is the share done.
+  ui::RectTransform& bar = Place("DownloadBar", &rt, {0, 0}, {0, 0}, {40, 3}, {0, 6});
+  bar.SetAnchors({0, 0}, {1, 0}, false);
+  bar.SetPivot({0.5f, 0});
+  bar.SetSizeDelta({-250, 6});
+  bar.SetAnchoredPosition({-85, 3});
+  Picture(bar, "white", {0.75f, 0.77f, 0.8f, 1}).RaycastTarget = false;
+  ui::RectTransform& fill = ui::RectTransform::Create("Fill", &bar);
+  fill.SetAnchors({0, 0}, {0.5f, 1}, false);
+  fill.SetPivot({0, 0.5f});
+  fill.SetSizeDelta({0, 0});
+  fill.SetAnchoredPosition({0, 0});
+  Picture(fill, "white", {0.2f, 0.7f, 0.35f, 1}).RaycastTarget = false;
+  link->DownloadBar = &bar.GetGameObject();
+  link->DownloadProgress = &fill;
+  bar.GetGameObject().SetActive(false);
+  root->SetConstructing(false);
+  std::string text = ReadableJson(engine::SceneFile::Write({root}));
+  engine::DestroyImmediate(root);
+  engine::SceneManager::UnloadScene(scratch);
+  return text;
+}
+
+std::string AddGameScreenToGame(const std::string& gameScene) {
+  nlohmann::json game = nlohmann::json::parse(gameScene);
+  nlohmann::json& objects = game["objects"];
+
+  // ---- Built in a scratch scene ----
+  engine::Scene* scratch = engine::SceneManager::CreateScene("GameScreenAuthoring");
+  auto held = [scratch](const char* name) {
+    GameObject* go = GameObject::Create(name, scratch);
+    go->SetConstructing(true);
+    return go;
+  };
+  GameObject* transitionsObject = held("Transitions");
+  auto* transitions = transitionsObject->AddComponent<GameSceneTransitionManager>();
+  GameObject* screenScene = held("ScreenScene");
+  auto* screen = screenScene->AddComponent<GameScreenManager>();
+  GameObject* timeAttackScene = held("TimeAttackScene");
+  GameObject* glitch = GameObject::Create("Datamosh", scratch);
+  glitch->SetConstructing(true);
+  glitch->GetTransform().SetParent(&screenScene->GetTransform(), false);
+  auto* mosh = glitch->AddComponent<engine::Datamosh>();
+  screen->Datamosh = mosh;
+  screen->PlaySprite = DesktopSprite("play");
+  screen->FullscreenSprite = DesktopSprite("fullscreen");
+  screen->MinimizeSprite = DesktopSprite("minimize");
+  screen->RepeatSprite = DesktopSprite("repeat");
+  screen->RepeatOffSprite = DesktopSprite("repeatOn");
+  screen->VideoSprite = DesktopSprite("play");
+  screen->DownliadingSprite = DesktopSprite("download");
+  screen->TaskPrefab = kDesktopTaskRowTemplate;
+
+  // The desktop's canvas: wallpaper, window area, taskbar.
+  GameObject* desktop = GameObject::Create("Desktop", scratch);
+  desktop->SetConstructing(true);
+  desktop->GetTransform().SetParent(&screenScene->GetTransform(), false);
+  auto& desktopRect = ui::RectTransform::Ensure(*desktop);
+  ScreenCanvas(*desktop, 0);
+  screen->Screen = desktop;
+  ui::Image& wallpaper = Picture(Fill("Wallpaper", &desktopRect, 0), nullptr, kWhite);
+  wallpaper.SetSprite(DesktopSprite("wallpaper"));
+  wallpaper.RaycastTarget = false;
+  ui::RectTransform& area = Fill("WindowArea", &desktopRect, 0);
+  area.SetSizeDelta({0, -kTaskbarHeight});
+  area.SetAnchoredPosition({0, kTaskbarHeight / 2});
+
+  std::vector<ui::Image*> playIcons, fullscreenIcons, repeatIcons;
+  std::vector<ui::Text*> overlayTitles;
+  // The windows in the stored order: files, video player, music.
+  Window files = MakeWindow("FileWindow", area, "Training videos", {203.2776f, -100}, {600, 400}, true);
+  ui::RectTransform& list = Fill("Tasks", files.body, 4);
+  auto* column = list.GetGameObject().AddComponent<ui::VerticalLayoutGroup>();
+  column->ChildControlHeight = false;
+  column->ChildForceExpandHeight = false;
+  column->Spacing = 2;
+  screen->TasksParent = &list;
+
+  Window player = MakeWindow("PlayerWindow", area, "Video Player", {503.2776f, -300}, {658, 400}, true);
+  screen->PlayerTitles.push_back(player.title);
+  ui::RectTransform& screenBox = Fill("Screen", player.body, 0);
+  screenBox.SetSizeDelta({0, -44});
+  screenBox.SetAnchoredPosition({0, 22});
+  Picture(screenBox, "white", {0, 0, 0, 1}).RaycastTarget = false;
+  ui::RectTransform& videoRect = Fill("Video", &screenBox, 0);
+  auto* video = videoRect.GetGameObject().AddComponent<ui::RawImage>();
+  video->RaycastTarget = false;
+  auto* fitter = videoRect.GetGameObject().AddComponent<ui::AspectRatioFitter>();
+  fitter->Mode = ui::AspectMode::FitInParent;
+  fitter->AspectRatio = 16.0f / 9.0f;
+  screen->Video = video;
+  screen->VideoFitter = fitter;
+  screen->PlayerOverlay = MakeOverlay("PlayerOverlay", &screenBox, screen, transitions, false, playIcons,
+                                      fullscreenIcons, overlayTitles);
+  ui::RectTransform& controls = Place("Controls", player.body, {0.5f, 0}, {0.5f, 0}, {0, 4}, {280, 36});
+  float x = -112;
+  auto control = [&](const char* name, const char* icon, const char* method, std::vector<ui::Image*>* icons) {
+    ui::Image* img = nullptr;
+    ui::Button& b = SmallButton(Place(name, &controls, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {48, 34}), "", 0,
+                                kTitleBar, &img, icon);
+    x += 56;
+    OnClick(b, screen, method);
+    if (icons) icons->push_back(img);
+  };
+  control("Previous", "previous", "SkipPrevious", nullptr);
+  control("Play", "play", "TogglePlay", &playIcons);
+  control("Next", "next", "SkipNext", nullptr);
+  control("Repeat", "repeat", "TogglePlayerRepeat", &repeatIcons);
+  control("Fullscreen", "fullscreen", "ToggleSimFullscreen", &fullscreenIcons);
+  screen->PlayerWindow = &player.rect->GetGameObject();
+
+  Window music = MakeWindow("MusicWindow", area, "Music", {-178.2776f, -130}, {650, 340}, true);
+  BuildMusicPlayer(*music.rect, *music.body, *music.title);
+  screen->MusicPlayer = &music.rect->GetGameObject();
+  for (Window* w : {&files, &player, &music}) screen->Windows.push_back(&w->rect->GetGameObject());
+
+  // The taskbar: start button and menu, an entry per window, the clock.
+  ui::RectTransform& taskbar = Place("Taskbar", &desktopRect, {0, 0}, {0.5f, 0}, {0, 0}, {0, kTaskbarHeight});
+  taskbar.SetAnchors({0, 0}, {1, 0}, false);
+  taskbar.SetSizeDelta({0, kTaskbarHeight});
+  Picture(taskbar, "white", {0.07f, 0.08f, 0.11f, 0.96f});
+  ui::RectTransform& startMenu = Place("StartMenu", &desktopRect, {0, 0}, {0, 0}, {4, kTaskbarHeight + 4}, {220, 96});
+  Picture(startMenu, "frame", {0.1f, 0.12f, 0.16f, 0.98f}, ui::ImageType::Sliced);
+  Caption(Place("Heading", &startMenu, {0, 1}, {0, 1}, {12, -8}, {200, 28}), "Strideon", 16,
+          {0.7f, 0.75f, 0.85f, 1}, ui::TextAnchor::MiddleLeft);
+  ui::Button& shutDown = SmallButton(Place("ShutDown", &startMenu, {0.5f, 0}, {0.5f, 0}, {0, 10}, {196, 40}),
+                                     "Shut down", 17, {0.55f, 0.2f, 0.2f, 1});
+  OnClick(shutDown, transitions, "GoToMenu");
+  OnClickBool(shutDown, &startMenu, "SetActive", false);
+  startMenu.GetGameObject().SetActive(false);
+  ui::Button& start = SmallButton(Place("StartButton", &taskbar, {0, 0.5f}, {0, 0.5f}, {4, 0}, {96, 36}), "Start",
+                                  17, kAccent);
+  OnClickBool(start, &startMenu, "SetActive", true);
+  float ex = 108;
+  for (auto [w, label] : {std::pair{&files, "Files"}, std::pair{&player, "Video Player"}, std::pair{&music, "Music"}}) {
+    ui::RectTransform& entry = Place(std::string(label) + "Entry", &taskbar, {0, 0.5f}, {0, 0.5f}, {ex, 0}, {130, 36});
+    ex += 136;
+    OnClick(SmallButton(entry, label, 15, {0.2f, 0.23f, 0.3f, 1}), w->link, "Open");
+    w->link->TaskbarEntry = &entry.GetGameObject();
+  }
+  ui::RectTransform& clock = Place("SystemTime", &taskbar, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {130, 40});
+  screen->SystemTime = &Caption(clock, "", 14, kWhite, ui::TextAnchor::MiddleRight);
+
+  // The full-screen overlay, above the simulation, on a canvas of its own.
+  GameObject* simOverlayCanvas = GameObject::Create("SimOverlayCanvas", scratch);
+  simOverlayCanvas->SetConstructing(true);
+  simOverlayCanvas->GetTransform().SetParent(&screenScene->GetTransform(), false);
+  auto& simOverlayRect = ui::RectTransform::Ensure(*simOverlayCanvas);
+  ScreenCanvas(*simOverlayCanvas, 20);
+  screen->SimOverlay = MakeOverlay("SimOverlay", &simOverlayRect, screen, transitions, true, playIcons,
+                                   fullscreenIcons, overlayTitles);
+  // A screen-stretched rectangle that sees every size change, whatever the view.
+  auto* detector = simOverlayCanvas->AddComponent<Snippets::RectDimensionsChangeDetector>();
+  screen->ResolutionDetector = detector;
+  for (ui::Image* i : playIcons) screen->PlayIcons.push_back(i);
+  for (ui::Image* i : fullscreenIcons) screen->FullscreenIcons.push_back(i);
+  for (ui::Image* i : repeatIcons) screen->RepeatIcons.push_back(i);
+  for (ui::Text* t : overlayTitles) screen->OverlayTitles.push_back(t);
+
+  // The loading canvas above everything: black, a status line and a spinner.
+  GameObject* loading = held("LoadingCanvas");
+  auto& loadingRect = ui::RectTransform::Ensure(*loading);
+  ScreenCanvas(*loading, 100);
+  auto* group = loading->AddComponent<ui::CanvasGroup>();
+  Picture(Fill("Black", &loadingRect, 0), "white", {0, 0, 0, 1});
+  ui::Text& status = Caption(Place("LoadingText", &loadingRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {600, 40}), "",
+                             22, kWhite);
+  ui::RectTransform& spinnerRect = Place("LoadingSpinner", &loadingRect, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64});
+  ui::Image& ring = Picture(spinnerRect, "ring", kWhite, ui::ImageType::Filled);
+  ring.RaycastTarget = false;
+  auto* spin = spinnerRect.GetGameObject().AddComponent<Snippets::LoadingIndicator>();
+  spin->Fill = &ring;
+  spinnerRect.GetGameObject().SetActive(false);
+
+  transitions->ScreenScene = screenScene;
+  transitions->TimeAttackScene = timeAttackScene;
+  transitions->LoadingCanvas = group;
+  transitions->LoadingIndicator = &spinnerRect.GetGameObject();
+  transitions->ScreenManager = screen;
+  transitions->LoadingText = &status;
+
+  for (GameObject* go : {transitionsObject, screenScene, timeAttackScene, loading}) {
+    go->SetActive(go == transitionsObject || go == loading);
+    go->SetConstructing(false);
+  }
+  screenScene->SetActive(false);
+  timeAttackScene->SetActive(false);
+  nlohmann::json doc = engine::SceneFile::Write({loading, screenScene, timeAttackScene, transitionsObject});
+  for (GameObject* go : {transitionsObject, screenScene, timeAttackScene, loading}) engine::DestroyImmediate(go);
+  engine::SceneManager::UnloadScene(scratch);
+
+  // ---- Merged into the game's text ----
+  const int64_t base = MaxId(game);
+  ShiftIds(doc, base);
+  const int64_t simId = MaxId(doc) + 1;
+
+  // The simulation as one group that the desktop and time attack switch on; its objects
+  // stay roots of their own.
+  nlohmann::json members = nlohmann::json::array();
+  std::set<int64_t> moved;
+  for (const char* name : kSimulation) {
+    nlohmann::json& o = Need(objects, name);
+    moved.insert(o["id"].get<int64_t>());
+    members.push_back(Ref(o["id"].get<int64_t>()));
+  }
+  nlohmann::json sim = {{"active", false},
+                        {"components", nlohmann::json::array({{{"enabled", true},
+                                                               {"fields", {{"Members", members}}},
+                                                               {"id", simId + 1},
+                                                               {"type", "RootGroup"}}})},
+                        {"id", simId}, {"layer", 0}, {"name", "SimScene"}, {"position", {0, 0, 0}},
+                        {"rotation", {0, 0, 0, 1}}, {"scale", {1, 1, 1}}};
+  nlohmann::json& simChildren = objects;
+  // The desktop plays or pauses the simulation itself.
+  nlohmann::json& taskManager = Need(simChildren, "TaskManager");
+  auto& tmComponents = taskManager["components"];
+  tmComponents.erase(std::remove_if(tmComponents.begin(), tmComponents.end(),
+                                    [](const nlohmann::json& c) { return c["type"] == "ScenePlayState"; }),
+                     tmComponents.end());
+  const int64_t taskManagerId = ComponentId(taskManager, "TaskManager");
+  const int64_t cameraId = ComponentId(Need(simChildren, "CameraRig"), "Camera", true);
+  nlohmann::json& infoCanvas = Need(simChildren, "InfoCanvas");
+  const int64_t canvasId = ComponentId(infoCanvas, "Canvas");
+  // Windowed, the info text is drawn into the simulation's picture.
+  (*FindComponent(infoCanvas, "Canvas"))["fields"]["WorldCamera"] = Ref(cameraId);
+  const int64_t mouseId = ComponentId(Need(objects, "GamepadMouse"), "GamepadMouse");
+  const int64_t touchId = Need(simChildren, "TouchControls")["id"].get<int64_t>();
+
+  nlohmann::json& docObjects = doc["objects"];
+  nlohmann::json& screenJson = Need(docObjects, "ScreenScene");
+  nlohmann::json& screenFields = (*FindComponent(screenJson, "GameScreenManager"))["fields"];
+  screenFields["TaskManager"] = Ref(taskManagerId);
+  screenFields["SimCamera"] = Ref(cameraId);
+  screenFields["SimCanvas"] = Ref(canvasId);
+  screenFields["Sim"] = Ref(simId);
+  screenFields["MouseControl"] = Ref(mouseId);
+  screenFields["TouchControls"] = Ref(touchId);
+  nlohmann::json& transitionFields = (*FindComponent(Need(docObjects, "Transitions"), "GameSceneTransitionManager"))["fields"];
+  transitionFields["SimScene"] = Ref(simId);
+  const int64_t transitionsRoot = Need(docObjects, "Transitions")["id"].get<int64_t>();
+  const int64_t transitionsId = ComponentId(Need(docObjects, "Transitions"), "GameSceneTransitionManager");
+  // The menu's root, when the scene has one: its New Game and save-slot rows start play
+  // through the transitions.
+  if (nlohmann::json* menu = FindObject(objects, "Menu")) {
+    transitionFields["MenuScene1"] = Ref((*menu)["id"].get<int64_t>());
+    int64_t standIn = -1;
+    if (nlohmann::json* start = FindComponent(*menu, "MenuPlayStart")) {
+      standIn = (*start)["id"].get<int64_t>();
+      (*start)["fields"]["PlayObjects"] = nlohmann::json::array();
+      (*start)["fields"]["MenuObjects"] = nlohmann::json::array();
+    }
+    std::function<void(nlohmann::json&)> retarget = [&](nlohmann::json& o) {
+      for (auto& c : o["components"]) {
+        if (c["type"] == "MenuSaveSelect") c["fields"]["Transitions"] = Ref(transitionsId);
+        if (c["type"] == "Button" && c["fields"].contains("OnClick"))
+          for (auto& call : c["fields"]["OnClick"])
+            if (call["Target"].is_object() && call["Target"].value("ref", int64_t{-2}) == standIn)
+              call["Target"] = Ref(transitionsId);
+      }
+      if (o.contains("children"))
+        for (auto& child : o["children"]) retarget(child);
+    };
+    retarget(*menu);
+  }
+  const int64_t loadingRoot = Need(docObjects, "LoadingCanvas")["id"].get<int64_t>();
+
+  // Roots: the new ones before the scene's start-up object; the start-up switches on the
+  // loading canvas and the transitions, no longer the simulation's own roots.
+  auto setup = std::find_if(objects.begin(), objects.end(), [](const nlohmann::json& o) {
+    for (const auto& c : o["components"])
+      if (c["type"] == "SceneData") return true;
+    return false;
+  });
+  if (setup == objects.end()) throw std::runtime_error("the scene Game has no SceneData");
+  nlohmann::json& active = (*FindComponent(*setup, "SceneData"))["fields"]["ActiveRootObjects"];
+  // The simulation wakes where its first object did (its objects wake and start as in
+  // any scene; the transitions switch it off on the first frame).
+  auto first = std::find_if(active.begin(), active.end(),
+                            [&](const nlohmann::json& r) { return moved.count(r["ref"].get<int64_t>()) > 0; });
+  const auto simAt = first - active.begin();
+  active.erase(std::remove_if(active.begin(), active.end(),
+                              [&](const nlohmann::json& r) { return moved.count(r["ref"].get<int64_t>()) > 0; }),
+               active.end());
+  active.insert(active.begin() + simAt, Ref(simId));
+  active.push_back(Ref(loadingRoot));
+  active.push_back(Ref(transitionsRoot));
+  const size_t at = static_cast<size_t>(setup - objects.begin());
+  nlohmann::json added = nlohmann::json::array({sim});
+  for (auto& o : docObjects) added.push_back(o);
+  objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
+  return ReadableJson(game);
+}
+
+}  // namespace Varnholt::Strideon::Authoring

@@ -1,0 +1,178 @@
+// The desktop in a real window (1280 x 720): the video player shows the simulation's
+// picture with the wallpaper around it; full screen the simulation fills the screen; a
+// locked task file's bar is filled to its share; a new screen size gives the render
+// texture that size and the picture its aspect.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "game/core/Clock.h"
+#include "game/input/InputControllers.h"
+#include "game/modes/GameSceneTransitionManager.h"
+#include "game/modes/GameScreenManager.h"
+#include "game/modes/WindowStates.h"
+#include "game/persistence/SaveSystem.h"
+#include "game/tasks/TaskManager.h"
+#include "tests/support/WindowFixture.h"
+
+namespace {
+
+using Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager;
+using Varnholt::Strideon::Gameplay::Managers::GameScreenManager;
+using Varnholt::Strideon::Gameplay::Managers::WindowStates;
+using Varnholt::Strideon::IO::SaveSystem;
+using engine::Rgba8;
+
+class DesktopWindowTest : public engine::test::WindowFixture {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    OpenWindow(1280, 720);
+    GameScreenManager::ResetForTests();
+    Varnholt::Strideon::Gameplay::Controls::InputControllers::Reset();
+  }
+  void TearDown() override {
+    GameScreenManager::ResetForTests();
+    Varnholt::Strideon::Systems::Clock::ResetForTests();
+    WindowFixture::TearDown();
+  }
+  // The Game scene entered on a new slot with `layout`, without the fades' waits.
+  GameScreenManager* Enter(const WindowStates& layout) {
+    SaveSystem::NewSave("WINDOW01");
+    SaveSystem::SetString(WindowStates::kSlotKey, WindowStates::ToText(layout));
+    engine::SceneManager::LoadScene("Game");
+    Frames(80);  // the scene's own fade-in
+    auto* transitions = GameSceneTransitionManager::Instance();
+    EXPECT_NE(transitions, nullptr);
+    transitions->FadeDuration = 0;
+    transitions->StartGameFromMenu(0);
+    Frames(8);
+    auto* screen = engine::FindObjectOfType<GameScreenManager>();
+    EXPECT_NE(screen, nullptr);
+    EXPECT_TRUE(screen && screen->Entered());
+    return screen;
+  }
+  static WindowStates Windowed() {
+    WindowStates s = WindowStates::Default();
+    s.FullScreen = false;
+    s.Playing = false;
+    // The player in the middle of the screen, not maximised.
+    s.States[1].maximized = false;
+    s.States[1].anchorMin = s.States[1].anchorMax = {0.5f, 0.5f};
+    s.States[1].anchoredPosition = {0, 0};
+    s.States[1].sizeDelta = {700, 480};
+    s.States[0].open = s.States[2].open = false;
+    return s;
+  }
+  // The screen box (x0, y0 from the top-left, x1, y1) of a rect of an overlay canvas.
+  static glm::ivec4 Box(const engine::ui::RectTransform& rt, int height) {
+    auto c = rt.WorldCorners();
+    return {int(std::lround(c[0].x)), height - int(std::lround(c[2].y)), int(std::lround(c[2].x)),
+            height - int(std::lround(c[0].y))};
+  }
+  static bool Near(Rgba8 a, Rgba8 b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  }
+};
+
+TEST_F(DesktopWindowTest, ThePlayerShowsTheSimulationWithTheWallpaperAround) {
+  if (IsSkipped()) return;
+  WindowStates s = Windowed();
+  s.Playing = true;  // no pause overlay over the picture
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  const engine::Image img = Shot("desktop_windowed.png", 3);
+  ASSERT_NE(screen->SimTexture, nullptr);
+  const engine::Image sim = engine::Graphics::Renderer().ReadTexture(*screen->SimTexture);
+  const glm::ivec4 video = Box(dynamic_cast<engine::ui::RectTransform&>(screen->Video->GetTransform()), img.Height());
+  ASSERT_GT(video.z - video.x, 200);
+  // Points across the video's rectangle show the simulation's picture there.
+  int matching = 0, total = 0;
+  for (float u : {0.2f, 0.5f, 0.8f})
+    for (float v : {0.2f, 0.5f, 0.8f}) {
+      const int x = video.x + int(u * (video.z - video.x)), y = video.y + int(v * (video.w - video.y));
+      const Rgba8 shown = img.At(x, y), drawn = sim.At(int(u * sim.Width()), int(v * sim.Height()));
+      matching += Near(shown, drawn, 24);
+      ++total;
+    }
+  EXPECT_GE(matching, total - 1);
+  // Beside the player window, the wallpaper: its dark blue dusk, not the simulation's sky.
+  const Rgba8 left = img.At(60, img.Height() / 2), right = img.At(img.Width() - 60, img.Height() / 3);
+  for (Rgba8 p : {left, right}) {
+    EXPECT_LT(p.r, 90);
+    EXPECT_GT(p.b, p.r);
+  }
+  EXPECT_FALSE(Near(left, img.At((video.x + video.z) / 2, (video.y + video.w) / 2), 8));
+}
+
+TEST_F(DesktopWindowTest, FullScreenTheSimulationFillsTheScreen) {
+  if (IsSkipped()) return;
+  WindowStates s = Windowed();
+  s.FullScreen = true;
+  s.Playing = true;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  const engine::Image img = Shot("desktop_fullscreen.png", 3);
+  EXPECT_EQ(screen->SimCamera->TargetTexture, nullptr);
+  // No taskbar at the bottom, no wallpaper at the sides: the simulation's sky and floor.
+  const Rgba8 sky = engine::Image::ToPixel(engine::Graphics::Settings().skyColor);
+  int skyTop = 0;
+  for (int x = 20; x < img.Width(); x += 40) skyTop += Near(img.At(x, 5), sky, 40);
+  EXPECT_GT(skyTop, img.Width() / 40 / 2) << "the top of the screen is the simulation's sky";
+  int taskbar = 0;
+  for (int x = 20; x < img.Width(); x += 40) taskbar += Near(img.At(x, img.Height() - 10), {18, 20, 28, 255}, 6);
+  EXPECT_LT(taskbar, 3);
+}
+
+TEST_F(DesktopWindowTest, ALockedRowsBarIsFilledToItsShare) {
+  if (IsSkipped()) return;
+  WindowStates s = Windowed();
+  s.States[0] = WindowStates::Default().States[0];
+  s.States[0].anchoredPosition = {-100, 60};
+  s.States[1].open = false;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  const engine::Image img = Shot("desktop_files.png", 3);
+  // The fourth row is the first locked one (none passed): its bar at 2/4.
+  auto& rows = screen->TasksParent->Children();
+  ASSERT_GE(rows.size(), 4u);
+  engine::GameObject& row = rows[3]->GetGameObject();
+  engine::Transform* bar = nullptr;
+  for (engine::Transform* t : row.GetTransform().Children())
+    if (t->GetGameObject().Name() == "DownloadBar") bar = t;
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->GetGameObject().ActiveSelf());
+  const glm::ivec4 box = Box(dynamic_cast<engine::ui::RectTransform&>(*bar), img.Height());
+  const int y = (box.y + box.w) / 2;
+  int green = 0;
+  for (int x = box.x; x < box.z; ++x) {
+    const Rgba8 p = img.At(x, y);
+    green += p.g > 140 && p.g > p.r + 60;
+  }
+  EXPECT_NEAR(green, (box.z - box.x) / 2.0, 2.0);
+}
+
+TEST_F(DesktopWindowTest, ANewScreenSizeGivesTheTextureThatSizeAndThePictureItsAspect) {
+  if (IsSkipped()) return;
+  GameScreenManager* screen = Enter(Windowed());
+  ASSERT_NE(screen, nullptr);
+  engine::Screen::SetResolution(1024, 600, false);
+  const engine::Image img = Shot("desktop_resized.png", 4);
+  ASSERT_NE(screen->SimTexture, nullptr);
+  EXPECT_EQ(screen->SimTexture->Width(), 1024);
+  EXPECT_EQ(screen->SimTexture->Height(), 600);
+  EXPECT_EQ(screen->SimCamera->TargetTexture, screen->SimTexture);
+  const glm::ivec4 video = Box(dynamic_cast<engine::ui::RectTransform&>(screen->Video->GetTransform()), img.Height());
+  const double aspect = double(video.z - video.x) / double(video.w - video.y);
+  EXPECT_NEAR(aspect, 1024.0 / 600.0, 0.02);
+}
+
+}  // namespace

@@ -1,7 +1,9 @@
 #include "engine/routine/Routine.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -76,14 +78,17 @@ namespace {
 struct Running {
   Handle top;
   std::shared_ptr<ObjectControl> host;
+  const Object* hostAddress = nullptr;  // compared only, never followed
   bool stopped = false;
   std::string name;
 };
 
 struct SchedulerState {
   std::map<uint64_t, Running> routines;  // ordered by start
+  std::unordered_map<const Object*, int> perHost;  // running routines by host address
   uint64_t nextId = 1;
-  uint64_t resuming = 0;  // id of the routine being resumed, if any
+  // Ids of the routines being resumed, innermost last (a routine's step may start another).
+  std::vector<uint64_t> resuming;
 };
 
 SchedulerState& S() {
@@ -154,6 +159,7 @@ void Finish(uint64_t id) {
   auto it = s.routines.find(id);
   if (it == s.routines.end()) return;
   Handle top = it->second.top;
+  if (auto h = s.perHost.find(it->second.hostAddress); h != s.perHost.end() && --h->second <= 0) s.perHost.erase(h);
   s.routines.erase(it);
   if (top) {
     if (top.done() && top.promise().error) {
@@ -185,9 +191,9 @@ void RunPhase(bool endOfFrame) {
       continue;
     }
     if (!Ready(Leaf(r.top).promise(), endOfFrame)) continue;
-    s.resuming = id;
+    s.resuming.push_back(id);
     bool done = Advance(r.top);
-    s.resuming = 0;
+    s.resuming.pop_back();
     it = s.routines.find(id);
     if (it == s.routines.end()) continue;
     if (done || it->second.stopped) Finish(id);
@@ -203,15 +209,15 @@ RoutineHandle RoutineScheduler::Start(Object* host, Routine r, const char* name)
   if (!h) return {};
   auto& s = S();
   uint64_t id = s.nextId++;
-  s.routines[id] = Running{h, host ? host->Control() : nullptr, false, name ? name : ""};
+  s.routines[id] = Running{h, host ? host->Control() : nullptr, host, false, name ? name : ""};
+  ++s.perHost[host];
   if (!HostUsable(s.routines[id])) {
     Finish(id);
     return {};
   }
-  uint64_t outer = s.resuming;
-  s.resuming = id;
+  s.resuming.push_back(id);
   bool done = Advance(h);
-  s.resuming = outer;
+  s.resuming.pop_back();
   auto it = s.routines.find(id);
   if (it == s.routines.end()) return {};
   if (done || it->second.stopped) {
@@ -225,8 +231,9 @@ void RoutineScheduler::Stop(RoutineHandle h) {
   auto& s = S();
   auto it = s.routines.find(h.id);
   if (it == s.routines.end()) return;
-  // A routine cannot free its own frame while running; it goes after its resume.
-  if (s.resuming == h.id) {
+  // A routine cannot free its frame while running (its own step, or one whose step started
+  // the routine now running); it goes after its resume.
+  if (std::find(s.resuming.begin(), s.resuming.end(), h.id) != s.resuming.end()) {
     it->second.stopped = true;
     return;
   }
@@ -235,6 +242,7 @@ void RoutineScheduler::Stop(RoutineHandle h) {
 
 void RoutineScheduler::StopAll(const Object* host) {
   auto& s = S();
+  if (!s.perHost.contains(host)) return;  // the common case on deactivation: nothing to stop
   std::vector<uint64_t> ids;
   for (auto& [id, r] : s.routines)
     if (r.host && r.host->object == host) ids.push_back(id);

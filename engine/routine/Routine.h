@@ -10,7 +10,9 @@
 // what it awaits: WaitFrame (the next frame), WaitEndOfFrame (after this frame's
 // rendering), WaitSeconds (game time, scaled), WaitRealSeconds (unscaled),
 // WaitUntil / WaitWhile (a condition checked once per frame), or another Routine
-// (runs it to completion first). It ends when its host is destroyed or deactivated.
+// (runs it to completion first). It ends when its host is destroyed, and at once when
+// the host's object goes inactive (its own switch or a parent's); a component that is
+// only disabled keeps its routines.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

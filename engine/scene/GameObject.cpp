@@ -42,8 +42,9 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = !transform_->Parent() || transform_->Parent()->GetGameObject().ActiveInHierarchy();
   if (!active) {
-    if (parentActive) RunDeactivation();
+    // Cleared first: the disable hooks already read the object as off.
     activeSelf_ = false;
+    if (parentActive) RunDeactivation();
   } else {
     activeSelf_ = true;
     if (parentActive) RunActivation();
@@ -91,7 +92,13 @@ void GameObject::RunActivation() {
 }
 
 void GameObject::RunDeactivation() {
-  for (size_t i = 0; i < components_.size(); ++i) DeactivateComponent(components_[i].get());
+  // The routines of an object going off end now, not when they would next run: switched
+  // back on within the frame, it does not carry on with them.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    DeactivateComponent(components_[i].get());
+    RoutineScheduler::StopAll(components_[i].get());
+  }
+  RoutineScheduler::StopAll(this);
   std::vector<Ref<Transform>> children(transform_->Children().begin(), transform_->Children().end());
   for (auto& ch : children)
     if (ch && ch->GetGameObject().activeSelf_) ch->GetGameObject().RunDeactivation();

@@ -46,14 +46,18 @@ struct Walker {
 
   void Visit(Transform& t, State s, bool top) {
     GameObject& go = t.GetGameObject();
-    if (!go.ActiveInHierarchy()) return;
+    // Children are reached only through active parents: their own switch is enough.
+    if (top ? !go.ActiveInHierarchy() : !go.ActiveSelf()) return;
     Graphic* graphic = nullptr;
     Mask* mask = nullptr;
     bool rectMask = false;
     for (auto& c : go.Components()) {
       Component* comp = c.get();
-      if (!comp->IsActiveAndEnabled()) continue;
-      if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+      if (comp == &t || !comp->IsActiveAndEnabled()) continue;  // the transform is none of these
+      // Graphics first: most components met here are one (none of these kinds is another).
+      if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+        if (!graphic) graphic = gr;
+      } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
         if (!top && cv->OverrideSorting) {
           nested.push_back(cv);
           return;
@@ -62,8 +66,6 @@ struct Walker {
         s.alpha = g->IgnoreParentGroups ? g->Alpha() : s.alpha * g->Alpha();
         if (!g->BlocksRaycasts) s.blocks = false;
         else if (g->IgnoreParentGroups) s.blocks = true;
-      } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-        if (!graphic) graphic = gr;
       } else if (auto* m = dynamic_cast<Mask*>(comp)) {
         mask = m;
       } else if (dynamic_cast<RectMask2D*>(comp)) {

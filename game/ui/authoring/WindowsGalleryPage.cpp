@@ -7,7 +7,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/input/authoring/UiPieces.h"
+#include "game/ui/authoring/MainMenuAuthoring.h"
+#include "game/ui/authoring/MenuSprites.h"
 #include "game/ui/authoring/WindowAuthoring.h"
+#include "game/ui/rows/RowFilling.h"
+#include "game/ui/rows/UIMusicSlot.h"
+#include "game/ui/rows/UITaskSlot.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -22,27 +27,66 @@ constexpr float kTaskbar = 44, kLauncher = 300;
 const Vec4 kDesk{0.11f, 0.17f, 0.29f, 1};
 const Vec4 kBar{0.05f, 0.06f, 0.08f, 1};
 const Vec4 kInk{0.12f, 0.13f, 0.16f, 1};
-const Vec4 kRow{0.86f, 0.88f, 0.92f, 1};
-const Vec4 kLocked{0.55f, 0.57f, 0.62f, 1};
 
-// Rows of text from the body's top, `height` apart, each on a light strip.
-void Rows(ui::RectTransform& body, const std::vector<std::pair<std::string, std::string>>& rows, bool lastLocked) {
-  const float height = 30;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    const bool locked = lastLocked && i + 1 == rows.size();
-    ui::RectTransform& row = Place("Row" + std::to_string(i), &body, {0, 1}, {0, 1}, {0, -height * i}, {0, height - 4});
-    row.SetAnchors({0, 1}, {1, 1}, false);
-    row.SetPivot({0.5f, 1});
-    row.SetSizeDelta({0, height - 4});
-    row.SetAnchoredPosition({0, -height * static_cast<float>(i)});
-    Picture(row, "frame", locked ? kLocked : kRow, ui::ImageType::Sliced).RaycastTarget = false;
-    ui::RectTransform& name = Fill("Name", &row, 0);
-    name.SetSizeDelta({-20, 0});
-    Caption(name, rows[i].first, 14, kInk, ui::TextAnchor::MiddleLeft);
-    ui::RectTransform& right = Fill("Detail", &row, 0);
-    right.SetSizeDelta({-20, 0});
-    Caption(right, rows[i].second, 14, kInk, ui::TextAnchor::MiddleRight);
+constexpr float kRowHeight = 44;
+const Vec4 kListBack{0.09f, 0.1f, 0.13f, 1};
+
+// The list's dark ground (the rows' texts are light), behind the rows.
+void ListBackground(ui::RectTransform& body) {
+  Picture(Fill("ListBackground", &body, 0), nullptr, kListBack).RaycastTarget = false;
+}
+
+// A row of the named template in the body, the `i`th from its top, as wide as the body.
+engine::GameObject& RowAt(ui::RectTransform& body, const char* templateName, int i) {
+  engine::GameObject* go = BuildRow(templateName, &body);
+  auto& rt = static_cast<ui::RectTransform&>(go->GetTransform());
+  rt.SetAnchors({0, 1}, {1, 1}, false);
+  rt.SetPivot({0.5f, 1});
+  rt.SetSizeDelta({-8, kRowHeight});
+  rt.SetAnchoredPosition({0, -4 - (kRowHeight + 2) * static_cast<float>(i)});
+  return *go;
+}
+
+// Sample task files: the first one completed, so the fifth is the first still downloading.
+void FileRows(ui::RectTransform& body) {
+  struct Sample {
+    const char* file;
+    const char* date;
+    const char* size;
+    bool completed;
+  };
+  const Sample samples[] = {{"task1_first_steps.bin", "12 Mar 2025", "1.2 MB", true},
+                            {"task2_up_the_ramp.bin", "14 Mar 2025", "2.4 MB", false},
+                            {"task3_three_flags.bin", "15 Mar 2025", "1.9 MB", false},
+                            {"task4_bumper_run.bin", "17 Mar 2025", "3.1 MB", false},
+                            {"task5_long_jump.bin", "20 Mar 2025", "2.8 MB", false}};
+  ListBackground(body);
+  int completedUpTo = 0;
+  for (int i = 0; i < 5; ++i) {
+    const Sample& t = samples[i];
+    if (t.completed) ++completedUpTo;
+    auto* row = RowAt(body, "TaskFileRow", i).GetComponent<UI::UITaskSlot>();
+    UI::ButtonManager* widget = row->ButtonManager.Get();
+    UI::ApplyDesktopFileRow(*row, {t.file, t.date, t.size}, t.completed, completedUpTo, i + 1, MenuSprite("downloading"),
+                            nullptr);
+    // A locked row loses its widget button at the frame's end; the page is written before.
+    if (widget && widget->DestroyPending()) engine::DestroyImmediate(widget);
   }
+}
+
+void MusicRows(ui::RectTransform& body) {
+  struct Sample {
+    const char* title;
+    const char* artist;
+    float seconds;
+  };
+  const Sample samples[] = {{"Morning Walk", "The Striders", 192.4f},
+                            {"Low Gravity", "Orbit Lane", 59.9996f},
+                            {"Spiral", "Hallway Echo", 59.4f}};
+  ListBackground(body);
+  for (int i = 0; i < 3; ++i)
+    UI::ApplyMusicRow(*RowAt(body, "MusicRow", i).GetComponent<UI::UIMusicSlot>(), samples[i].title,
+                      samples[i].artist, samples[i].seconds, nullptr);
 }
 
 }  // namespace
@@ -71,16 +115,11 @@ void BuildWindowsPage(ui::RectTransform& page) {
           "the buttons minimise, maximise and close it. Its entry below brings it back.",
           15, kInk, ui::TextAnchor::UpperLeft);
 
-  DesktopWindow files = AddWindow(area, entries, "Files", {440, 280}, {40, 40});
-  Rows(*files.body,
-       {{"Task 1: First Steps", "1:15.500"},
-        {"Task 2: Up The Ramp", "0:48.250"},
-        {"Task 3: Three Flags", ""},
-        {"Task 4: Bumper Run", "Locked"}},
-       true);
+  DesktopWindow files = AddWindow(area, entries, "Files", {580, 300}, {90, 60});
+  FileRows(*files.body);
 
-  DesktopWindow music = AddWindow(area, entries, "Music", {380, 240}, {380, -90});
-  Rows(*music.body, {{"Morning Walk", "3:12"}, {"Low Gravity", "1:00"}, {"Spiral", "0:59"}}, false);
+  DesktopWindow music = AddWindow(area, entries, "Music", {440, 220}, {400, -120});
+  MusicRows(*music.body);
 
   const DesktopWindow* windows[] = {&text, &files, &music};
   const char* names[] = {"Notes", "Files", "Music"};

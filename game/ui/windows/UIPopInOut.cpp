@@ -29,9 +29,8 @@ void UIPopInOut::OnEnable() {
 }
 
 void UIPopInOut::OnDisable() {
-  // The object went off: its animations end here (they would otherwise resume should it
-  // come back on within the frame), a pop-out that was to clear the flag included.
-  if (Enabled()) StopAllRoutines();
+  // Off, the object's animations end with it, a pop-out that was to clear the flag
+  // included: clear it here so the panel can pop again.
   closing_ = false;
 }
 
@@ -75,10 +74,7 @@ engine::Routine UIPopInOut::PopOutAnimation(float duration, bool disable) {
   for (;;) {
     if (timer >= duration) {
       Show(0, 0);
-      if (disable) {
-        OnSwitchedOff.Raise();
-        GetGameObject().SetActive(false);
-      }
+      if (disable) GetGameObject().SetActive(false);
       closing_ = false;
       co_return;
     }

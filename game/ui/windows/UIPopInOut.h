@@ -9,7 +9,6 @@
 // that pop-out ends, so the panel can pop again.
 // Serialized fields: "FadeGroup", "Transform" (both filled from the own object when
 // empty), "PopInOnEnable" (true: every enable starts a pop-in).
-#include "engine/core/Event.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
@@ -28,8 +27,6 @@ class UIPopInOut : public engine::Component {
   engine::Ref<engine::ui::CanvasGroup> FadeGroup;
   engine::Ref<engine::ui::RectTransform> Transform;
   bool PopInOnEnable = true;
-  // Raised when a pop-out that switches the object off has ended, just before it does.
-  engine::Event<> OnSwitchedOff;
 
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;

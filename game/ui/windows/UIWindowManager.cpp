@@ -53,20 +53,11 @@ void UIWindowManager::Visit(engine::FieldVisitor& v) {
   v.Field("previousSize", previousSize);
 }
 
-void UIWindowManager::OnEnable() {
-  if (auto* w = WindowPopIn.Get()) w->OnSwitchedOff.Add(this, &UIWindowManager::HandleSwitchedOff);
-}
-
 void UIWindowManager::OnDisable() {
-  if (auto* w = WindowPopIn.Get()) w->OnSwitchedOff.Remove(this, &UIWindowManager::HandleSwitchedOff);
-  // The object goes off: its animations end with it.
-  if (Enabled()) StopAllRoutines();
-}
-
-void UIWindowManager::HandleSwitchedOff() {
-  // A close has ended: the window is closed, also when it was opened again meanwhile (the
-  // pop-in was ignored). A parent switched off (the desktop hidden) leaves it as it is.
-  open = false;
+  // The window's own object went off (a close has ended, or a layout put it away): it is
+  // closed, also when it was opened again meanwhile (the pop-in was ignored). A parent
+  // switched off (the desktop hidden) leaves its own switch on, and `open` as it is.
+  if (!GetGameObject().ActiveSelf()) open = false;
 }
 
 ui::RectTransform* UIWindowManager::Area() const {

@@ -49,7 +49,6 @@ class UIWindowManager : public engine::Component {
   engine::Event<> OnHiding;
 
   void Visit(engine::FieldVisitor& v) override;
-  void OnEnable() override;
   void OnDisable() override;
   unsigned HandledEvents() const override { return engine::ui::kPointerDown; }
   void OnPointerDown(engine::PointerEventData&) override { MoveToFront(); }
@@ -66,7 +65,6 @@ class UIWindowManager : public engine::Component {
   void SetFullScreenImmediate(bool value);
 
  private:
-  void HandleSwitchedOff();
   engine::ui::RectTransform* Area() const;
   engine::Vec2 AreaSize() const;
   // Changes the anchors to one point without moving the window on the canvas.

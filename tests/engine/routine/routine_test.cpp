@@ -121,3 +121,82 @@ TEST_F(RoutineTest, StoppingANameStopsEveryInstanceOfItOnThatHostOnly) {
   host->StopRoutine("Nothing");
   EXPECT_EQ(RoutineScheduler::CountNamed(second, "Fade"), 1);
 }
+
+// Switched off and on again before the scheduler comes round, a host does not go on with
+// the routines it had: they end when its object goes off, however that happens.
+TEST_F(RoutineTest, AnObjectSwitchedOffAndOnWithinAFrameEndsItsRoutines) {
+  struct Case {
+    const char* name;
+    bool onObject;  // the object itself hosts the routine, not a component
+    bool viaParent;
+  };
+  for (const Case& c : {Case{"component, own switch", false, false}, Case{"component, parent's switch", false, true},
+                        Case{"object, own switch", true, false}, Case{"object, parent's switch", true, true}}) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = GameObject::Create("Parent");
+    Host* child = GameObject::Create("Child")->AddComponent<Host>();
+    child->GetTransform().SetParent(&parent->GetTransform());
+    int steps = 0;
+    RoutineHandle h = c.onObject ? RoutineScheduler::Start(&child->GetGameObject(), Forever(steps))
+                                 : child->StartRoutine(Forever(steps));
+    GameObject& toggled = c.viaParent ? *parent : child->GetGameObject();
+    toggled.SetActive(false);
+    EXPECT_FALSE(RoutineScheduler::IsRunning(h));
+    toggled.SetActive(true);
+    Frames(3);
+    EXPECT_EQ(steps, 1);
+    EXPECT_FALSE(RoutineScheduler::IsRunning(h));
+    DestroyImmediate(parent);
+  }
+  EXPECT_EQ(RoutineScheduler::Count(), 0);
+}
+
+TEST_F(RoutineTest, ADisabledComponentKeepsItsRoutines) {
+  int steps = 0;
+  host->StartRoutine(Forever(steps));
+  host->SetEnabled(false);
+  Frames(2);
+  EXPECT_EQ(steps, 3);
+}
+
+namespace {
+// Switches its own object off and on in one step, then would go on stepping.
+Routine TogglesItsOwnObject(Component* c, int& steps) {
+  ++steps;
+  co_await WaitFrame{};
+  ++steps;
+  c->GetGameObject().SetActive(false);
+  c->GetGameObject().SetActive(true);
+  ++steps;  // the rest of the step still runs
+  co_await WaitFrame{};
+  ++steps;
+}
+
+// Starts a routine on another host whose first part switches this one's object off.
+Routine StartsOneThatStopsThisOne(Component* self, Component* other, int& steps) {
+  other->StartRoutine([](Component* victim) -> Routine {
+    victim->GetGameObject().SetActive(false);
+    co_return;
+  }(self));
+  ++steps;  // this step finishes although its routine was stopped under it
+  co_await WaitFrame{};
+  ++steps;
+}
+}  // namespace
+
+TEST_F(RoutineTest, ARoutineThatSwitchesItsOwnObjectOffEndsAfterItsStep) {
+  int steps = 0;
+  host->StartRoutine(TogglesItsOwnObject(host, steps));
+  Frames(3);
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(RoutineScheduler::Count(), 0);
+
+  Host* other = GameObject::Create("Other")->AddComponent<Host>();
+  int outer = 0;
+  host->StartRoutine(StartsOneThatStopsThisOne(host, other, outer));
+  EXPECT_EQ(outer, 1);
+  host->GetGameObject().SetActive(true);
+  Frames(2);
+  EXPECT_EQ(outer, 1);
+  EXPECT_EQ(RoutineScheduler::Count(), 0);
+}

@@ -130,3 +130,41 @@ TEST_F(LifecycleTest, PersistentObjectsSurviveASceneLoad) {
   EXPECT_TRUE(k);
   EXPECT_FALSE(d);
 }
+
+namespace {
+// Writes down what its object reads as inside OnDisable.
+class ActiveReader : public Component {
+ public:
+  bool self = true, inHierarchy = true, childInHierarchy = true;
+  GameObject* child = nullptr;
+  void OnDisable() override {
+    self = GetGameObject().ActiveSelf();
+    inHierarchy = GetGameObject().ActiveInHierarchy();
+    if (child) childInHierarchy = child->ActiveInHierarchy();
+  }
+};
+}  // namespace
+
+// Switched off by SetActive(false), the object already reads as off in its disable hooks,
+// its own and its children's; switched off through a parent, it keeps its own switch.
+TEST_F(LifecycleTest, DisableHooksReadTheObjectAsAlreadyOff) {
+  auto* parent = GameObject::Create("Parent");
+  auto* go = GameObject::Create("A");
+  go->GetTransform().SetParent(&parent->GetTransform());
+  auto* child = GameObject::Create("Child");
+  child->GetTransform().SetParent(&go->GetTransform());
+  auto* own = go->AddComponent<ActiveReader>();
+  own->child = child;
+  auto* below = child->AddComponent<ActiveReader>();
+  go->SetActive(false);
+  EXPECT_FALSE(own->self);
+  EXPECT_FALSE(own->inHierarchy);
+  EXPECT_FALSE(own->childInHierarchy);
+  EXPECT_TRUE(below->self);
+  EXPECT_FALSE(below->inHierarchy);
+
+  go->SetActive(true);
+  parent->SetActive(false);
+  EXPECT_TRUE(own->self);
+  EXPECT_FALSE(own->inHierarchy);
+}

@@ -14,6 +14,7 @@
 #include "game/modes/GameScreenManager.h"
 #include "game/modes/WindowStates.h"
 #include "game/persistence/GamesService.h"
+#include "tests/app/SlotRunFixture.h"
 #include "tests/support/SaveFixture.h"
 
 namespace strideon::app {
@@ -25,43 +26,20 @@ using Varnholt::Strideon::Gameplay::Managers::WindowStates;
 using Varnholt::Strideon::IO::GamesService;
 using Varnholt::Strideon::IO::SaveSystem;
 
-class DesktopRunTest : public engine::test::SaveFixture {
+class DesktopRunTest : public SlotRunFixture {
  protected:
-  void SetUp() override {
-    SaveFixture::SetUp();
-    const char* old = std::getenv("XDG_DATA_HOME");
-    oldData_ = old ? old : "";
-    hadData_ = old != nullptr;
-    ::setenv("XDG_DATA_HOME", (TempDir() / "xdg-data").c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadData_)
-      ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
-    else
-      ::unsetenv("XDG_DATA_HOME");
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
+  void ResetGame() override {
+    SlotRunFixture::ResetGame();
     GameScreenManager::ResetForTests();
-    SaveFixture::TearDown();
   }
   // One run as a fresh process would make it; the exit code in `rc`.
   nlohmann::json Run(const std::string& key, float seconds, const std::string& input, int& rc) {
-    SaveSystem::ResetForTests();
-    GamesService::ResetToDefault();
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-    GameScreenManager::ResetForTests();
     Options o;
-    o.headless = true;
     o.scene = "Game";
     o.seconds = seconds;
     if (!input.empty()) o.input = engine::Assets::Path(input);
-    o.report = true;
     o.slot = key;
-    testing::internal::CaptureStdout();
-    rc = strideon::app::Run(o);
-    const std::string out = testing::internal::GetCapturedStdout();
-    return nlohmann::json::parse(out);
+    return RunFresh(o, rc);
   }
   // The slot as the save file on disk holds it (read as a new process would).
   SaveSystem::Save StoredSlot(const std::string& key) {
@@ -77,9 +55,6 @@ class DesktopRunTest : public engine::test::SaveFixture {
     EXPECT_TRUE(loaded);
     return SaveSystem::CurrentSave();
   }
-
-  std::string oldData_;
-  bool hadData_ = false;
 };
 
 TEST_F(DesktopRunTest, ANewSlotPassesTaskOneMovesOnAndComesBackThere) {

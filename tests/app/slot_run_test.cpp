@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "game/input/InputControllers.h"
 #include "game/persistence/GamesService.h"
+#include "tests/app/SlotRunFixture.h"
 #include "tests/support/SaveFixture.h"
 
 namespace strideon::app {
@@ -20,47 +21,20 @@ using Varnholt::Strideon::Gameplay::Controls::InputControllers;
 using Varnholt::Strideon::IO::GamesService;
 using Varnholt::Strideon::IO::SaveSystem;
 
-class SlotRunTest : public engine::test::SaveFixture {
+class SlotRunTest : public SlotRunFixture {
  protected:
-  void SetUp() override {
-    SaveFixture::SetUp();
-    const char* old = std::getenv("XDG_DATA_HOME");
-    oldData_ = old ? old : "";
-    hadData_ = old != nullptr;
-    ::setenv("XDG_DATA_HOME", (TempDir() / "xdg-data").c_str(), 1);
-  }
-  void TearDown() override {
-    if (hadData_)
-      ::setenv("XDG_DATA_HOME", oldData_.c_str(), 1);
-    else
-      ::unsetenv("XDG_DATA_HOME");
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
-    SaveFixture::TearDown();
-  }
-  // One run as a fresh process would make it.
+  // One run of the test scene's walk on slot AB12CD34.
   nlohmann::json Run(float seconds) {
-    SaveSystem::ResetForTests();
-    GamesService::ResetToDefault();
-    engine::InputSystem::Get().Reset();
-    InputControllers::Reset();
     Options o;
-    o.headless = true;
     o.scene = "PuppetTest";
     o.seconds = seconds;
     o.input = engine::Assets::Path("input/walk-button.txt");
-    o.report = true;
     o.slot = "AB12CD34";
-    testing::internal::CaptureStdout();
-    int rc = strideon::app::Run(o);
-    std::string out = testing::internal::GetCapturedStdout();
+    int rc = 0;
+    nlohmann::json report = RunFresh(o, rc);
     EXPECT_EQ(rc, 0);
-    return nlohmann::json::parse(out);
+    return report;
   }
-  std::filesystem::path DataFolder() const { return TempDir() / "xdg-data" / "strideon"; }
-
-  std::string oldData_;
-  bool hadData_ = false;
 };
 
 TEST_F(SlotRunTest, TheSlotComesBackInTheNextRunAndFromTheCloudFolder) {

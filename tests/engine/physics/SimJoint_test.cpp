@@ -231,28 +231,34 @@ TEST(PhysicsSimJoint, TracksAMovingTarget) {
   }
 }
 
+// Eight stiffly driven links hanging from a kinematic box at 5 m.
+std::vector<SimJoint*> HangingChain(SimWorld& world, int iterations) {
+  BodyDesc top;
+  top.kinematic = true;
+  top.pose.position = glm::vec3(0, 5, 0);
+  SimBody* prev = world.CreateBody(top);
+  world.CreateCollider(Box(glm::vec3(0.1f)), prev);
+  std::vector<SimJoint*> joints;
+  for (int i = 0; i < 8; ++i) {
+    BodyDesc d;
+    d.pose.position = glm::vec3(0, 5 - 0.5f * i, 0);
+    d.solverIterations = iterations;
+    SimBody* link = world.CreateBody(d);
+    world.CreateCollider(Capsule(0.06f, 0.5f, 1, glm::vec3(0, -0.25f, 0)), link);
+    JointSettings s = Limited(80, 80);
+    s.slerpDrive = JointDrive{5000, 100, kInfinity};
+    joints.push_back(world.CreateJoint(link, prev, s));
+    prev = link;
+  }
+  return joints;
+}
+
 // A hanging chain of eight stiffly driven links holds its joints together at
 // the usual iteration counts (point rows are warm-started and run extra sweeps).
 TEST(PhysicsSimJoint, DrivenChainStaysTightAndStill) {
   for (int iterations : {6, 10}) {
     SimWorld world;
-    BodyDesc top;
-    top.kinematic = true;
-    top.pose.position = glm::vec3(0, 5, 0);
-    SimBody* prev = world.CreateBody(top);
-    world.CreateCollider(Box(glm::vec3(0.1f)), prev);
-    std::vector<SimJoint*> joints;
-    for (int i = 0; i < 8; ++i) {
-      BodyDesc d;
-      d.pose.position = glm::vec3(0, 5 - 0.5f * i, 0);
-      d.solverIterations = iterations;
-      SimBody* link = world.CreateBody(d);
-      world.CreateCollider(Capsule(0.06f, 0.5f, 1, glm::vec3(0, -0.25f, 0)), link);
-      JointSettings s = Limited(80, 80);
-      s.slerpDrive = JointDrive{5000, 100, kInfinity};
-      joints.push_back(world.CreateJoint(link, prev, s));
-      prev = link;
-    }
+    std::vector<SimJoint*> joints = HangingChain(world, iterations);
     for (int i = 0; i < 100; ++i) world.Step(0.02f);
     float gap = 0.0f, spin = 0.0f;
     for (SimJoint* j : joints) {
@@ -280,23 +286,7 @@ TEST(PhysicsSimJoint, ABlockSolveOfEachJointsHardRowsHoldsTheChain) {
   for (int iterations : {6, 10}) {
     DriveSolver::blockSweeps = iterations;
     SimWorld world;
-    BodyDesc top;
-    top.kinematic = true;
-    top.pose.position = glm::vec3(0, 5, 0);
-    SimBody* prev = world.CreateBody(top);
-    world.CreateCollider(Box(glm::vec3(0.1f)), prev);
-    std::vector<SimJoint*> joints;
-    for (int i = 0; i < 8; ++i) {
-      BodyDesc d;
-      d.pose.position = glm::vec3(0, 5 - 0.5f * i, 0);
-      d.solverIterations = iterations;
-      SimBody* link = world.CreateBody(d);
-      world.CreateCollider(Capsule(0.06f, 0.5f, 1, glm::vec3(0, -0.25f, 0)), link);
-      JointSettings s = Limited(80, 80);
-      s.slerpDrive = JointDrive{5000, 100, kInfinity};
-      joints.push_back(world.CreateJoint(link, prev, s));
-      prev = link;
-    }
+    std::vector<SimJoint*> joints = HangingChain(world, iterations);
     // A swing: the chain pushed sideways at its end, then left to settle.
     joints.back()->Body()->SetVelocity(glm::vec3(3, 0, 0));
     for (int i = 0; i < 150; ++i) world.Step(0.02f);

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioFileDecoder.h"
 
+#include "engine/audio/FfmpegHandles.h"
 #include "engine/audio/FfmpegLog.h"
 
 #include <memory>
@@ -17,21 +18,6 @@ namespace {
 
 std::string AvError(int code) { return FfmpegError(code); }
 
-struct FormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwrFreer {
-  void operator()(SwrContext* s) const { swr_free(&s); }
-};
 
 // Converts one decoded frame (or, with frame == nullptr, what the resampler
 // still holds) and appends it to out.

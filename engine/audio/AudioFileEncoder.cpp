@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/audio/FfmpegHandles.h"
 #include "engine/audio/FfmpegLog.h"
 
 extern "C" {
@@ -15,18 +16,6 @@ extern "C" {
 namespace engine::audio {
 namespace {
 
-struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwrFreer {
-  void operator()(SwrContext* s) const { swr_free(&s); }
-};
 struct OutputCloser {
   void operator()(AVFormatContext* c) const {
     if (c->pb) avio_closep(&c->pb);

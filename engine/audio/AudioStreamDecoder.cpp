@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/audio/FfmpegHandles.h"
 #include "engine/audio/FfmpegLog.h"
 
 extern "C" {
@@ -15,22 +16,6 @@ extern "C" {
 
 namespace engine::audio {
 namespace {
-
-struct FormatCloser {
-  void operator()(AVFormatContext* c) const { avformat_close_input(&c); }
-};
-struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
-};
-struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
-};
-struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
-};
-struct SwrFreer {
-  void operator()(SwrContext* s) const { swr_free(&s); }
-};
 
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 

@@ -11,6 +11,9 @@
 
 namespace engine::io {
 
+// Appends one code point (at most U+10FFFF, no surrogate) as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 bool Utf8ToUtf16(std::string_view utf8, std::u16string& out);
 bool Utf16ToUtf8(std::u16string_view units, std::string& out);
 

@@ -307,23 +307,6 @@ class Parser {
       default: return Fail("bad escape");
     }
   }
-  static void PutUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
   bool String(std::string& out) {
     if (p_ == end_ || *p_ != u'"') return Fail("expected a string");
     ++p_;
@@ -355,7 +338,7 @@ class Parser {
         if (++units > kMaxReplayStringUnits) return Fail("string too long");
         u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
       }
-      PutUtf8(out, u);
+      engine::io::AppendUtf8(out, u);
     }
   }
 

@@ -59,7 +59,8 @@ class RollbackTest : public engine::Component {
 
   std::vector<engine::Ref<engine::Rigidbody>> rigidbodies;
   std::vector<engine::Ref<engine::Transform>> transforms;
-  std::map<int, std::unique_ptr<GameState>> history;
+  using History = std::map<int, std::unique_ptr<GameState>>;
+  History history;
   int rollbackFrames = 0;
   float physicsTime = 0.0f;
   float realTime = 0.0f;
@@ -79,6 +80,12 @@ class RollbackTest : public engine::Component {
   void OnDisable() override;
 
  private:
+  // Takes a record out of the history; its storage (map node, record, lists and the
+  // references in them) serves a later record, so a steady frame allocates nothing.
+  void Retire(History::iterator it);
+  GameState& RecordUnder(int frame);
+
+  std::vector<History::node_type> spare_;
   float accumulator = 0.0f;
   bool autoSimulateAtEnable_ = true;
 };

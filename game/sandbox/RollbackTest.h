@@ -7,8 +7,16 @@
 // number, and in every frame that advances time the world is put back to the snapshot
 // `rollbackFrames` steps ago and simulated forward to the present again, recording fresh
 // snapshots. Every OnPrePhysics/OnPostPhysics subscriber therefore runs rollbackFrames
-// times per frame in the steady state. Restoring poses does not restore contact caches or
-// the solver's warm start, so tumbling contact need not repeat exactly.
+// times per frame in the steady state.
+//
+// A body is put back from the simulation's own frame (RigidbodyState::Frame), so a body
+// without contacts re-runs bit for bit. Contact does not repeat exactly: the snapshot holds
+// no contacts, and a re-simulated step finds the contact points, and the impulses the solver
+// warm-starts from, that the steps ahead of it left. A tumbling body's re-run parts from the
+// straight run at the first step in which it has contact points.
+//
+// Records dropped from the history lend their storage to new ones, so a steady frame
+// allocates nothing.
 //
 // On disable the AutoSimulatePhysics found at enable is put back (not always switched on),
 // and bodies or objects destroyed meanwhile are skipped by records and restores.

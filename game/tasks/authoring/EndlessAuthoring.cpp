@@ -103,10 +103,11 @@ std::vector<PieceSpec> Specs() {
        }},
       {"Gap", 0.8f, 2, {0, 0, 7},
        [](GameObject& r) {
-         // A gap to step over, 0.3 m across.
+         // A gap to step over, 0.3 m across; a foot down it meets the disqualification
+         // floor before the world floor (whose top is at least 1 m below every exit).
          Ground(r, "GroundIn", 0, 3);
          Ground(r, "GroundOut", 3.3f, 7);
-         Box(r, "GapFloor", {0, -2, 3.15f}, {kWidth, 0.5f, 0.3f}, Layers::Disqualification);
+         Box(r, "GapFloor", {0, -0.9f, 3.15f}, {kWidth, 0.2f, 0.3f}, Layers::Disqualification);
        }},
       {"Fan", 1.0f, 3, {0, 0, 8},
        [](GameObject& r) {

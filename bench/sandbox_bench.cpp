@@ -172,10 +172,13 @@ RollbackTest* TumblingWorld(int frames) {
   return r;
 }
 
+// Records under four step numbers in turn, each replacing the one filed there before, as a
+// steady frame's records do (filed under ever new numbers the history grew by a record per
+// iteration: gigabytes, and a figure that rose with them).
 void SandboxRollbackRecord16(benchmark::State& state) {
   RollbackTest* r = TumblingWorld(3);
-  int frame = 1000;
-  for (auto _ : state) r->RecordState(frame++, 0.0f);
+  int frame = 0;
+  for (auto _ : state) r->RecordState(1000 + (frame++ & 3), 0.0f);
 }
 BENCHMARK(SandboxRollbackRecord16)->Unit(benchmark::kMicrosecond);
 

@@ -172,9 +172,9 @@ std::vector<PieceSpec> Specs() {
          Ground(r, "Ground", 0, 10);
          // Two rows of pendulums swinging across the way, 55 degrees either side. A row's
          // heads sweep the whole width between them (neighbours swing against each other,
-         // so they never meet), and a head blocks any one place for well under a second
-         // of its 5.2 s round: the way through is timed, not found. The heads are no
-         // ground: they push the puppet over, and only its fall ends the attempt.
+         // so they never meet), and a head blocks any one place twice in its 5.2 s round,
+         // each time for under a second: the way through is timed, not found. The heads
+         // are no ground: they push the puppet over, and only its fall ends the attempt.
          constexpr float kPivotY = 4.0f, kReach = 3.1f, kSpacing = 6.6f;
          const Vec3 head{0.8f, 1.2f, 0.6f};
          constexpr int kPerRow = 5;
@@ -187,7 +187,7 @@ std::vector<PieceSpec> Specs() {
              auto* s = pivot->AddComponent<Resources::Props::AutoSwing>();
              s->AxisAmplitude = {0, 0, 55};
              s->Frequency = 1.2f;
-             // The second row a quarter round behind the first; neighbours opposed.
+             // The second row a quarter round ahead of the first; neighbours opposed.
              s->PhaseOffset = (row == 0 ? 0.0f : 0.5f) + (k % 2 == 0 ? 0.0f : 1.0f);
              s->Space = Snippets::Space::Self;
              Kinematic(*pivot);

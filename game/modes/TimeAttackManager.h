@@ -99,6 +99,9 @@ class TimeAttackManager : public engine::Component {
   std::vector<engine::Ref<engine::ui::Text>> TaskSelectText;
   engine::Ref<UI::UITaskSelectSlot> TaskPrefab;
   engine::Ref<engine::Transform> TaskParent;
+  // The camera of the simulation and the object of its canvas (the task's info panel):
+  // time attack draws both straight to the screen.
+  engine::Ref<engine::Camera> SimCamera;
   engine::Ref<engine::GameObject> SimOverlay;
   engine::Ref<Controls::GamepadMouse> MouseControl;
   engine::Ref<ReplayManager> Replays;

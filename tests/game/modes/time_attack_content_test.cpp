@@ -3,6 +3,7 @@
 // transitions into the level list, a run, the pause screen and the completion screen.
 #include <gtest/gtest.h>
 
+#include "engine/input/InputSystem.h"
 #include "engine/input/Mouse.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -33,6 +34,7 @@
 #include "game/ui/menu/MenuSaveSelect.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
 #include "game/ui/rows/UITaskSelectSlot.h"
+#include "tests/support/DeviceInput.h"
 #include "tests/support/SaveFixture.h"
 
 namespace Varnholt::Strideon::Gameplay::Managers {
@@ -47,8 +49,11 @@ class TimeAttackContentTest : public engine::test::SaveFixture {
     UI::MenuSaveSelect::ResetForTests();
     const std::string data = DataDir();
     UI::MenuSaveSelect::PersistentDataPath = [data] { return data; };
+    engine::InputSystem::Get().Reset();
+    keyboard = &engine::InputSystem::Get().AddDevice<engine::Keyboard>();
   }
   void TearDown() override {
+    engine::InputSystem::Get().Reset();
     UI::MenuSaveSelect::ResetForTests();
     TimeAttackManager::ResetForTests();
     ReplayManager::ResetForTests();
@@ -93,6 +98,7 @@ class TimeAttackContentTest : public engine::test::SaveFixture {
   static bool Shown(const engine::Ref<GameObject>& go) { return go.Get() && go->ActiveInHierarchy(); }
 
   TimeAttackManager* manager = nullptr;
+  engine::Keyboard* keyboard = nullptr;
 };
 
 TEST_F(TimeAttackContentTest, EveryReferenceOfTheManagerIsAnObjectOfTheScene) {
@@ -246,25 +252,40 @@ TEST_F(TimeAttackContentTest, TheListARunThePauseScreenAndTheCompletionScreen) {
   EXPECT_FALSE(Shown(manager->PauseScreen));
   EXPECT_FALSE(engine::Mouse::CursorVisible());
 
+  // Enter, then the pad's south button, presses Next (the gamepad pointer is on meanwhile).
+  engine::Gamepad* pad = &engine::InputSystem::Get().AddDevice<engine::Gamepad>();
+  struct Press {
+    engine::InputDevice* device;
+    const char* control;
+  } presses[] = {{keyboard, "enter"}, {pad, "buttonSouth"}};
   TaskManager* tm = TaskManager::Instance();
-  tm->Activate();
-  Frames(30);
-  tm->Pass();
-  Frames(3);
-  EXPECT_FALSE(Shown(manager->TaskCompletedScreen)) << "two seconds of game time first";
-  Frames(2 * 60 + 10);
-  ASSERT_TRUE(Shown(manager->TaskCompletedScreen));
-  EXPECT_EQ(manager->TaskCompletedScreenTitle->GetText(), "<b>TASK COMPLETED</b>");
-  EXPECT_EQ(manager->TaskCompletedNextButtonTitle->GetText(), "Next Task");
-  engine::ui::Button* next = ButtonIn(manager->TaskCompletedScreen.Get(), "Next");
-  ASSERT_NE(next, nullptr);
-  ASSERT_NE(engine::ui::EventSystem::Current(), nullptr);
-  EXPECT_EQ(engine::ui::EventSystem::Current()->CurrentSelectedGameObject(), &next->GetGameObject());
-  next->Press();
-  Frames(3);
-  EXPECT_EQ(TaskManager::TaskToLoad, 3);
-  EXPECT_TRUE(TimeAttackManager::Playing);
-  EXPECT_FALSE(Shown(manager->TaskCompletedScreen));
+  int task = 2;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.control);
+    tm->Activate();
+    Frames(30);
+    tm->Pass();
+    Frames(3);
+    EXPECT_FALSE(Shown(manager->TaskCompletedScreen)) << "two seconds of game time first";
+    Frames(2 * 60 + 10);
+    ASSERT_TRUE(Shown(manager->TaskCompletedScreen));
+    EXPECT_EQ(manager->TaskCompletedScreenTitle->GetText(), "<b>TASK COMPLETED</b>");
+    EXPECT_EQ(manager->TaskCompletedNextButtonTitle->GetText(), "Next Task");
+    engine::ui::Button* next = ButtonIn(manager->TaskCompletedScreen.Get(), "Next");
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(engine::ui::EventSystem::Current(), nullptr);
+    EXPECT_EQ(engine::ui::EventSystem::Current()->CurrentSelectedGameObject(), &next->GetGameObject());
+    EXPECT_TRUE(manager->MouseControl->Enabled());
+    engine::test::QueueControl(*p.device, p.control, 1);
+    engine::InputSystem::Get().Update();
+    Frames(1);
+    engine::test::QueueControl(*p.device, p.control, 0);
+    engine::InputSystem::Get().Update();
+    Frames(2);
+    EXPECT_EQ(TaskManager::TaskToLoad, ++task);
+    EXPECT_TRUE(TimeAttackManager::Playing);
+    EXPECT_FALSE(Shown(manager->TaskCompletedScreen));
+  }
 }
 
 }  // namespace

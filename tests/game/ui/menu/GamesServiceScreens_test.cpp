@@ -176,7 +176,8 @@ TEST_F(GamesServiceScreensTest, EachPromptIsAnsweredOnceByItsButtonOrNotNow) {
     bool yes;
   } cases[] = {{"Sign in", [&] { dialog->SignInButton->Press(); }, true},
                {"Not now", [&] { dialog->NotNowButton->Press(); }, false},
-               {"Escape", [&] { Tap(*keyboard, "escape"); }, false}};
+               {"Escape", [&] { Tap(*keyboard, "escape"); }, false},
+               {"Enter", [&] { Tap(*keyboard, "enter"); }, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     ASSERT_TRUE(IO::GamesService::SignInPrompt) << "the dialog is the service's prompt";

@@ -35,48 +35,30 @@
 #include "game/ui/menu/MenuScreenTransitions.h"
 #include "game/ui/rows/UITaskSelectSlot.h"
 #include "tests/support/DeviceInput.h"
-#include "tests/support/SaveFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace Varnholt::Strideon::Gameplay::Managers {
 namespace {
 
 using engine::GameObject;
 
-class TimeAttackContentTest : public engine::test::SaveFixture {
+class TimeAttackContentTest : public engine::test::GameSceneFixture {
  protected:
   void SetUp() override {
-    SaveFixture::SetUp();
-    UI::MenuSaveSelect::ResetForTests();
-    const std::string data = DataDir();
-    UI::MenuSaveSelect::PersistentDataPath = [data] { return data; };
+    GameSceneFixture::SetUp();
     engine::InputSystem::Get().Reset();
     keyboard = &engine::InputSystem::Get().AddDevice<engine::Keyboard>();
   }
   void TearDown() override {
     engine::InputSystem::Get().Reset();
-    UI::MenuSaveSelect::ResetForTests();
     TimeAttackManager::ResetForTests();
     ReplayManager::ResetForTests();
-    SaveFixture::TearDown();
-    Systems::Clock::ResetForTests();
+    GameSceneFixture::TearDown();
   }
   void Load() {
-    engine::SceneManager::LoadScene("Game");
-    Frames(5);
-    Settle();
-    Frames(1);
+    LoadGame();
     manager = engine::FindObjectOfType<TimeAttackManager>(true);
     ASSERT_NE(manager, nullptr);
-  }
-  static GameObject* Named(const std::string& name) {
-    for (auto& go : engine::SceneManager::AllObjects())
-      if (go->Name() == name) return go.get();
-    return nullptr;
-  }
-  static engine::ui::Button* ButtonIn(GameObject* root, const std::string& name) {
-    for (auto* b : root->GetComponentsInChildren<engine::ui::Button>(true))
-      if (b->GetGameObject().Name() == name) return b;
-    return nullptr;
   }
   // The menu's start screen, Time Attack, then the variant's button; the transitions run.
   void EnterFromMenu(const char* variant) {

@@ -19,7 +19,7 @@
 #include "game/ui/menu/SignInDialog.h"
 #include "game/ui/rows/UILeaderboardSlot.h"
 #include "tests/support/DeviceInput.h"
-#include "tests/support/SaveFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace Varnholt::Strideon::UI {
 namespace {
@@ -39,33 +39,25 @@ class ScoresService : public engine::test::FakeGamesService {
   }
 };
 
-class GamesServiceScreensTest : public engine::test::SaveFixture {
+class GamesServiceScreensTest : public engine::test::GameSceneFixture {
  protected:
   void SetUp() override {
-    SaveFixture::SetUp();
-    MenuSaveSelect::ResetForTests();
-    const std::string data = DataDir();
-    MenuSaveSelect::PersistentDataPath = [data] { return data; };
+    GameSceneFixture::SetUp();
     service = std::make_shared<ScoresService>();
     IO::GamesService::Install(service);
     engine::InputSystem::Get().Reset();
     keyboard = &engine::InputSystem::Get().AddDevice<engine::Keyboard>();
     pad = &engine::InputSystem::Get().AddDevice<engine::Gamepad>();
-    engine::SceneManager::LoadScene("Game");
-    Frames(5);
-    Settle();
-    Frames(1);
+    LoadGame();
     panel = engine::FindObjectOfType<LeaderboardPanel>(true);
     dialog = engine::FindObjectOfType<SignInDialog>(true);
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(dialog, nullptr);
   }
   void TearDown() override {
-    MenuSaveSelect::ResetForTests();
     IO::GamesService::ResetToDefault();
-    SaveFixture::TearDown();
+    GameSceneFixture::TearDown();
     engine::InputSystem::Get().Reset();
-    Systems::Clock::ResetForTests();
   }
   // A press and release, each with its input update; the frame between sees the press.
   void Tap(engine::InputDevice& device, const char* control) {

@@ -20,6 +20,7 @@
 #include "game/input/TouchButton.h"
 #include "game/persistence/SaveRules.h"
 #include "game/modes/GameSceneTransitionManager.h"
+#include "game/modes/GameScreenManager.h"
 #include "game/modes/MusicPlayer.h"
 #include "game/modes/ReplayManager.h"
 #include "game/modes/TimeAttackManager.h"
@@ -267,6 +268,36 @@ TEST_F(TimeAttackContentTest, TheListARunThePauseScreenAndTheCompletionScreen) {
     EXPECT_EQ(TaskManager::TaskToLoad, ++task);
     EXPECT_TRUE(TimeAttackManager::Playing);
     EXPECT_FALSE(Shown(manager->TaskCompletedScreen));
+  }
+}
+
+// Time attack draws the simulation on the screen; back on the desktop it goes into the
+// video player's texture again (or stays on the screen in the desktop's full-screen view).
+TEST_F(TimeAttackContentTest, TheDesktopAfterTimeAttackTakesTheSimulationBackIntoItsWindow) {
+  Load();
+  EnterFromMenu("TimeAttackAggregate");
+  ASSERT_TRUE(TimeAttackManager::Playing);
+  ASSERT_EQ(manager->SimCamera->TargetTexture, nullptr);
+  GameSceneTransitionManager* transitions = GameSceneTransitionManager::Instance();
+  transitions->GoToMenu();
+  Frames(5 * 60);
+  Settle();
+  EXPECT_FALSE(TimeAttackManager::TimeAttackModeActive);
+  EXPECT_FALSE(Named("TimeAttackScene")->ActiveSelf());
+  transitions->StartNewGame();
+  Frames(6 * 60);
+  Settle();
+  auto* screen = engine::FindObjectOfType<GameScreenManager>(true);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->Entered());
+  auto* canvas = Named("InfoCanvas")->GetComponent<engine::ui::Canvas>();
+  if (screen->simFullscreen) {
+    EXPECT_EQ(manager->SimCamera->TargetTexture, nullptr);
+    EXPECT_EQ(canvas->Mode, engine::ui::RenderMode::ScreenSpaceOverlay);
+  } else {
+    EXPECT_NE(manager->SimCamera->TargetTexture, nullptr);
+    EXPECT_EQ(manager->SimCamera->TargetTexture, screen->SimTexture);
+    EXPECT_EQ(canvas->Mode, engine::ui::RenderMode::ScreenSpaceCamera);
   }
 }
 

@@ -50,7 +50,7 @@
 #include "game/ui/menu/SignInDialog.h"
 #include "game/ui/rows/UILeaderboardSlot.h"
 #include "game/ui/rows/UITaskSelectSlot.h"
-#include "game/ui/widgets/SelectOnEnable.h"
+#include "game/ui/widgets/DefaultButton.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -358,7 +358,7 @@ void BuildTimeAttack(engine::Scene* scratch, GameObject& root, ReplayManager& re
   manager->TaskCompletedNextButtonTitle = nextTitle;
   Call(TextButton(*done.panel, "Menu", "Menu", {0.5f, 0}, {210, 56}, {190, 56}, kLeave), s.transitions, "GoToMenu");
   // Next is the default: Enter or the pad's south button presses it.
-  done.root->GetGameObject().AddComponent<Snippets::SelectOnEnable>()->Target = &next.GetGameObject();
+  done.root->GetGameObject().AddComponent<Snippets::DefaultButton>()->Target = &next;
   done.root->GetGameObject().SetActive(false);
   manager->TaskCompletedScreen = &done.root->GetGameObject();
 
@@ -401,6 +401,8 @@ GameObject* BuildServiceScreens(engine::Scene* scratch) {
           kWhite);
   signIn->SignInButton = &TextButton(*dialog.panel, "SignIn", "Sign in", {0.5f, 0}, {-120, 50}, {200, 52}, kGo);
   signIn->NotNowButton = &TextButton(*dialog.panel, "NotNow", "Not now", {0.5f, 0}, {120, 50}, {200, 52}, kButton);
+  // Enter or the pad's south button signs in.
+  dialog.root->GetGameObject().AddComponent<Snippets::DefaultButton>()->Target = signIn->SignInButton.Get();
   dialog.root->GetGameObject().SetActive(false);
   return root;
 }

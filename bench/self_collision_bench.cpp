@@ -24,9 +24,7 @@ constexpr float kMaxSize = 0.08f;
 struct Fluid {
   std::vector<Vec3> position, velocity, start;
   std::vector<float> size, life;
-  std::vector<ParticleSortKey> keys;
-  std::vector<SortedParticle> sorted;
-  ParticleContactQueue queue;
+  SelfCollisionBuffers buffers;
   ParticleArrays arrays;
 
   Fluid(int n, int set) {
@@ -49,9 +47,7 @@ struct Fluid {
       }
     }
     start = position;
-    keys.resize(n);
-    sorted.resize(n);
-    queue.SetProducers((n + CollisionJob::kBatch - 1) / CollisionJob::kBatch);
+    buffers.Allocate(n);
     arrays = {position.data(), velocity.data(), size.data(), life.data(), n, n};
   }
 };
@@ -66,10 +62,12 @@ void Pass(benchmark::State& state, bool sweep) {
   // Exactly that many threads: the waiting main thread runs none of the jobs.
   jobs.SetHelpWhileWaiting(false);
   Fluid f(n, set);
-  CacheJob cache{f.keys.data(), &f.arrays};
-  SortJob sort{f.keys.data(), &f.arrays, f.sorted.data()};
-  CollisionJob collide{f.keys.data(), f.sorted.data(), &f.arrays, &f.queue, 0.2f, 1.0f, kMaxSize, sweep};
-  ApplyCollisionsJob apply{&f.queue, &f.arrays};
+  SelfCollisionPass pass(f.buffers, &f.arrays, 0.2f, 1.0f, kMaxSize);
+  pass.collision.sweep = sweep;
+  const CacheJob& cache = pass.cache;
+  const SortJob& sort = pass.sort;
+  const CollisionJob& collide = pass.collision;
+  const ApplyCollisionsJob& apply = pass.apply;
   for (auto _ : state) {
     state.PauseTiming();
     f.position = f.start;

@@ -1,13 +1,15 @@
 #pragma once
-// A hashed grid of cubic cells over the fluid's particles in sorted order, so that the
-// self-collision sweep can look up a particle's neighbours in space instead of reading
-// every later key along x. A bucket lists the sorted places of the particles whose cells
-// hash to it, ascending; cells that share a bucket only add candidates, never hide one.
-// Built once per pass by the sort job, read by every collision batch.
-#include <cstdint>
+// A hashed grid of square columns along the world x axis over the fluid's particles in
+// sorted order, so that the self-collision sweep can look up a particle's neighbours in
+// space instead of reading every later key along x. A column is cut by y and z only, so
+// its particles, listed by sorted place, also come in ascending x: the part of a column
+// within reach along x is one run of it. A bucket lists the sorted places of the
+// particles whose columns hash to it, ascending; columns that share a bucket only add
+// candidates, never hide one. Built once per pass by the sort job, read by every
+// collision batch.
 #include <cmath>
 #include <cstddef>
-#include <span>
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -22,34 +24,37 @@ class ParticleGrid {
   int Capacity() const { return capacity_; }
 
   // Files n positions (sorted places 0..n-1, `stride` bytes apart from `first`) into
-  // cells of `cell` units. False when no grid can be built for them: more than the
-  // capacity, a cell size that is not positive, or a coordinate that is not finite or
-  // too large for a cell index.
-  bool Build(const engine::Vec3* first, size_t stride, int n, float cell);
+  // columns `width` units wide. False when no grid can be built for them: more than the
+  // capacity, a width that is not positive, or a coordinate that is not finite or too
+  // large for a column index.
+  bool Build(const engine::Vec3* first, size_t stride, int n, float width);
 
-  float Cell() const { return cell_; }
+  float Width() const { return width_; }
   // The largest absolute coordinate at the last build (the rounding error bound's scale).
   float MaxAbsCoordinate() const { return maxAbs_; }
-  int CellOf(float v) const { return static_cast<int>(std::floor(v * invCell_)); }
-  // The sorted places in the bucket of cell (x, y, z), ascending.
-  std::span<const int32_t> Bucket(int x, int y, int z) const {
-    const uint32_t b = Hash(x, y, z);
-    return {items_.data() + start_[b], items_.data() + start_[b + 1]};
+  int ColumnOf(float v) const { return static_cast<int>(std::floor(v * invWidth_)); }
+  uint32_t Buckets() const { return mask_ + 1; }
+  uint32_t BucketOf(int y, int z) const {
+    return (static_cast<uint32_t>(y) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask_;
   }
+  // A particle as its bucket lists it: its position, read in bucket order without a
+  // jump to its sorted place, and that place.
+  struct Item {
+    engine::Vec3 position;
+    int32_t place;
+  };
+  // A bucket's particles, ascending by sorted place, are Items()[Begin(b)] .. [End(b) - 1].
+  int32_t Begin(uint32_t b) const { return start_[b]; }
+  int32_t End(uint32_t b) const { return start_[b + 1]; }
+  const Item* Items() const { return items_.data(); }
 
  private:
-  uint32_t Hash(int x, int y, int z) const {
-    return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
-            static_cast<uint32_t>(z) * 83492791u) &
-           mask_;
-  }
-
   int capacity_ = 0;
   uint32_t mask_ = 0;
-  float cell_ = 0, invCell_ = 0, maxAbs_ = 0;
+  float width_ = 0, invWidth_ = 0, maxAbs_ = 0;
   std::vector<uint32_t> bucketOf_;  // per sorted place
   std::vector<int32_t> start_;      // per bucket, and one past the last
-  std::vector<int32_t> items_;      // sorted places, bucket by bucket
+  std::vector<Item> items_;         // bucket by bucket
 };
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

@@ -65,8 +65,11 @@ enum class Meet { Apart, Touching, Pushed };
   if (!(d2 < reach * reach)) return Meet::Apart;
   // Size 0, or the same point (no direction to push along): skipped.
   if (!(rB > 0) || d2 == 0) return Meet::Touching;
-  const int b = sortKeys[j].Index;
   const float d = std::sqrt(d2);
+  // Overlapping by less than the rounding of the distance: the push would be zero and
+  // its direction 0/0, which would give both particles NaN velocities. Skipped too.
+  if (!(d < reach)) return Meet::Touching;
+  const int b = sortKeys[j].Index;
   const Vec3 pen = diff * ((reach - d) / d);
   const float wB = 1.0f / (kSphereVolume * rB * rB * rB);
   const float shareA = s.wA / (s.wA + wB), shareB = wB / (s.wA + wB);
@@ -79,8 +82,16 @@ enum class Meet { Apart, Touching, Pushed };
   return Meet::Pushed;
 }
 
-// One bit per later sorted place, for the keys the grid offers A; all clear between uses.
-thread_local std::vector<uint64_t> tCandidates;
+// A worker's own scratch for the grid: one bit per later sorted place for the keys the
+// grid offers A (all clear between uses), and per bucket the first place past the key
+// being swept, valid where its stamp is the batch's.
+struct GridScratch {
+  std::vector<uint64_t> candidates;
+  std::vector<int32_t> cursor;
+  std::vector<uint32_t> stamp;
+  uint32_t stampNow = 0;
+};
+thread_local GridScratch tScratch;
 }  // namespace
 
 void SelfCollisionBuffers::Allocate(int capacity) {
@@ -132,16 +143,17 @@ void SortJob::Execute() const {
   // Only while no two radii add up to more than maxDiameter does the sweep meet every
   // key A overlaps; a grown particle makes its results depend on where it stops, so the
   // plain sweep runs.
-  if (!useGrid || n == 0 || !(maxRadius > 0) || !(maxRadius + maxRadius <= maxDiameter) || !(cellScale > 1)) return;
-  const float cell = maxDiameter * cellScale;
-  if (!buffers->grid.Build(&sorted[0].position, sizeof(SortedParticle), n, cell)) return;
-  // The room A has to move before a key outside its cells could reach it, less a bound
+  if (!useGrid || n == 0 || !(maxRadius > 0) || !(maxRadius + maxRadius <= maxDiameter) || !(columnScale > 1)) return;
+  const float width = maxDiameter * columnScale;
+  if (!buffers->grid.Build(&sorted[0].position, sizeof(SortedParticle), n, width)) return;
+  // The room A has to move before a key outside its columns could reach it, less a bound
   // on the rounding of coordinates as large as these.
-  const float room = cell - (maxRadius + maxRadius);
-  const float rounding = 16 * FLT_EPSILON * (buffers->grid.MaxAbsCoordinate() + 3 * cell);
+  const float room = width - (maxRadius + maxRadius);
+  const float rounding = 16 * FLT_EPSILON * (buffers->grid.MaxAbsCoordinate() + 3 * width);
   if (!(room - rounding > 0.25f * room)) return;
   plan.gridReady = true;
   plan.margin = room - rounding;
+  plan.maxRadius = maxRadius;
 }
 
 void CollisionJob::Execute(int start, int count) const {
@@ -154,9 +166,28 @@ void CollisionJob::Execute(int start, int count) const {
   const ParticleGrid& grid = buffers->grid;
   const bool gridReady = sweep && buffers->plan.gridReady;
   const float margin2 = buffers->plan.margin * buffers->plan.margin;
-  const float cell = grid.Cell();
-  std::vector<uint64_t>& bits = tCandidates;
-  if (gridReady && bits.size() < static_cast<size_t>(n / 64 + 1)) bits.resize(static_cast<size_t>(n / 64 + 1), 0);
+  const float maxRadius = buffers->plan.maxRadius;
+  // The columns' width is also how far from the anchor a key may lie and still be met.
+  const float columnReach = grid.Width();
+  const ParticleGrid::Item* items = grid.Items();
+  GridScratch& scratch = tScratch;
+  std::vector<uint64_t>& bits = scratch.candidates;
+  std::vector<int32_t>& cursor = scratch.cursor;
+  std::vector<uint32_t>& stamp = scratch.stamp;
+  uint32_t batchStamp = 0;
+  if (gridReady) {
+    if (bits.size() < static_cast<size_t>(n / 64 + 1)) bits.resize(static_cast<size_t>(n / 64 + 1), 0);
+    if (stamp.size() < grid.Buckets()) {
+      stamp.assign(grid.Buckets(), 0);
+      cursor.assign(grid.Buckets(), 0);
+      scratch.stampNow = 0;
+    }
+    if (++scratch.stampNow == 0) {  // wrapped: no old stamp may pass for this batch's
+      std::fill(stamp.begin(), stamp.end(), 0);
+      scratch.stampNow = 1;
+    }
+    batchStamp = scratch.stampNow;
+  }
   // The first place past a given x, for the keys after `after`.
   const auto placePast = [&](int after, float x) {
     return static_cast<int>(std::upper_bound(sortKeys + after + 1, sortKeys + n, x,
@@ -164,7 +195,7 @@ void CollisionJob::Execute(int start, int count) const {
                             sortKeys);
   };
   int windowEnd = start + 1;  // past the last key within maxDiameter of key i along x
-  int cellsEnd = start + 1;   // past the last key within a cell of key i along x
+  int columnsEnd = start + 1;   // past the last key within the columns' reach of key i along x
 
   for (int i = start; i < end; ++i) {
     Sweeper s;
@@ -174,7 +205,7 @@ void CollisionJob::Execute(int start, int count) const {
     s.rA = sorted[i].size * 0.5f * radiusScale;
     if (!(s.rA > 0)) continue;  // a size-0 particle touches nothing
     s.wA = 1.0f / (kSphereVolume * s.rA * s.rA * s.rA);
-    const auto meet = [&](int j) { return MeetKey(s, j, sorted, sortKeys, velocity, radiusScale, bounce, out); };
+    const auto meet = [&](int j) __attribute__((always_inline)) { return MeetKey(s, j, sorted, sortKeys, velocity, radiusScale, bounce, out); };
 
     if (!sweep) {
       for (int j = i + 1; j < n; ++j) meet(j);
@@ -192,31 +223,48 @@ void CollisionJob::Execute(int start, int count) const {
     }
 
     // Through the grid. Every later key that can overlap A while A stays within `margin`
-    // of `anchor` lies in the cells within one cell of the anchor, and not beyond the
-    // anchor's x plus a cell (keys past `last` are further along x).
-    cellsEnd = std::max(cellsEnd, i + 1);
-    while (cellsEnd < n && sortKeys[cellsEnd].X <= x + cell) ++cellsEnd;
+    // of `anchor` lies in the columns within `reach` of the anchor in y and z, before
+    // `last` (the first key further than `reach` along x), and nearer the anchor than
+    // rA + reach - maxRadius: the radii of A and of the largest particle, and the room
+    // between the columns' reach and twice the largest radius.
+    columnsEnd = std::max(columnsEnd, i + 1);
+    while (columnsEnd < n && sortKeys[columnsEnd].X <= x + columnReach) ++columnsEnd;
     Vec3 anchor = s.pA;
-    int after = i, last = cellsEnd;
+    int after = i, last = columnsEnd;
+    const float near = s.rA + columnReach - maxRadius, near2 = near * near;
     for (;;) {
       // Mark the candidates: later than `after`, before `last`.
       const int base = after + 1;
       int words = 0;
-      const int x0 = std::max(grid.CellOf(anchor.x - cell), grid.CellOf(sortKeys[after].X));
-      const int x1 = grid.CellOf(anchor.x + cell);
-      const int y0 = grid.CellOf(anchor.y - cell), y1 = grid.CellOf(anchor.y + cell);
-      const int z0 = grid.CellOf(anchor.z - cell), z1 = grid.CellOf(anchor.z + cell);
-      for (int cx = x0; cx <= x1; ++cx)
-        for (int cy = y0; cy <= y1; ++cy)
-          for (int cz = z0; cz <= z1; ++cz) {
-            const std::span<const int32_t> bucket = grid.Bucket(cx, cy, cz);
-            for (auto k = std::upper_bound(bucket.begin(), bucket.end(), after); k != bucket.end() && *k < last;
-                 ++k) {
-              const int bit = *k - base;
-              bits[static_cast<size_t>(bit >> 6)] |= uint64_t{1} << (bit & 63);
-              words = std::max(words, (bit >> 6) + 1);
+      const int y0 = grid.ColumnOf(anchor.y - columnReach), y1 = grid.ColumnOf(anchor.y + columnReach);
+      const int z0 = grid.ColumnOf(anchor.z - columnReach), z1 = grid.ColumnOf(anchor.z + columnReach);
+      for (int cy = y0; cy <= y1; ++cy)
+        for (int cz = z0; cz <= z1; ++cz) {
+          const uint32_t b = grid.BucketOf(cy, cz);
+          int32_t from;
+          if (after == i) {
+            // The batch's keys come in order: a bucket's first place past i only moves on.
+            int32_t& c = cursor[b];
+            if (stamp[b] != batchStamp) {
+              stamp[b] = batchStamp;
+              c = grid.Begin(b);
             }
+            const int32_t stop = grid.End(b);
+            while (c < stop && items[c].place <= i) ++c;
+            from = c;
+          } else {
+            from = static_cast<int32_t>(
+                std::upper_bound(items + grid.Begin(b), items + grid.End(b), after,
+                                 [](int place, const ParticleGrid::Item& item) { return place < item.place; }) -
+                items);
           }
+          for (int32_t k = from, stop = grid.End(b); k < stop && items[k].place < last; ++k) {
+            const Vec3 q = items[k].position - anchor;
+            const int bit = items[k].place - base;
+            bits[static_cast<size_t>(bit >> 6)] |= uint64_t{glm::dot(q, q) < near2} << (bit & 63);
+            words = std::max(words, (bit >> 6) + 1);
+          }
+        }
       // Meet them in sorted order; gather again once A has moved too far.
       bool regather = false;
       for (int w = 0; w < words; ++w) {
@@ -238,7 +286,7 @@ void CollisionJob::Execute(int start, int count) const {
         }
       }
       if (!regather || after + 1 >= n) break;
-      last = placePast(after, anchor.x + cell);
+      last = placePast(after, anchor.x + columnReach);
     }
   }
 }
@@ -255,11 +303,11 @@ void ApplyCollisionsJob::Execute() const {
 }
 
 void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,
-                          float maxDiameter, PairSearch search, float cellScale) {
+                          float maxDiameter, PairSearch search, float columnScale) {
   if (buffers.Capacity() < particles.count) buffers.Allocate(particles.count);
   SelfCollisionPass pass(buffers, &particles, bounce, radiusScale, maxDiameter);
   pass.sort.useGrid = search == PairSearch::Sweep || search == PairSearch::Grid;
-  pass.sort.cellScale = cellScale;
+  pass.sort.columnScale = columnScale;
   pass.collision.sweep = search != PairSearch::BruteForce;
   if (search == PairSearch::Grid) pass.collision.gridFrom = 0;
   pass.cache.Execute(0, particles.count);

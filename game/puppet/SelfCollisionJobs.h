@@ -10,12 +10,12 @@
 // The sweep of one particle A meets every later key in sorted order and pushes its own
 // copy of A's position out of each one it overlaps, so what A meets later depends on
 // what it met before. Where many later keys lie within reach along x (a narrow column of
-// fluid), the sweep finds them through a grid of cells instead: only the later keys in
-// the cells around A are tested, still in sorted order, and whenever the pushes carry A
-// further from where those cells were gathered than the cells' margin allows, they are
-// gathered again around A's new place. A key outside the gathered cells lies too far
-// from A to overlap it, so each particle meets exactly the keys the plain sweep would,
-// in the same order, and the pass gives the plain sweep's results to the bit.
+// fluid), the sweep finds them through a grid of columns along x instead: only the later
+// keys near A in the columns around it are met, still in sorted order, and whenever the
+// pushes carry A further from where those keys were gathered than the columns' margin
+// allows, they are gathered again around A's new place. A key left out lies too far from
+// A to overlap it, so each particle meets exactly the keys the plain sweep would that
+// overlap it, in the same order, and the pass gives the plain sweep's results to the bit.
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
@@ -36,8 +36,9 @@ struct SortedParticle {
 
 // What the sort job learns of a pass for the collision batches.
 struct SweepPlan {
-  bool gridReady = false;  // the grid is built for this pass and may stand in for the sweep
-  float margin = 0;        // how far A may move from where its cells were gathered
+  bool gridReady = false;  // the grid is built for this pass and may serve the sweep
+  float margin = 0;        // how far A may move from where its columns were gathered
+  float maxRadius = 0;     // the largest radius of the pass
 };
 
 // Everything one pass works in, allocated for a capacity once (never per pass).
@@ -63,7 +64,7 @@ struct CacheJob {
 };
 
 // Sorts the keys (by x, equal x by index), copies each particle's position and size in
-// that order and builds the grid of cells for the sweep when it can stand in for it.
+// that order and builds the grid of columns for the sweep when it can serve it.
 struct SortJob {
   ParticleSortKey* sortKeys = nullptr;
   const ParticleArrays* particles = nullptr;
@@ -71,9 +72,9 @@ struct SortJob {
   float radiusScale = 1;
   float maxDiameter = 0;
   bool useGrid = true;
-  // The grid's cells as a multiple of maxDiameter: what exceeds 1 is the margin A may
-  // move before its cells are gathered again.
-  float cellScale = 1.5f;
+  // The grid's column width as a multiple of maxDiameter: what exceeds 1 is the margin A
+  // may move before its neighbours are gathered again.
+  float columnScale = 1.5f;
   void Execute() const;
 };
 
@@ -124,6 +125,6 @@ enum class PairSearch {
 
 // The whole pass on the calling thread: for tests and benchmarks.
 void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,
-                          float maxDiameter, PairSearch search = PairSearch::Sweep, float cellScale = 1.5f);
+                          float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 1.5f);
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

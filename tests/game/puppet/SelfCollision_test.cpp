@@ -31,9 +31,9 @@ struct Cloud {
               static_cast<int>(position.size())};
     return arrays;
   }
-  void Pass(float bounce, float maxDiameter, PairSearch search = PairSearch::Sweep, float cellScale = 1.5f) {
+  void Pass(float bounce, float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 1.5f) {
     SelfCollisionBuffers buffers;
-    RunSelfCollisionPass(Arrays(), buffers, bounce, 1.0f, maxDiameter, search, cellScale);
+    RunSelfCollisionPass(Arrays(), buffers, bounce, 1.0f, maxDiameter, search, columnScale);
     EXPECT_EQ(buffers.contactQueue.Count(), 0u);
   }
 };
@@ -66,6 +66,10 @@ TEST(SelfCollisionPairs, ResolveAsTheRuleSays) {
       {"a particle of size 0: skipped",
        {0, 0, 0}, {1, 0, 0}, 1, {0.2f, 0, 0}, {-1, 0, 0}, 0, 0,
        {0, 0, 0}, {1, 0, 0}, {0.2f, 0, 0}, {-1, 0, 0}},
+      {"overlapping by less than the distance's rounding (the push rounds to zero): skipped, no NaN",
+       {0.284685344f, 0.173074916f, 0.644010782f}, {1, 0, 0}, 0.101415202f, {0.5f, 0.25f, 0.75f}, {-1, 0, 0},
+       0.402614921f, 0,
+       {0.284685344f, 0.173074916f, 0.644010782f}, {1, 0, 0}, {0.5f, 0.25f, 0.75f}, {-1, 0, 0}},
       {"apart: nothing",
        {0, 0, 0}, {1, 0, 0}, 1, {1.5f, 0, 0}, {-1, 0, 0}, 1, 0,
        {0, 0, 0}, {1, 0, 0}, {1.5f, 0, 0}, {-1, 0, 0}},
@@ -150,9 +154,9 @@ struct GridCase {
   const char* name;
   Cloud cloud;
   float maxSize;
-  // The grid is built for cells at least this many times the size bound (never: infinity):
+  // The grid is built for columns at least this many times the size bound (never: infinity):
   // far from the origin, rounding eats a thin margin.
-  float gridFromCellScale;
+  float gridFromColumnScale;
 };
 
 Cloud Column(uint64_t seed, int n, Vec3 offset) {
@@ -182,7 +186,7 @@ std::vector<GridCase> GridCases() {
     cases.push_back({"every key at one x", c, 0.08f, 1});
   }
   {
-    // On the cell boundaries (multiples of the cell size for every scale tried), with
+    // On column boundaries (multiples of the column width for the scales tried), with
     // twins at one point, size-0 particles and both zeros along x.
     engine::Random r(10);
     Cloud c;
@@ -193,7 +197,7 @@ std::vector<GridCase> GridCases() {
       if (i % 5 == 0) p.x = (i % 10 == 0) ? -0.0f : 0.0f;
       c.Add(p, {r.Range(-1, 1), r.Range(-1, 1), r.Range(-1, 1)}, (i % 7 == 0) ? 0.0f : r.Range(0.02f, 0.08f));
     }
-    cases.push_back({"on cell boundaries, twins, size 0, both zeros", c, 0.08f, 1});
+    cases.push_back({"on column boundaries, twins, size 0, both zeros", c, 0.08f, 1});
   }
   {
     // A particle grown past the bound: the sweep's stops decide what it meets, so the
@@ -213,14 +217,14 @@ std::vector<GridCase> GridCases() {
 TEST(SelfCollisionGrid, GivesThePlainSweepsResultsToTheBit) {
   for (const GridCase& c : GridCases()) {
     for (PairSearch search : {PairSearch::Grid, PairSearch::Sweep}) {
-      for (float cellScale : {1.01f, 1.5f, 4.0f}) {
+      for (float columnScale : {1.01f, 1.5f, 4.0f}) {
         SCOPED_TRACE(std::string(c.name) + (search == PairSearch::Grid ? ", grid for all" : ", grid where it pays") +
-                     ", cells of " + std::to_string(cellScale));
+                     ", columns of " + std::to_string(columnScale));
         Cloud viaGrid = c.cloud, plain = c.cloud;
         SelfCollisionBuffers gridBuffers, plainBuffers;
         for (int pass = 0; pass < 3; ++pass) {
-          RunSelfCollisionPass(viaGrid.Arrays(), gridBuffers, 0.3f, 1.0f, c.maxSize, search, cellScale);
-          EXPECT_EQ(gridBuffers.plan.gridReady, cellScale >= c.gridFromCellScale);
+          RunSelfCollisionPass(viaGrid.Arrays(), gridBuffers, 0.3f, 1.0f, c.maxSize, search, columnScale);
+          EXPECT_EQ(gridBuffers.plan.gridReady, columnScale >= c.gridFromColumnScale);
           RunSelfCollisionPass(plain.Arrays(), plainBuffers, 0.3f, 1.0f, c.maxSize, PairSearch::PlainSweep);
         }
         EXPECT_FALSE(SameBits(plain.position, c.cloud.position));  // something touched

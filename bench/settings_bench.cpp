@@ -113,7 +113,7 @@ void ClipRecordFrame(benchmark::State& state) {
   engine::test::AddFillLayers(4, 0.04f);
   const std::string path = (std::filesystem::temp_directory_path() / "strideon-bench-clip.mp4").string();
   engine::video::ScreenRecorder recorder;
-  double mainMs = 0, encodeMs = 0, frames = 0;
+  double mainMs = 0, mainCpuMs = 0, encodeMs = 0, frames = 0;
   for (auto _ : state) {
     std::string error;
     if (!recorder.Prepare({720, 405, 4898880, 30}, path, error) || !recorder.Start(error)) {
@@ -123,11 +123,14 @@ void ClipRecordFrame(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) engine::Engine::Get().RunFrame(1.0f / 60.0f);
     recorder.Stop(error);
     frames = static_cast<double>(recorder.FramesEncoded());
-    mainMs = recorder.MainThreadSeconds() * 1000.0 / std::max<double>(1, static_cast<double>(recorder.FramesCaptured()));
+    const double captured = std::max<double>(1, static_cast<double>(recorder.FramesCaptured()));
+    mainMs = recorder.MainThreadSeconds() * 1000.0 / captured;
+    mainCpuMs = recorder.MainThreadCpuSeconds() * 1000.0 / captured;
     encodeMs = recorder.EncodeSeconds() * 1000.0 / std::max(1.0, frames);
   }
   state.counters["framesEncoded"] = frames;
   state.counters["mainThreadMsPerFrame"] = mainMs;
+  state.counters["mainThreadCpuMsPerFrame"] = mainCpuMs;
   state.counters["encoderMsPerFrame"] = encodeMs;
   state.SetLabel(recorder.EncoderName());
   std::filesystem::remove(path);

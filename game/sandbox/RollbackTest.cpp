@@ -63,8 +63,11 @@ void RollbackTest::RecordState(int frame, float time) {
   for (const auto& ref : rigidbodies) {
     engine::Rigidbody* body = ref.Get();
     if (!body) continue;  // destroyed since the enable
-    state->rigidbodyStates.push_back(
-        {ref, body->Position(), body->Rotation(), body->Velocity(), body->AngularVelocity()});
+    RigidbodyState& s = state->rigidbodyStates.emplace_back();
+    s.Body = ref;
+    body->ReadPose(s.Position, s.Rotation, s.Frame);
+    s.Velocity = body->Velocity();
+    s.AngularVelocity = body->AngularVelocity();
   }
   state->transformStates.reserve(transforms.size());
   for (const auto& ref : transforms) {
@@ -81,7 +84,7 @@ void RollbackTest::RestoreState(const GameState& state) {
   for (const RigidbodyState& s : state.rigidbodyStates) {
     engine::Rigidbody* body = s.Body.Get();
     if (!body) continue;
-    body->RestorePose(s.Position, s.Rotation);
+    body->RestorePose(s.Position, s.Rotation, s.Frame);
     body->SetVelocity(s.Velocity);
     body->SetAngularVelocity(s.AngularVelocity);
   }

@@ -19,11 +19,11 @@
 
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
 
 namespace engine {
-class Rigidbody;
 class Transform;
 }  // namespace engine
 
@@ -39,6 +39,9 @@ class RollbackTest : public engine::Component {
     engine::Quat Rotation{1, 0, 0, 0};
     engine::Vec3 Velocity{0.0f};
     engine::Vec3 AngularVelocity{0.0f};
+    // The physics body's frame behind Position and Rotation, exactly as the simulation held
+    // it: restored from it, a body without contacts re-runs bit for bit.
+    engine::Rigidbody::SimFrame Frame;
   };
   struct TransformState {
     engine::Ref<engine::Transform> Transform;

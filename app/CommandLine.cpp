@@ -7,6 +7,7 @@
 
 #include "game/persistence/SaveRules.h"
 #include "app/Quote.h"
+#include "app/TimeAttackRun.h"
 #include "engine/serial/Assets.h"
 
 namespace strideon::app {
@@ -24,6 +25,13 @@ std::string HelpText() {
          "  --slot KEY         play on save slot KEY (8 capitals or digits): loaded at the start, saved at the end\n"
          "  --task CODE        play the task CODE of the scene's task list (scene \"Game\" unless --scene);\n"
          "                     headless, the run ends with the first pass or termination, or after 300 s\n"
+         "  --time-attack single|aggregate|endless\n"
+         "                     start time attack without the menu, on its own hidden slot: one task\n"
+         "                     (single; --task CODE picks its level, every task open for the run), the\n"
+         "                     list in a row (aggregate) or the evaluation levels (endless); headless,\n"
+         "                     single and endless end at the first completion screen, aggregate\n"
+         "                     presses Next there and plays on; a termination ends any, at the\n"
+         "                     latest after 300 s\n"
          "\n"
          "The game's data is read from the folder STRIDEON_ASSETS names, else from the\n"
          "assets/ folder beside the executable or one level above it.\n";
@@ -107,6 +115,14 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
         error = "--endless needs a level number from 0 to " + std::to_string(kMaxEndlessLevel) + ", got " + Quote(v);
         return false;
       }
+    } else if (a == "--time-attack") {
+      if (!value(o.timeAttack)) return false;
+      TimeAttackRun::Variant variant;
+      if (!TimeAttackRun::ParseVariant(o.timeAttack, variant)) {
+        error = "--time-attack takes single, aggregate or endless, got " + Quote(o.timeAttack);
+        o.timeAttack.clear();
+        return false;
+      }
     } else if (a == "--input") {
       if (!value(o.input)) return false;
       if (o.input.empty()) {
@@ -140,7 +156,23 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
     error = "give --task or --endless, not both";
     return false;
   }
-  if (o.headless && o.frames < 0 && o.seconds < 0 && o.task.empty() && o.endless < 0) {
+  if (!o.timeAttack.empty()) {
+    if (!o.task.empty() && o.timeAttack != "single") {
+      error = "--task picks a level of --time-attack single only, not of " + o.timeAttack;
+      return false;
+    }
+    if (o.endless >= 0) {
+      error = "--endless plays an evaluation level outside time attack; give --time-attack endless alone";
+      return false;
+    }
+    if (!o.slot.empty()) {
+      error = "time attack plays on its own hidden slot; give --time-attack or --slot, not both";
+      return false;
+    }
+  }
+  // Headless, time attack's single variant waits at its level list without a task.
+  const bool ends = !o.task.empty() || o.endless >= 0 || (!o.timeAttack.empty() && o.timeAttack != "single");
+  if (o.headless && o.frames < 0 && o.seconds < 0 && !ends) {
     error = "--headless needs --frames N or --seconds S (a headless run has no window to close)";
     return false;
   }

@@ -14,6 +14,7 @@ struct Options {
   std::string slot;     // a save slot to load at the start and save at the end
   std::string task;     // a task of the list to play, by code (every task open for the run)
   long endless = -1;    // an evaluation level of the endless mode to play (-1: none)
+  std::string timeAttack;  // time attack's variant: "single", "aggregate" or "endless" (empty: none)
 };
 
 // Parses argv; false with `error` set for an unknown flag or a bad value.

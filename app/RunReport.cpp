@@ -179,7 +179,7 @@ std::string RunReport::Json(long frames, double seconds) const {
          ", \"falls\": " + std::to_string(falls_) + ", \"finite\": " + (finite_ ? "true" : "false") +
          HealthText() + ", \"cuts\": " + std::to_string(cuts_) +
          ", \"maxBloodParticles\": " + std::to_string(maxBlood_) + ", \"steps\": " + std::to_string(steps_) + ", \"frames\": " + std::to_string(frames) +
-         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + desktopFields_ + slotFields_ +
+         ", \"seconds\": " + Number(static_cast<float>(seconds)) + taskFields_ + timeAttackFields_ + desktopFields_ + slotFields_ +
          SettingsReportFields() + MenuReportFields(!slotFields_.empty()) + sandbox_.Fields() + "}";
 }
 
@@ -193,6 +193,14 @@ std::string RunReport::HealthText() const {
 
 void RunReport::SetTask(const std::string& code, float taskTime) {
   taskFields_ = ", \"taskCode\": " + nlohmann::json(code).dump() + ", \"taskTime\": " + Number(taskTime);
+}
+
+void RunReport::SetTimeAttack(float bestTime, int levelsCompleted,
+                              const std::vector<std::pair<std::string, int64_t>>& scores) {
+  nlohmann::ordered_json boards = nlohmann::ordered_json::object();
+  for (const auto& [board, score] : scores) boards[board] = score;
+  timeAttackFields_ = ", \"bestTime\": " + Number(bestTime) + ", \"levelsCompleted\": " +
+                      std::to_string(levelsCompleted) + ", \"scores\": " + boards.dump();
 }
 
 void RunReport::SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status) {

@@ -18,6 +18,11 @@
 // with a task (--task):
 //   "taskCode"      its code
 //   "taskTime"      the task time at the pass, as stored; else at the end
+// with time attack (--time-attack):
+//   "taskCode", "taskTime"  the loaded task at the end, its time at the last pass (else now)
+//   "bestTime"      that task's personal best in the hidden slot (null without one)
+//   "levelsCompleted"  the evaluation levels passed, as the hidden slot keeps the count
+//   "scores"        the local player's score on each leaderboard they have one on, board to score
 // and with a save slot (--slot):
 //   "slot"          its key
 //   "slotLoaded"    whether a stored record of it was loaded at the start
@@ -29,7 +34,10 @@
 // and with the drag tool in the scene: "grabs", "dragTravel", "maxBodySpeed" (app/SandboxReport.h)
 // and with a settings page in the scene:
 //   "settings"      the settings in effect at exit (app/SettingsReport.h)
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/SandboxReport.h"
 #include "engine/core/Object.h"
@@ -61,6 +69,7 @@ class RunReport {
   std::string Json(long frames, double seconds) const;
   void SetSlot(const std::string& key, bool loaded, float playTime, const std::string& status);
   void SetTask(const std::string& code, float taskTime);
+  void SetTimeAttack(float bestTime, int levelsCompleted, const std::vector<std::pair<std::string, int64_t>>& scores);
   void SetDesktop(const std::string& fields) { desktopFields_ = fields; }
   // Whether every figure is a number; a run whose figures are not prints no report and fails.
   bool Finite(double seconds) const;
@@ -98,6 +107,7 @@ class RunReport {
   std::string slotFields_;
   std::string desktopFields_;
   std::string taskFields_;
+  std::string timeAttackFields_;
   SandboxReport sandbox_;
 };
 

@@ -23,6 +23,7 @@
 #include "app/RunReport.h"
 #include "app/SlotRun.h"
 #include "app/TaskRun.h"
+#include "app/TimeAttackRun.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
 #include "game/persistence/SaveSystem.h"
@@ -79,10 +80,11 @@ int Run(const Options& options) {
     pump->SetWindow(engine::GraphicsWindow::Get()->Handle());
 
   std::string scene = options.scene;
-  // A run straight into play (a task, an endless level, a slot) opens no menu.
+  const bool timeAttackRun = !options.timeAttack.empty();
+  // A run straight into play (a task, an endless level, a slot, time attack) opens no menu.
   Varnholt::Strideon::UI::MenuPlayStart::SkipMenu =
-      !options.task.empty() || options.endless >= 0 || !options.slot.empty();
-  if (scene.empty() && (!options.task.empty() || options.endless >= 0)) scene = "Game";
+      !options.task.empty() || options.endless >= 0 || !options.slot.empty() || timeAttackRun;
+  if (scene.empty() && (!options.task.empty() || options.endless >= 0 || timeAttackRun)) scene = "Game";
   if (scene.empty()) {
     auto list = engine::Assets::BuildScenes();
     if (list.empty()) {
@@ -129,11 +131,26 @@ int Run(const Options& options) {
   using Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager;
   GameSceneTransitionManager* transitions = GameSceneTransitionManager::Instance();
   std::unique_ptr<TaskRun> task;
-  const bool taskRun = !options.task.empty() || options.endless >= 0;
+  std::unique_ptr<TimeAttackRun> timeAttack;
+  const bool taskRun = !timeAttackRun && (!options.task.empty() || options.endless >= 0);
   const bool desktopRun = transitions && slot && !taskRun;
   bool desktopAsked = false;
-  if (transitions && taskRun) transitions->EnterSimulation();
-  if (taskRun) {
+  if (transitions && (taskRun || timeAttackRun)) transitions->EnterSimulation();
+  if (timeAttackRun) {
+    TimeAttackRun::Variant variant{};
+    TimeAttackRun::ParseVariant(options.timeAttack, variant);
+    timeAttack = std::make_unique<TimeAttackRun>(variant, options.task);
+    std::string why;
+    if (!timeAttack->Begin(why)) {
+      std::fprintf(stderr, "strideon: %s\n", why.c_str());
+      timeAttack.reset();
+      report.reset();
+      Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
+      eng.Reset();
+      engine::GraphicsWindow::Close();
+      return 1;
+    }
+  } else if (taskRun) {
     task = std::make_unique<TaskRun>();
     std::string why;
     const bool begun =
@@ -155,8 +172,8 @@ int Run(const Options& options) {
 
   long frames = options.frames;
   if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
-  // A headless task run ends with its first attempt, at the latest after 300 s.
-  if (taskRun && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
+  // A headless task or time-attack run ends with its first attempt, at the latest after 300 s.
+  if ((taskRun || timeAttackRun) && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
   long ran = 0;
   double seconds = 0;
   for (; (frames < 0 || ran < frames) && !eng.QuitRequested(); ++ran) {
@@ -183,7 +200,16 @@ int Run(const Options& options) {
         break;
       }
     }
+    if (timeAttack) {
+      timeAttack->AfterFrame(headless);
+      if (headless && timeAttack->Ended()) {
+        ++ran;
+        break;
+      }
+    }
   }
+  // Time attack stores its hidden slot as when the window closes.
+  if (timeAttack) timeAttack->End();
   if (taskRun && report) report->SetTask(task->Code(), task->TaskTime());
   // The run is over as if the window closed: the desktop stores its layout and slot.
   if (desktopRun && !eng.QuitRequested()) engine::Runtime::Quit();
@@ -197,6 +223,7 @@ int Run(const Options& options) {
   if (!Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10)))
     engine::Log::Error("quitting before every save was written");
 
+  if (timeAttack && report) timeAttack->Report(*report);
   engine::Preferences::Save();
   int rc = 0;
   if (report) {
@@ -208,6 +235,7 @@ int Run(const Options& options) {
     }
   }
   report.reset();
+  timeAttack.reset();
   eng.Reset();
   engine::GraphicsWindow::Close();
   return rc;

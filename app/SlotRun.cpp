@@ -33,13 +33,18 @@ bool PumpUntil(const std::function<bool()>& done, double seconds) {
 
 }  // namespace
 
-bool SlotRun::Begin() {
+bool SlotRun::LoadSlotList() {
   bool listed = false;
   SaveSystem::LoadMetadata([&] { listed = true; });
   if (!PumpUntil([&] { return listed && SaveStore::FetchSettled(); }, 30)) {
-    engine::Log::Error("--slot: the save data did not load in time");
+    engine::Log::Error("the save data did not load in time");
     return false;
   }
+  return true;
+}
+
+bool SlotRun::Begin() {
+  if (!LoadSlotList()) return false;
   bool loaded = false;
   SaveSystem::LoadSave(key_, [&] { loaded = true; });
   if (!PumpUntil([&] { return loaded; }, 30)) {

@@ -14,6 +14,9 @@ class SlotRun {
 
   // Before the first frame. False when the loads did not come back in time.
   bool Begin();
+  // Loads the slots' metadata and lets the start-up cloud fetch settle, as the menu's
+  // start-up does before any slot is loaded. False when they did not come back in time.
+  static bool LoadSlotList();
   // After each frame: hands the slot's play time to the task manager once it exists.
   void AfterFrame();
   // Saves and runs `frame` until the save's callback has come (or a bound passes).

@@ -64,7 +64,7 @@ void BM_ReplayBytesPerMinute(benchmark::State& state) {
   }
   state.counters["MB_per_minute"] = static_cast<double>(bytes.size()) / 1e6;
 }
-BENCHMARK(BM_ReplayBytesPerMinute)->Arg(0)->Arg(1)->Arg(4)->Arg(ReplayManager::kSceneSkipFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplayBytesPerMinute)->Arg(0)->Arg(1)->Arg(ReplayManager::kSceneSkipFrames)->Arg(4)->Unit(benchmark::kMillisecond);
 
 std::string BenchFile() {
   return (std::filesystem::temp_directory_path() / ("strideon-bench-replay-" + std::to_string(::getpid()))).string();

@@ -17,6 +17,7 @@
 #include "engine/serial/Assets.h"
 #include "game/core/AuthoredFile.h"
 #include "game/modes/authoring/DesktopAuthoring.h"
+#include "game/modes/authoring/TimeAttackAuthoring.h"
 #include "game/persistence/authoring/SettingsAuthoring.h"
 #include "game/puppet/authoring/PuppetAuthoring.h"
 #include "game/tasks/authoring/EndlessAuthoring.h"
@@ -44,6 +45,13 @@ std::string WithSettingsPage(const std::string& gameScene, const std::string& de
   return A::AddSettingsPageToGame(gameScene);
 }
 
+// The ghost template beside the scene (the ghost in the scene is built as it is).
+void WriteGhostTemplate(const std::string& description) {
+  const std::string file = engine::Assets::Path(engine::Assets::TemplatePath("Ghost"));
+  Varnholt::Strideon::Authoring::WriteAuthoredFile(file, Varnholt::Strideon::Authoring::AuthorGhostTemplate(description));
+  std::printf("author_game: wrote %s\n", file.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,10 +73,13 @@ int main(int argc, char** argv) {
   try {
     engine::Engine::Get().SetHeadless(true);
     Varnholt::Strideon::Authoring::WriteAuthoredFile(
-        out, Varnholt::Strideon::Authoring::AddGameScreenToGame(Varnholt::Strideon::Authoring::AddMainMenuToGame(
-                 WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description),
-                 description)));
+        out, Varnholt::Strideon::Authoring::AddTimeAttackToGame(
+                 Varnholt::Strideon::Authoring::AddGameScreenToGame(Varnholt::Strideon::Authoring::AddMainMenuToGame(
+                     WithSettingsPage(Varnholt::Strideon::Authoring::AuthorGameScene(description), description),
+                     description)),
+                 description));
     std::printf("author_game: wrote %s\n", out.c_str());
+    WriteGhostTemplate(description);
     // The task templates beside the scene's assets.
     for (const auto& [name, text] : Varnholt::Strideon::Authoring::AuthorTaskTemplates()) {
       const std::string file = engine::Assets::Path("templates/tasks/" + name + ".json");

@@ -149,9 +149,40 @@ void Rigidbody::RestorePose(Vec3 position, Quat rotation) {
   Transform& t = GetTransform();
   t.SetPositionAndRotation(position, q);
   if (!sim_) return;
-  sim_->Teleport(physics::Pose{position, q});
+  sim_->Restore(physics::Pose{position, q});
   // The transform already shows the pose: the next step neither teleports again nor
   // writes a stale pose back before it.
+  stamp_ = t.ChangeStamp();
+  placed_ = true;
+}
+
+void Rigidbody::ReadPose(Vec3& position, Quat& rotation, SimFrame& frame) const {
+  if (!sim_) {
+    position = GetTransform().Position();
+    rotation = GetTransform().Rotation();
+    frame.valid = false;
+    return;
+  }
+  sim_->ReadFrame(frame.basis, frame.origin);
+  frame.valid = true;
+  const physics::Pose pose = sim_->GetPose();
+  position = pose.position;
+  rotation = pose.rotation;
+}
+
+void Rigidbody::RestorePose(Vec3 position, Quat rotation, const SimFrame& frame) {
+  // A frame of another centre of mass (a collider changed since) would put the pivot
+  // elsewhere than position: that restore goes through the pose.
+  const bool fits = frame.valid && sim_ &&
+                    glm::distance(Vec3(frame.origin[0], frame.origin[1], frame.origin[2]) - rotation * sim_->CenterOfMass(),
+                                  position) <= 1e-4f * (1.0f + glm::length(position));
+  if (!fits) {
+    RestorePose(position, rotation);
+    return;
+  }
+  Transform& t = GetTransform();
+  t.SetPositionAndRotation(position, rotation);
+  sim_->RestoreFrame(frame.basis, frame.origin);
   stamp_ = t.ChangeStamp();
   placed_ = true;
 }

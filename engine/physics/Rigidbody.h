@@ -71,6 +71,21 @@ class Rigidbody : public Component {
   // (its object's transform) and the kinematic targets all at once, so the next step
   // and the next frame both start from it. Velocities are set apart.
   void RestorePose(Vec3 position, Quat rotation);
+  // The physics body's own frame (centre of mass; rotation as the matrix Bullet keeps). A
+  // rotation read back as a quaternion and set again rebuilds that matrix only to within a
+  // rounding, and a free body re-run from there drifts by some thousandths of a degree in
+  // ten seconds; put back from its frame it re-runs bit for bit.
+  struct SimFrame {
+    float basis[9] = {};
+    float origin[3] = {};
+    bool valid = false;  // read from a body in a physics world
+  };
+  // Position() and Rotation() with the frame behind them, read at once.
+  void ReadPose(Vec3& position, Quat& rotation, SimFrame& frame) const;
+  // RestorePose from what ReadPose gave: the transform takes position and rotation, the
+  // physics body its frame exactly (a frame not read in a world, or of another centre of
+  // mass, restores as the pose does).
+  void RestorePose(Vec3 position, Quat rotation, const SimFrame& frame);
   void MovePosition(Vec3 p);
   void MoveRotation(Quat q);
 

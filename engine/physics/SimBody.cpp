@@ -39,6 +39,33 @@ void SimBody::Teleport(const Pose& pose) {
   if (world_) world_->SyncTriggers(this);
 }
 
+void SimBody::Restore(const Pose& pose) {
+  Teleport(pose);
+  rb_->updateInertiaTensor();
+}
+
+static_assert(sizeof(btScalar) == sizeof(float), "frames are saved as floats");
+
+void SimBody::ReadFrame(float basis[9], float origin[3]) const {
+  const btTransform& t = rb_->getWorldTransform();
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) basis[3 * r + c] = t.getBasis()[r][c];
+  for (int i = 0; i < 3; ++i) origin[i] = t.getOrigin()[i];
+}
+
+void SimBody::RestoreFrame(const float basis[9], const float origin[3]) {
+  btTransform t;
+  t.getBasis().setValue(basis[0], basis[1], basis[2], basis[3], basis[4], basis[5], basis[6], basis[7], basis[8]);
+  t.setOrigin(btVector3(origin[0], origin[1], origin[2]));
+  rb_->setWorldTransform(t);
+  rb_->setInterpolationWorldTransform(t);
+  // The world inertia as the step that left this frame computed it.
+  rb_->updateInertiaTensor();
+  if (world_ && rb_->getBroadphaseHandle()) world_->Native().updateSingleAabb(rb_.get());
+  hasTargetPosition_ = hasTargetRotation_ = false;
+  if (world_) world_->SyncTriggers(this);
+}
+
 void SimBody::MovePosition(const glm::vec3& position) {
   if (!kinematic_) {
     Teleport(Pose{position, hasTargetRotation_ ? target_.rotation : Rotation()});

@@ -48,6 +48,12 @@ class SimBody : public SimObject {
   glm::quat Rotation() const { return GetPose().rotation; }
   // Places the body at once; velocities are kept.
   void Teleport(const Pose& pose);
+  // A teleport back into a pose the body had: its world inertia turned with it.
+  void Restore(const Pose& pose);
+  // Bullet's frame of the body (centre of mass) exactly, basis row by row, and back: no
+  // quaternion in between, so a body put back re-runs bit for bit.
+  void ReadFrame(float basis[9], float origin[3]) const;
+  void RestoreFrame(const float basis[9], const float origin[3]);
   // Kinematic bodies: move there during the coming step, the solver derives
   // the velocity from the move. Dynamic bodies: a teleport.
   void MovePosition(const glm::vec3& position);

@@ -38,7 +38,7 @@ class GlRenderer final : public IRenderer {
   int MaxRenderBufferSize() const override;
   void CaptureFrameTimings() override { timer_.Poll(); }
   FrameTiming LatestFrameTiming() const override { return timer_.Latest(); }
-  // Through pixel-pack buffers and fences (three copies in flight at most).
+  // Through pixel-pack buffers and fences, lent out mapped (see GlScreenReadback).
   bool RequestScreenRead() override;
   bool TakeScreenRead(ScreenPixels& out) override { return readback_.Take(out); }
 

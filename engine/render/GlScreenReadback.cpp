@@ -2,13 +2,19 @@
 
 #include <epoxy/gl.h>
 
-#include <cstring>
+#include "engine/core/Log.h"
 
 namespace engine {
 
 GlScreenReadback::~GlScreenReadback() {
   for (Slot& s : slots_) {
     if (s.fence) glDeleteSync(s.fence);
+    if (s.lent && !s.lent->Revoke(2000)) {
+      // A reader still inside the pixels: leaving the buffer mapped beats freeing it
+      // under that reader.
+      Log::Error("screen read-back: a picture is still being read; its buffer is kept");
+      continue;
+    }
     if (s.buffer) glDeleteBuffers(1, &s.buffer);
   }
 }
@@ -19,11 +25,28 @@ int GlScreenReadback::Pending() const {
   return n;
 }
 
+int GlScreenReadback::Lent() const {
+  int n = 0;
+  for (const Slot& s : slots_) n += s.lent && !s.lent->Returned();
+  return n;
+}
+
+void GlScreenReadback::Reclaim() {
+  for (Slot& s : slots_) {
+    if (!s.lent || !s.lent->Returned()) continue;
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, s.buffer);
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    s.lent.reset();
+  }
+}
+
 bool GlScreenReadback::Request(unsigned framebuffer, int width, int height, uint64_t frame) {
   if (width <= 0 || height <= 0) return false;
+  Reclaim();
   Slot* free = nullptr;
   for (Slot& s : slots_)
-    if (!s.fence) {
+    if (!s.fence && !s.lent) {
       free = &s;
       break;
     }
@@ -48,6 +71,7 @@ bool GlScreenReadback::Request(unsigned framebuffer, int width, int height, uint
 }
 
 bool GlScreenReadback::Take(ScreenPixels& out) {
+  Reclaim();
   Slot* oldest = nullptr;
   for (Slot& s : slots_)
     if (s.fence && (!oldest || s.order < oldest->order)) oldest = &s;
@@ -59,18 +83,16 @@ bool GlScreenReadback::Take(ScreenPixels& out) {
   const std::size_t bytes = static_cast<std::size_t>(oldest->width) * oldest->height * 4;
   glBindBuffer(GL_PIXEL_PACK_BUFFER, oldest->buffer);
   const void* data = glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
-  bool ok = data != nullptr;
-  if (ok) {
-    out.width = oldest->width;
-    out.height = oldest->height;
-    out.bottomUp = true;
-    out.frame = oldest->frame;
-    out.rgba.resize(bytes);
-    std::memcpy(out.rgba.data(), data, bytes);
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
-  }
   glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
-  return ok;
+  if (!data) return false;
+  oldest->lent = std::make_shared<PixelLease::State>(static_cast<const uint8_t*>(data), bytes);
+  out.width = oldest->width;
+  out.height = oldest->height;
+  out.bottomUp = true;
+  out.frame = oldest->frame;
+  out.rgba.clear();
+  out.lease = PixelLease(oldest->lent);
+  return true;
 }
 
 }  // namespace engine

@@ -100,7 +100,8 @@ class IRenderer {
 
   // Read-back of the screen without stalling: a request copies the screen as last
   // rendered (false when no copy can be started now), and the oldest finished copy is
-  // taken later (false while none is ready). Here the copy is made at once.
+  // taken later (false while none is ready), copied or lent (see ScreenPixels). Here
+  // the copy is made at once.
   virtual bool RequestScreenRead() {
     Image img = ReadScreen();
     pendingRead_.width = img.Width();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,12 @@ std::string& Preferred() {
   return name;
 }
 constexpr std::size_t kMaxQueued = 6;  // frames waiting for the encoder; more are dropped
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
 }  // namespace
 
 void ScreenRecorder::SetPreferredEncoder(const std::string& name) { Preferred() = name; }
@@ -60,6 +67,7 @@ bool ScreenRecorder::Start(std::string& error) {
   due_ = 0;
   captured_ = 0;
   mainSeconds_ = 0;
+  mainCpuSeconds_ = 0;
   encoded_ = 0;
   encodeNanos_ = 0;
   inFlight_.clear();
@@ -81,8 +89,10 @@ bool ScreenRecorder::Start(std::string& error) {
 void ScreenRecorder::EndFrame() {
   if (!recording_) return;
   const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = ThreadCpuSeconds();
   TakeReady(false);
   Capture(Time::UnscaledDeltaTime());
+  mainCpuSeconds_ += ThreadCpuSeconds() - cpu0;
   mainSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
@@ -105,17 +115,7 @@ void ScreenRecorder::TakeReady(bool wait) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   while (!inFlight_.empty()) {
     ScreenPixels pixels;
-    {
-      // A picture's worth of memory already touched: no fresh pages to fault in.
-      std::lock_guard lock(mutex_);
-      if (!spare_.empty()) {
-        pixels = std::move(spare_.back());
-        spare_.pop_back();
-      }
-    }
     if (!r.TakeScreenRead(pixels)) {
-      std::lock_guard lock(mutex_);
-      spare_.push_back(std::move(pixels));
       if (!wait || std::chrono::steady_clock::now() > deadline) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
       continue;
@@ -149,15 +149,20 @@ void ScreenRecorder::EncoderLoop() {
       queue_.pop_front();
       if (failed_) continue;
     }
-    const ScreenPixels& p = item.second;
+    ScreenPixels& p = item.second;
     std::string error;
     const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = writer_.WriteFrame(p.rgba.data(), p.width, p.height, p.width * 4, p.bottomUp, item.first, error);
-    encodeNanos_ += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
-    {
-      std::lock_guard lock(mutex_);
-      if (spare_.size() < kMaxQueued) spare_.push_back(std::move(item.second));
+    bool ok = false;
+    auto write = [&](const uint8_t* rgba, std::size_t size) {
+      if (size < static_cast<std::size_t>(p.width) * p.height * 4) rgba = nullptr;
+      ok = writer_.WriteFrame(rgba, p.width, p.height, p.width * 4, p.bottomUp, item.first, error);
+    };
+    if (!p.lease) {
+      write(p.rgba.data(), p.rgba.size());
+    } else if (!p.lease.Read(write)) {
+      continue;  // taken back by a renderer going away: nothing to encode
     }
+    encodeNanos_ += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0).count();
     if (ok) {
       ++encoded_;
     } else {

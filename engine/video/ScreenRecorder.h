@@ -2,7 +2,9 @@
 // Records what the screen shows into a video-only MP4: once prepared and started, every
 // 1/frameRate s of unscaled time the screen as last rendered is read back without a
 // stall (the renderer's asynchronous read-back) and handed to an encoder thread, which
-// scales it to the recording size (swscale) and encodes it (VideoWriter). The file is
+// scales it to the recording size (swscale) and encodes it (VideoWriter). Pixels the
+// renderer lends out of its own buffer are read there too, never copied on the main
+// thread. The file is
 // written as "<path>.part" and renamed to <path> when the recording stops, so a file at
 // <path> is always complete; a recording that fails (a full disk, say) or never stops
 // cleanly leaves no file behind. Control from the main thread only.
@@ -57,7 +59,10 @@ class ScreenRecorder final : public ISystem {
   int64_t FramesCaptured() const { return captured_; }
   int64_t FramesEncoded() const { return encoded_.load(); }
   double EncodeSeconds() const;       // the encoder thread's time in WriteFrame
-  double MainThreadSeconds() const { return mainSeconds_; }  // reading back and queueing
+  // The main thread's reading back and queueing, by the wall clock (which counts time
+  // the thread waited for a core on a loaded machine) and by the thread's own CPU time.
+  double MainThreadSeconds() const { return mainSeconds_; }
+  double MainThreadCpuSeconds() const { return mainCpuSeconds_; }
 
   void EndFrame() override;
 
@@ -80,12 +85,12 @@ class ScreenRecorder final : public ISystem {
   std::deque<int64_t> inFlight_;  // slot numbers of requested read-backs, oldest first
   int64_t captured_ = 0;
   double mainSeconds_ = 0;
+  double mainCpuSeconds_ = 0;
 
   std::thread encoder_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::pair<int64_t, ScreenPixels>> queue_;
-  std::vector<ScreenPixels> spare_;  // pictures the encoder is done with, their memory reused
   bool closing_ = false;
   bool failed_ = false;
   std::string failure_;

@@ -3,6 +3,8 @@
 // and the tests name layers only through these.
 namespace Varnholt::Strideon::Layers {
 
+// What a new object is on: it collides with everything and is no ground.
+inline constexpr int Default = 0;
 // Floors and anything the feet stand on; a torso part touching it ends the attempt.
 inline constexpr int Ground = 8;
 // Touching it with any body part passes the task.

@@ -102,6 +102,14 @@ void GameSceneTransitionManager::EnterSimulation() {
   GameScreenManager::Playing = true;
 }
 
+void GameSceneTransitionManager::EnterTimeAttack() {
+  EnterSimulation();
+  // Time attack's own flag says when the run plays.
+  GameScreenManager::Playing = false;
+  SetObjectActive(TimeAttackScene, true);
+  if (TimeAttackManager* ta = TimeAttackManager::Instance()) Guarded("time attack's start", [&] { ta->Init(); });
+}
+
 void GameSceneTransitionManager::SetOpacity(float opacity) {
   if (auto* group = LoadingCanvas.Get()) group->SetAlpha(opacity);
 }

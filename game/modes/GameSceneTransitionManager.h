@@ -69,6 +69,10 @@ class GameSceneTransitionManager : public engine::Component {
   // start as in any scene); the scene's first frame switches it off again unless this
   // was called.
   void EnterSimulation();
+  // Starts time attack straight away, its variant's flags already set (a variant chosen on
+  // the command line): as the menu's start does behind its fade, without the fade: the
+  // simulation and time attack's root on, time attack's Init.
+  void EnterTimeAttack();
 
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;

@@ -20,46 +20,73 @@ namespace {
 
 // ---- Writing ----
 
-// A finite float as the plain style writes it.
-void AppendFinite(std::string& out, float f) {
-  char buf[engine::kFloatTextCapacity];
-  out.append(buf, engine::FloatText(f, buf));
-}
+// The text written straight into a buffer sized for the worst case, trimmed at the end.
+class Writer {
+ public:
+  explicit Writer(std::size_t capacity) { text_.resize(capacity); o_ = text_.data(); }
+  template <std::size_t N>
+  void Lit(const char (&s)[N]) {
+    std::memcpy(o_, s, N - 1);
+    o_ += N - 1;
+  }
+  void Put(char c) { *o_++ = c; }
+  void Raw(const std::string& s) {
+    std::memcpy(o_, s.data(), s.size());
+    o_ += s.size();
+  }
+  // A finite float as the plain style writes it.
+  void Finite(float f) { o_ += engine::FloatText(f, o_); }
+  // A float member (Score, Time): non-finite values as the strings the field codec writes.
+  void Scalar(float f) {
+    if (std::isnan(f))
+      Lit("\"NaN\"");
+    else if (std::isinf(f))
+      f > 0 ? Lit("\"Infinity\"") : Lit("\"-Infinity\"");
+    else
+      Finite(f);
+  }
+  // A vector component: the JSON library writes a non-finite one as null.
+  void Component(float f) {
+    if (std::isfinite(f))
+      Finite(f);
+    else
+      Lit("null");
+  }
+  void Vec3(const engine::Vec3& v) {
+    Lit("{\"x\":");
+    Component(v.x);
+    Lit(",\"y\":");
+    Component(v.y);
+    Lit(",\"z\":");
+    Component(v.z);
+    Put('}');
+  }
+  void Int(int32_t i) { o_ = std::to_chars(o_, o_ + 16, i).ptr; }
+  std::string Take() {
+    text_.resize(static_cast<std::size_t>(o_ - text_.data()));
+    return std::move(text_);
+  }
 
-// A float member (Score, Time): non-finite values as the strings the field codec writes.
-void AppendScalar(std::string& out, float f) {
-  if (std::isnan(f))
-    out += "\"NaN\"";
-  else if (std::isinf(f))
-    out += f > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  else
-    AppendFinite(out, f);
-}
+ private:
+  std::string text_;
+  char* o_;
+};
 
-// A vector component: the JSON library writes a non-finite one as null.
-void AppendComponent(std::string& out, float f) {
-  if (std::isfinite(f))
-    AppendFinite(out, f);
-  else
-    out += "null";
-}
+// Room for a limb: its literals and six floats of at most kFloatTextCapacity characters.
+constexpr std::size_t kLimbCapacity = 64 + 6 * engine::kFloatTextCapacity;
 
-void AppendVec3(std::string& out, const engine::Vec3& v) {
-  out += "{\"x\":";
-  AppendComponent(out, v.x);
-  out += ",\"y\":";
-  AppendComponent(out, v.y);
-  out += ",\"z\":";
-  AppendComponent(out, v.z);
-  out += '}';
-}
-
-void AppendString(std::string& out, const std::string& s) {
+std::string StringJson(const std::string& s) {
   try {
-    out += nlohmann::json(s).dump();
+    return nlohmann::json(s).dump();
   } catch (const std::exception& e) {
     throw engine::Error(std::string("replay: cannot write a string: ") + e.what());
   }
+}
+
+bool Ascii(const std::string& text) {
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
 }
 
 // ---- Reading ----
@@ -178,6 +205,8 @@ class Parser {
 
   bool Limbs(std::vector<ReplayLimb>& limbs) {
     limbs.clear();
+    // As many as the last state had (every state of a recording has the same).
+    limbs.reserve(lastLimbs_);
     return Array([&] {
       if (limbs.size() >= kMaxReplayLimbs) return Fail("too many limbs in an actor state");
       ReplayLimb& l = limbs.emplace_back();
@@ -186,7 +215,7 @@ class Parser {
         if (key == "Rotation") return Vec3(l.Rotation);
         return SkipValue();
       });
-    });
+    }) && (lastLimbs_ = limbs.size(), true);
   }
 
   bool Vec3(engine::Vec3& v) {
@@ -244,6 +273,45 @@ class Parser {
   }
 
   bool Number(double& d) {
+    // Most numbers (a float's shortest digits) are exact in a double's mantissa with a
+    // small power of ten: one correctly rounded product or quotient gives what from_chars
+    // would. The rest, and every malformed one, go through the text.
+    const char16_t* const start = p_;
+    const char16_t* q = p_;
+    const bool negative = q != end_ && *q == u'-';
+    if (negative) ++q;
+    uint64_t m = 0;
+    int digits = 0, scale = 0;
+    auto digit = [&] { return q != end_ && *q >= u'0' && *q <= u'9'; };
+    if (digit() && *q != u'0') {
+      while (digit()) {
+        m = m * 10 + static_cast<uint64_t>(*q++ - u'0');
+        ++digits;
+      }
+    } else if (digit()) {
+      ++q;  // a single leading zero
+    }
+    if (q != end_ && *q == u'.') {
+      ++q;
+      while (digit()) {
+        if (m != 0 || *q != u'0') ++digits;
+        m = m * 10 + static_cast<uint64_t>(*q++ - u'0');
+        --scale;
+      }
+    }
+    const bool plain = q != start + (negative ? 1 : 0) && q != end_ && *q != u'e' && *q != u'E' &&
+                       !(*q >= u'0' && *q <= u'9') && q[-1] != u'.' && q[-1] != u'-' && digits <= 15 &&
+                       scale >= -22 && q - start <= static_cast<std::ptrdiff_t>(sizeof num_);
+    if (plain) {
+      static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      d = static_cast<double>(m) / kPowers[-scale];
+      if (negative) d = -d;
+      p_ = q;
+      if (std::fabs(d) > kMaxReplayMagnitude) return Fail("number out of range");
+      return true;
+    }
+    p_ = start;
     std::string_view text;
     if (!NumberText(text)) return false;
     auto r = std::from_chars(text.data(), text.data() + text.size(), d);
@@ -319,7 +387,10 @@ class Parser {
       if (p_ != run) {
         units += static_cast<std::size_t>(p_ - run);
         if (units > kMaxReplayStringUnits) return Fail("string too long");
-        for (const char16_t* c = run; c != p_; ++c) out += static_cast<char>(*c);
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(p_ - run));
+        char* o = out.data() + at;
+        for (const char16_t* c = run; c != p_; ++c) *o++ = static_cast<char>(*c);
       }
       if (p_ == end_) return Fail("unterminated string");
       if (*p_ == u'"') {
@@ -375,64 +446,57 @@ class Parser {
   int depth_ = 0;
   std::string error_;
   std::string key_;
+  std::size_t lastLimbs_ = 0;
   char num_[64];
 };
 
 }  // namespace
 
 std::string ReplayJson(const Replay& replay) {
-  std::string out;
-  std::size_t limbs = 0;
+  const std::string task = StringJson(replay.Task), owner = StringJson(replay.Owner);
+  std::size_t capacity = 128 + task.size() + owner.size() + replay.Frames.size() * 32;
   for (const ReplayFrame& f : replay.Frames)
-    for (const ActorState& s : f.ActorStates) limbs += s.Limbs.size();
-  out.reserve(96 + replay.Frames.size() * 24 + limbs * 128);
-  out += "{\"Task\":";
-  AppendString(out, replay.Task);
-  out += ",\"Score\":";
-  AppendScalar(out, replay.Score);
-  out += ",\"Time\":";
-  AppendScalar(out, replay.Time);
-  out += ",\"Frames\":[";
+    for (const ActorState& s : f.ActorStates) capacity += 48 + s.Limbs.size() * kLimbCapacity;
+  Writer w(capacity);
+  w.Lit("{\"Task\":");
+  w.Raw(task);
+  w.Lit(",\"Score\":");
+  w.Scalar(replay.Score);
+  w.Lit(",\"Time\":");
+  w.Scalar(replay.Time);
+  w.Lit(",\"Frames\":[");
   for (std::size_t i = 0; i < replay.Frames.size(); ++i) {
-    if (i) out += ',';
+    if (i) w.Put(',');
     const ReplayFrame& f = replay.Frames[i];
-    out += "{\"ActorStates\":[";
+    w.Lit("{\"ActorStates\":[");
     for (std::size_t j = 0; j < f.ActorStates.size(); ++j) {
-      if (j) out += ',';
+      if (j) w.Put(',');
       const ActorState& s = f.ActorStates[j];
-      out += "{\"ActorId\":";
-      char buf[16];
-      auto r = std::to_chars(buf, buf + sizeof buf, s.ActorId);
-      out.append(buf, r.ptr);
-      out += ",\"Limbs\":[";
+      w.Lit("{\"ActorId\":");
+      w.Int(s.ActorId);
+      w.Lit(",\"Limbs\":[");
       for (std::size_t k = 0; k < s.Limbs.size(); ++k) {
-        if (k) out += ',';
-        out += "{\"Position\":";
-        AppendVec3(out, s.Limbs[k].Position);
-        out += ",\"Rotation\":";
-        AppendVec3(out, s.Limbs[k].Rotation);
-        out += '}';
+        if (k) w.Put(',');
+        w.Lit("{\"Position\":");
+        w.Vec3(s.Limbs[k].Position);
+        w.Lit(",\"Rotation\":");
+        w.Vec3(s.Limbs[k].Rotation);
+        w.Put('}');
       }
-      out += "]}";
+      w.Lit("]}");
     }
-    out += "]}";
+    w.Lit("]}");
   }
-  out += "],\"Owner\":";
-  AppendString(out, replay.Owner);
-  out += '}';
-  return out;
+  w.Lit("],\"Owner\":");
+  w.Raw(owner);
+  w.Put('}');
+  return w.Take();
 }
 
 std::u16string ReplayText(const Replay& replay) {
   const std::string json = ReplayJson(replay);
   std::u16string units;
-  bool ascii = true;
-  for (char c : json)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) {
+  if (Ascii(json)) {
     units.resize(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) units[i] = static_cast<char16_t>(json[i]);
   } else if (!engine::io::Utf8ToUtf16(json, units)) {
@@ -440,17 +504,6 @@ std::u16string ReplayText(const Replay& replay) {
   }
   return units;
 }
-
-namespace {
-
-// The keyed transform's XOR value of each key byte (as RecordCodec applies it).
-std::vector<char16_t> KeyUnits(std::string_view key) {
-  std::vector<char16_t> k(key.size());
-  for (std::size_t j = 0; j < key.size(); ++j) k[j] = static_cast<char16_t>(1 + static_cast<uint8_t>(key[j]) % 127);
-  return k;
-}
-
-}  // namespace
 
 bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<uint8_t>& out) {
   std::string json;
@@ -460,9 +513,8 @@ bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<ui
     engine::Log::Warning(e.what());
     return false;
   }
-  bool ascii = true;
-  for (char c : json) ascii &= static_cast<unsigned char>(c) < 0x80;
-  if (!ascii || slotKey.empty()) {
+  // Only the strings can bring other characters; numbers and names are ASCII.
+  if (!Ascii(replay.Task) || !Ascii(replay.Owner)) {
     std::u16string units;
     if (!engine::io::Utf8ToUtf16(json, units)) return false;
     IO::ApplyKeyedTransform(units, slotKey);
@@ -470,16 +522,8 @@ bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<ui
     return true;
   }
   // Plain ASCII text: widened, transformed and laid out little-endian in one pass.
-  const std::vector<char16_t> k = KeyUnits(slotKey);
   out.resize(json.size() * 2);
-  uint8_t* o = out.data();
-  std::size_t j = 0;
-  for (char c : json) {
-    const char16_t u = static_cast<char16_t>(static_cast<unsigned char>(c) ^ k[j]);
-    if (++j == k.size()) j = 0;
-    *o++ = static_cast<uint8_t>(u & 0xFF);
-    *o++ = static_cast<uint8_t>(u >> 8);
-  }
+  IO::WidenTransformed(json.data(), json.size(), IO::KeyedTransformPattern(slotKey), out.data());
   return true;
 }
 
@@ -502,17 +546,7 @@ std::optional<Replay> DecodeReplay(const uint8_t* data, std::size_t size, std::s
   if (size > kMaxReplayFileBytes) return fail("file too large");
   if (size % 2) return fail("odd number of bytes");
   std::u16string units(size / 2, u'\0');
-  if (slotKey.empty()) {
-    for (std::size_t i = 0; i < units.size(); ++i)
-      units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
-  } else {
-    const std::vector<char16_t> k = KeyUnits(slotKey);
-    std::size_t j = 0;
-    for (std::size_t i = 0; i < units.size(); ++i) {
-      units[i] = static_cast<char16_t>((data[2 * i] | (data[2 * i + 1] << 8)) ^ k[j]);
-      if (++j == k.size()) j = 0;
-    }
-  }
+  IO::ReadTransformed(data, units.size(), IO::KeyedTransformPattern(slotKey), units.data());
   return ParseReplay(units, error);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
@@ -182,6 +183,9 @@ void ReplayManager::SaveReplayAsync(std::function<void()> callback) {
   SaveSystem::Submit([record, key, path = *path, shared, callback = std::move(callback)] {
     std::vector<uint8_t> bytes;
     if (!EncodeReplay(*record, key, bytes)) return;
+    // A first replay can come before anything else made the data folder.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     auto result = engine::io::WriteFileAtomic(
         path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     if (!result.ok) {

@@ -47,9 +47,10 @@ class ReplayManager : public engine::Component {
   using ReplayPtr = std::shared_ptr<const Replay>;
   using LoadCallback = std::function<void(ReplayPtr)>;
 
-  // The Game scene's SkipFrames: 10 frames a second at the 50 Hz step (the file's size
-  // per minute and the ghost's drift are measured at it).
-  static constexpr int kSceneSkipFrames = 4;
+  // The Game scene's SkipFrames: 12.5 frames a second at the 50 Hz step, the fewest steps
+  // between frames whose file stays within 3 MB a minute (the ghost strays least at it;
+  // the file's size per minute and the ghost's drift are measured at it).
+  static constexpr int kSceneSkipFrames = 3;
 
   // ---- Scene settings ----
   // The live puppets that are recorded; entry i is recorded with ActorId i.

@@ -6,11 +6,15 @@
 #include <limits>
 #include <random>
 
+#include "engine/input/Mouse.h"
 #include "engine/math/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/SceneFile.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiEvent.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/Clock.h"
@@ -83,6 +87,7 @@ void TimeAttackManager::Visit(engine::FieldVisitor& v) {
   v.Field("TaskSelectText", TaskSelectText);
   v.Field("TaskPrefab", TaskPrefab);
   v.Field("TaskParent", TaskParent);
+  v.Field("SimCamera", SimCamera);
   v.Field("SimOverlay", SimOverlay);
   v.Field("MouseControl", MouseControl);
   v.Field("ReplayManager", Replays);
@@ -161,7 +166,14 @@ void TimeAttackManager::Subscribe(bool on) {
 
 void TimeAttackManager::InitNow() {
   Subscribe(true);
+  // The simulation fills the screen: no target texture, its canvas an overlay.
+  if (engine::Camera* camera = SimCamera.Get()) camera->TargetTexture = nullptr;
+  if (engine::GameObject* canvasObject = SimCanvas.Get())
+    if (auto* canvas = canvasObject->GetComponent<engine::ui::Canvas>())
+      canvas->Mode = engine::ui::RenderMode::ScreenSpaceOverlay;
   SetActive(SimOverlay, false);
+  // The list of the slot now in memory (its load may have answered before this manager woke).
+  DrawTasks();
 
   playerControls_ = &InputControllers::GetController<VideoPlayerController>(VideoPlayerController::kAssetName);
   playerControls_->PlayerMap().PlayPause().performed.Add(this, &TimeAttackManager::TogglePauseAction);
@@ -254,6 +266,7 @@ void TimeAttackManager::SetPlaying(bool playing) {
   Clock::RunUpdate = playing;
   Clock::SetRunInputUpdate(playing);
   if (Controls::GamepadMouse* mouse = MouseControl.Get()) mouse->SetEnabled(!playing);
+  engine::Mouse::SetCursorVisible(!playing);
   if (timeAttackControls_) {
     if (playing)
       timeAttackControls_->Enable();
@@ -569,4 +582,38 @@ std::string TimeAttackManager::FormatTime(float seconds) {
   return buf;
 }
 
+}  // namespace Varnholt::Strideon::Gameplay::Managers
+
+namespace Varnholt::Strideon::Gameplay::Managers {
+namespace {
+// The mode's operations as the menu's and its screens' buttons call them.
+struct TimeAttackMethods {
+  TimeAttackMethods() {
+    using engine::ui::UiMethods;
+    using T = TimeAttackManager;
+    auto on = [](void (T::*op)()) {
+      return [op](engine::Component& c, const engine::ui::EventArg&) { (static_cast<T&>(c).*op)(); };
+    };
+    auto flag = [](void (*op)(bool)) {
+      return [op](engine::Component&, const engine::ui::EventArg& a) {
+        if (const bool* b = std::get_if<bool>(&a)) op(*b);
+      };
+    };
+    auto choice = [](void (T::*op)(bool)) {
+      return [op](engine::Component& c, const engine::ui::EventArg& a) {
+        if (const bool* b = std::get_if<bool>(&a)) (static_cast<T&>(c).*op)(*b);
+      };
+    };
+    UiMethods::Register("TimeAttackManager", "SetTimeAttack", flag(&T::SetTimeAttack));
+    UiMethods::Register("TimeAttackManager", "SetTimeAttackMode", flag(&T::SetTimeAttackMode));
+    UiMethods::Register("TimeAttackManager", "SetEndlessMode", flag(&T::SetEndlessMode));
+    UiMethods::Register("TimeAttackManager", "RetryPressed", on(&T::RetryPressed));
+    UiMethods::Register("TimeAttackManager", "NextLevelPressed", on(&T::NextLevelPressed));
+    UiMethods::Register("TimeAttackManager", "TogglePause", on(&T::TogglePause));
+    UiMethods::Register("TimeAttackManager", "SetPause", choice(&T::SetPause));
+    UiMethods::Register("TimeAttackManager", "ShowTaskSelectScreen", choice(&T::ShowTaskSelectScreen));
+    UiMethods::Register("TimeAttackManager", "ShowLeaderboard", choice(&T::ShowLeaderboard));
+  }
+} gTimeAttackMethods;
+}  // namespace
 }  // namespace Varnholt::Strideon::Gameplay::Managers

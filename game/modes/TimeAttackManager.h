@@ -99,6 +99,9 @@ class TimeAttackManager : public engine::Component {
   std::vector<engine::Ref<engine::ui::Text>> TaskSelectText;
   engine::Ref<UI::UITaskSelectSlot> TaskPrefab;
   engine::Ref<engine::Transform> TaskParent;
+  // The camera of the simulation and the object of its canvas (the task's info panel):
+  // time attack draws both straight to the screen.
+  engine::Ref<engine::Camera> SimCamera;
   engine::Ref<engine::GameObject> SimOverlay;
   engine::Ref<Controls::GamepadMouse> MouseControl;
   engine::Ref<ReplayManager> Replays;
@@ -127,6 +130,8 @@ class TimeAttackManager : public engine::Component {
   // ---- Mode ----
   // Starts the mode once the hidden slot is in memory (at once when it already is).
   virtual void Init();
+  // Init was called and waits for the hidden slot's load.
+  bool InitPending() const { return initWaiting_; }
   virtual void Exit();
   // Evaluation levels open, for the task list's bounds: never fewer than the five of a new slot.
   virtual int LevelsAvailableInEndlessMode() const { return levelsAvailable_ > 5 ? levelsAvailable_ : 5; }

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/Log.h"
 #include "engine/io/AtomicFile.h"
@@ -77,6 +78,10 @@ bool Leaderboards::Save(const std::string& path, const LeaderboardTable& table) 
     engine::Log::Warning(std::string("leaderboards: ") + e.what());
     return false;
   }
+  // A first score can come before anything else made the data folder.
+  std::error_code ec;
+  if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
+    std::filesystem::create_directories(folder, ec);
   auto result = engine::io::WriteFileAtomic(path, text);
   if (!result.ok) engine::Log::Warning("leaderboards not written: " + result.Describe());
   return result.ok;

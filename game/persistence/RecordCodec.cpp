@@ -1,5 +1,8 @@
 #include "game/persistence/RecordCodec.h"
 
+#include <bit>
+#include <cstring>
+
 #include "engine/io/Utf16.h"
 
 namespace Varnholt::Strideon::IO {
@@ -21,6 +24,99 @@ void ApplyKeyedTransform(std::u16string& units, std::string_view key) {
     u = static_cast<char16_t>(u ^ k[j]);
     if (++j == n) j = 0;
   }
+}
+
+std::vector<char16_t> KeyedTransformPattern(std::string_view key) {
+  const std::size_t n = key.size();
+  if (n == 0) return {};
+  std::vector<char16_t> pattern(n * ((64 + n - 1) / n));
+  for (std::size_t i = 0; i < pattern.size(); ++i)
+    pattern[i] = static_cast<char16_t>(1 + static_cast<uint8_t>(key[i % n]) % 127);
+  return pattern;
+}
+
+namespace {
+
+// The text goes through in chunks of a fixed number of units (so the loops vectorise),
+// each against the pattern from its own offset: the pattern is extended by a chunk.
+constexpr std::size_t kChunk = 64;
+
+std::vector<char16_t> Extended(const std::vector<char16_t>& pattern) {
+  std::vector<char16_t> ext(pattern.size() + kChunk);
+  for (std::size_t j = 0; j < ext.size(); ++j) ext[j] = pattern[j % pattern.size()];
+  return ext;
+}
+
+char16_t LoadLe(const uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    char16_t u;
+    std::memcpy(&u, p, 2);
+    return u;
+  } else {
+    return static_cast<char16_t>(p[0] | (p[1] << 8));
+  }
+}
+
+void StoreLe(char16_t u, uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(p, &u, 2);
+  } else {
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+  }
+}
+
+void WidenChunk(const unsigned char* __restrict in, const char16_t* __restrict k, uint8_t* __restrict out) {
+  char16_t block[kChunk];
+  for (std::size_t j = 0; j < kChunk; ++j) block[j] = static_cast<char16_t>(in[j] ^ k[j]);
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(out, block, sizeof block);
+  else
+    for (std::size_t j = 0; j < kChunk; ++j) StoreLe(block[j], out + 2 * j);
+}
+
+void ReadChunk(const uint8_t* __restrict data, const char16_t* __restrict k, char16_t* __restrict units) {
+  char16_t block[kChunk];
+  if constexpr (std::endian::native == std::endian::little)
+    std::memcpy(block, data, sizeof block);
+  else
+    for (std::size_t j = 0; j < kChunk; ++j) block[j] = LoadLe(data + 2 * j);
+  for (std::size_t j = 0; j < kChunk; ++j) units[j] = static_cast<char16_t>(block[j] ^ k[j]);
+}
+
+}  // namespace
+
+void WidenTransformed(const char* text, std::size_t size, const std::vector<char16_t>& pattern, uint8_t* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(text);
+  if (pattern.empty()) {
+    for (std::size_t i = 0; i < size; ++i) StoreLe(in[i], out + 2 * i);
+    return;
+  }
+  const std::vector<char16_t> k = Extended(pattern);
+  const std::size_t period = pattern.size();
+  std::size_t i = 0, offset = 0;
+  for (; i + kChunk <= size; i += kChunk) {
+    WidenChunk(in + i, k.data() + offset, out + 2 * i);
+    offset += kChunk;
+    if (offset >= period) offset -= period;
+  }
+  for (std::size_t j = offset; i < size; ++i, ++j) StoreLe(static_cast<char16_t>(in[i] ^ k[j]), out + 2 * i);
+}
+
+void ReadTransformed(const uint8_t* data, std::size_t count, const std::vector<char16_t>& pattern, char16_t* units) {
+  if (pattern.empty()) {
+    for (std::size_t i = 0; i < count; ++i) units[i] = LoadLe(data + 2 * i);
+    return;
+  }
+  const std::vector<char16_t> k = Extended(pattern);
+  const std::size_t period = pattern.size();
+  std::size_t i = 0, offset = 0;
+  for (; i + kChunk <= count; i += kChunk) {
+    ReadChunk(data + 2 * i, k.data() + offset, units + i);
+    offset += kChunk;
+    if (offset >= period) offset -= period;
+  }
+  for (std::size_t j = offset; i < count; ++i, ++j) units[i] = static_cast<char16_t>(LoadLe(data + 2 * i) ^ k[j]);
 }
 
 namespace {

@@ -19,6 +19,14 @@ namespace Varnholt::Strideon::IO {
 
 void ApplyKeyedTransform(std::u16string& units, std::string_view key);
 
+// The transform's XOR values k[] repeated over whole keys to at least 64 units, so that
+// unit i of a text takes pattern[i % pattern.size()]; empty for an empty key.
+std::vector<char16_t> KeyedTransformPattern(std::string_view key);
+// The `size` ASCII characters of `text` as transformed UTF-16LE: 2 * size bytes at `out`.
+void WidenTransformed(const char* text, std::size_t size, const std::vector<char16_t>& pattern, uint8_t* out);
+// The `count` little-endian units at `data` through the transform, into `units`.
+void ReadTransformed(const uint8_t* data, std::size_t count, const std::vector<char16_t>& pattern, char16_t* units);
+
 // False only for text that is not UTF-8.
 bool EncodeRecordText(std::string_view json, std::string_view key, std::vector<uint8_t>& out);
 bool DecodeRecordText(const uint8_t* data, std::size_t size, std::string_view key, std::string& json,

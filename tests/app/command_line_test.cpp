@@ -47,6 +47,20 @@ TEST(CommandLineParse, AnEndlessLevelNeedsNoRunLength) {
   EXPECT_EQ(Parse({"--headless", "--endless", "1000000"}).options.endless, 1000000);
 }
 
+// Headless time attack ends by itself, except at the single variant's level list.
+TEST(CommandLineParse, TimeAttackVariantsAndTheirRunLengths) {
+  for (const char* variant : {"aggregate", "endless"}) {
+    Parsed p = Parse({"--headless", "--time-attack", variant});
+    ASSERT_TRUE(p.ok) << variant << ": " << p.error;
+    EXPECT_EQ(p.options.timeAttack, variant);
+  }
+  Parsed single = Parse({"--headless", "--time-attack", "single", "--task", "T03_BumperRun"});
+  ASSERT_TRUE(single.ok) << single.error;
+  EXPECT_EQ(single.options.task, "T03_BumperRun");
+  EXPECT_TRUE(Parse({"--time-attack", "single"}).ok) << "a window shows the level list";
+  EXPECT_TRUE(Parse({"--headless", "--time-attack", "single", "--seconds", "5"}).ok);
+}
+
 struct BadLine {
   std::vector<std::string> args;
   const char* error;
@@ -89,6 +103,14 @@ const BadLine kBadLines[] = {
     {{"--headless", "--endless", "5x"}, "got '5x'"},
     {{"--headless", "--endless", ""}, "got ''"},
     {{"--headless", "--endless", "3", "--task", "T01_FirstSteps"}, "give --task or --endless, not both"},
+    {{"--time-attack", "Single"}, "--time-attack takes single, aggregate or endless, got 'Single'"},
+    {{"--time-attack", ""}, "--time-attack takes single, aggregate or endless, got ''"},
+    {{"--time-attack"}, "--time-attack needs a value"},
+    {{"--time-attack", "endless", "--task", "T01_FirstSteps"}, "--task picks a level of --time-attack single only"},
+    {{"--time-attack", "aggregate", "--task", "T01_FirstSteps"}, "--task picks a level of --time-attack single only"},
+    {{"--time-attack", "endless", "--endless", "3"}, "give --time-attack endless alone"},
+    {{"--time-attack", "single", "--slot", "AB12CD34"}, "give --time-attack or --slot, not both"},
+    {{"--headless", "--time-attack", "single"}, "--headless needs --frames N or --seconds S"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLines, ::testing::ValuesIn(kBadLines));
 

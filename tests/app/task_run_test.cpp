@@ -1,4 +1,6 @@
 // Headless runs of one task of the game's list (--task).
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ class TaskRunTest : public engine::test::SaveFixture {
     o.endless = endless;
     o.scene = scene;
     if (seconds > 0) o.seconds = seconds;
-    if (!script.empty()) o.input = engine::Assets::Path(script);
+    if (!script.empty()) o.input = script.front() == '/' ? script : engine::Assets::Path(script);
     o.report = true;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
@@ -137,7 +139,7 @@ TEST_F(TaskRunTest, AWalkOffTheEdgeOrIntoAStripEndsTheAttemptWithinThirtySeconds
 }
 
 TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
-  for (long level : {0L, 5L, 20L}) {
+  for (long level : {0L, 5L, 20L, 100L, 1000L}) {
     char code[16];
     std::snprintf(code, sizeof code, "Eval_%04ld", level);
     SCOPED_TRACE(code);
@@ -165,20 +167,23 @@ void OnlyPiece(const std::string& piece) {
   });
 }
 
-// Every middle piece of the pool alone between start and finish, at a level that admits
-// every piece, passed by its own script; the lift and the hammers, whose passing hangs on
-// their timing, have no such script yet.
-TEST_F(TaskRunTest, EveryUntimedEndlessPieceAloneIsPassedByItsScript) {
+// The committed pool as the game scene's endless template holds it.
+std::vector<std::string> EndlessPool() {
   engine::SceneManager::LoadScene("Game");
   auto* tm = Varnholt::Strideon::Gameplay::Managers::TaskManager::Instance();
-  ASSERT_NE(tm, nullptr);
-  auto* g = tm->EndlessTask.Task->GetComponent<Varnholt::Strideon::Resources::Tasks::TaskGenerator>();
-  ASSERT_NE(g, nullptr);
-  const std::vector<std::string> pool = g->Pieces;
+  auto* task = tm ? tm->EndlessTask.Task.Get() : nullptr;
+  auto* g = task ? task->GetComponent<Varnholt::Strideon::Resources::Tasks::TaskGenerator>() : nullptr;
+  std::vector<std::string> pool = g ? g->Pieces : std::vector<std::string>{};
   engine::Engine::Get().Reset();
+  return pool;
+}
+
+// Every middle piece of the pool alone between start and finish, at a level that admits
+// every piece, passed by its own script.
+TEST_F(TaskRunTest, EveryEndlessPieceAloneIsPassedByItsScript) {
+  const std::vector<std::string> pool = EndlessPool();
   ASSERT_EQ(pool.size(), 8u);
   for (const std::string& piece : pool) {
-    if (piece == "Lift" || piece == "Hammers") continue;
     SCOPED_TRACE(piece);
     OnlyPiece(piece);
     const std::string script = "input/endless/pieces/" + piece + ".txt";
@@ -188,6 +193,45 @@ TEST_F(TaskRunTest, EveryUntimedEndlessPieceAloneIsPassedByItsScript) {
     ASSERT_EQ(Run("", -1, script, report, errors, 8), 0) << errors;
     EXPECT_EQ(report["passed"], true) << report.dump();
     EXPECT_EQ(report["terminations"], 0);
+  }
+}
+
+// `text` with every include's time moved by `shift` seconds and its file named in full
+// (the copy is read from elsewhere): what comes before the includes (the first press,
+// which starts the task and the moving parts' clock) keeps its time.
+std::string WithIncludesMoved(const std::string& text, const std::string& folder, double shift) {
+  std::istringstream in(text);
+  std::string out, line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string word, file;
+    double at = 0;
+    if (words >> word && word == "include" && words >> file >> at)
+      line = "include " + folder + "/" + file + " " + std::to_string(at + shift);
+    out += line + "\n";
+  }
+  return out;
+}
+
+// The lift and the hammers are passed only at the right moment. Their scripts start the
+// task, then walk at a time: the same walk a second earlier or later still passes, so
+// neither script hangs on one instant of the piece's round.
+TEST_F(TaskRunTest, TheTimedEndlessPiecesArePassedWithTheWalkMovedASecondEitherWay) {
+  for (const char* piece : {"Lift", "Hammers"}) {
+    const std::string script = std::string("input/endless/pieces/") + piece + ".txt";
+    const std::string text = engine::Assets::ReadText(script);
+    ASSERT_NE(text.find("include "), std::string::npos) << script << " walks by an include";
+    for (double shift : {-1.0, 1.0}) {
+      SCOPED_TRACE(std::string(piece) + " moved by " + std::to_string(shift) + " s");
+      const std::string moved = (TempDir() / (std::string(piece) + "-moved.txt")).string();
+      std::ofstream(moved) << WithIncludesMoved(text, engine::Assets::Path("input/endless/pieces"), shift);
+      OnlyPiece(piece);
+      nlohmann::json report;
+      std::string errors;
+      ASSERT_EQ(Run("", -1, moved, report, errors, 8), 0) << errors;
+      EXPECT_EQ(report["passed"], true) << report.dump();
+      EXPECT_EQ(report["terminations"], 0);
+    }
   }
 }
 

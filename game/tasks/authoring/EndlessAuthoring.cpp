@@ -103,10 +103,11 @@ std::vector<PieceSpec> Specs() {
        }},
       {"Gap", 0.8f, 2, {0, 0, 7},
        [](GameObject& r) {
-         // A gap to step over, 0.3 m across.
+         // A gap to step over, 0.3 m across; a foot down it meets the disqualification
+         // floor before the world floor (whose top is at least 1 m below every exit).
          Ground(r, "GroundIn", 0, 3);
          Ground(r, "GroundOut", 3.3f, 7);
-         Box(r, "GapFloor", {0, -2, 3.15f}, {kWidth, 0.5f, 0.3f}, Layers::Disqualification);
+         Box(r, "GapFloor", {0, -0.9f, 3.15f}, {kWidth, 0.2f, 0.3f}, Layers::Disqualification);
        }},
       {"Fan", 1.0f, 3, {0, 0, 8},
        [](GameObject& r) {
@@ -144,12 +145,24 @@ std::vector<PieceSpec> Specs() {
       {"Lift", 1.5f, 6, {0, 0, 10},
        [](GameObject& r) {
          Ground(r, "GroundIn", 0, 2);
-         Box(r, "PitFloor", {0, -3, 5}, {kWidth, 0.5f, 6}, Layers::Disqualification);
-         GameObject* lift = Box(r, "Lift", {0, -0.15f, 3.5f}, {kWidth, 0.3f, 3});
+         // The pit's floor lies above the world floor (whose top is at least 1 m below
+         // every exit), so a fall into the pit ends the attempt.
+         Box(r, "PitFloor", {0, -0.9f, 5}, {kWidth, 0.2f, 6}, Layers::Disqualification);
+         // A platform 3 m long over the 6 m pit, flush with the ground at either side. It
+         // rests 5 s at each landing (time to step on, stop and step off: a walking puppet
+         // cannot stop at once) and crosses in 6 s, 0.5 m/s; 22 s a round. Every stretch
+         // of the path takes the same time (1 s here), so a rest is a point repeated.
+         constexpr float kNear = 3.5f, kFar = 6.5f, kY = -0.15f;
+         constexpr int kRest = 5, kCross = 6;
+         auto at = [&](int i) { return Vec3(0, kY, kNear + (kFar - kNear) * static_cast<float>(i) / kCross); };
+         GameObject* lift = Box(r, "Lift", at(0), {kWidth, 0.3f, 3});
          auto* f = lift->AddComponent<Snippets::AutoFollowPath>();
          f->Space = Snippets::Space::Self;
-         f->Points = {{0, -0.15f, 3.5f}, {0, -0.15f, 6.5f}, {0, -0.15f, 3.5f}};
-         f->Duration = 10;
+         f->Points.assign(kRest, at(0));
+         for (int i = 0; i <= kCross; ++i) f->Points.push_back(at(i));
+         for (int i = 1; i < kRest; ++i) f->Points.push_back(at(kCross));
+         for (int i = kCross; i >= 0; --i) f->Points.push_back(at(i));
+         f->Duration = static_cast<float>(f->Points.size() - 1);
          f->Loop = true;
          f->Rigidbody = Kinematic(*lift);
          Ground(r, "GroundOut", 8, 10);
@@ -157,18 +170,31 @@ std::vector<PieceSpec> Specs() {
       {"Hammers", 1.5f, 8, {0, 0, 10},
        [](GameObject& r) {
          Ground(r, "Ground", 0, 10);
-         int i = 0;
-         for (float z : {3.0f, 7.0f}) {
-           GameObject* pivot = Child(r, i == 0 ? "HammerA" : "HammerB", {0, 4, z});
-           auto* s = pivot->AddComponent<Resources::Props::AutoSwing>();
-           s->AxisAmplitude = {0, 0, 55};
-           s->Frequency = 1.2f;
-           s->PhaseOffset = i == 0 ? 0.0f : 0.5f;
-           s->Space = Snippets::Space::Self;
-           Kinematic(*pivot);
-           Box(*pivot, "Arm", {0, -1.6f, 0}, {0.15f, 3.2f, 0.15f});
-           Box(*pivot, "Head", {0, -3.3f, 0}, {kWidth, 0.6f, 0.6f});
-           ++i;
+         // Two rows of pendulums swinging across the way, 55 degrees either side. A row's
+         // heads sweep the whole width between them (neighbours swing against each other,
+         // so they never meet), and a head blocks any one place twice in its 5.2 s round,
+         // each time for under a second: the way through is timed, not found. The heads
+         // are no ground: they push the puppet over, and only its fall ends the attempt.
+         constexpr float kPivotY = 4.0f, kReach = 3.1f, kSpacing = 6.6f;
+         const Vec3 head{0.8f, 1.2f, 0.6f};
+         constexpr int kPerRow = 5;
+         static const char* const kNames[2][kPerRow] = {{"HammerA0", "HammerA1", "HammerA2", "HammerA3", "HammerA4"},
+                                                        {"HammerB0", "HammerB1", "HammerB2", "HammerB3", "HammerB4"}};
+         for (int row = 0; row < 2; ++row) {
+           for (int k = 0; k < kPerRow; ++k) {
+             const float x = (k - kPerRow / 2) * kSpacing;
+             GameObject* pivot = Child(r, kNames[row][k], {x, kPivotY, row == 0 ? 3.0f : 7.0f});
+             auto* s = pivot->AddComponent<Resources::Props::AutoSwing>();
+             s->AxisAmplitude = {0, 0, 55};
+             s->Frequency = 1.2f;
+             // The second row a quarter round ahead of the first; neighbours opposed.
+             s->PhaseOffset = (row == 0 ? 0.0f : 0.5f) + (k % 2 == 0 ? 0.0f : 1.0f);
+             s->Space = Snippets::Space::Self;
+             Kinematic(*pivot);
+             Box(*pivot, "Arm", {0, -0.5f * (kReach - 0.5f * head.y), 0}, {0.12f, kReach - 0.5f * head.y, 0.12f},
+                 Layers::Default);
+             Box(*pivot, "Head", {0, -kReach, 0}, head, Layers::Default);
+           }
          }
        }},
   };

@@ -1,5 +1,7 @@
 #include "game/tasks/authoring/TaskAuthoring.h"
 
+#include "game/persistence/Leaderboards.h"
+
 #include <functional>
 
 #include "engine/physics/Collider.h"
@@ -91,6 +93,10 @@ void AddTaskList(engine::Scene* scene, engine::GameObject& taskManager, engine::
   }
   engine::SceneManager::UnloadScene(scratch);
   Gameplay::Managers::DeriveTaskListFields(manager->StartingDate, manager->TasksData, codes, names);
+  // Each listed task's time-attack board, where assets/config/leaderboards.json declares one
+  // (entry 0, the background, is never played in time attack).
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    if (IO::Leaderboards::Find("board_" + codes[i])) manager->TasksData[i].GooglePlayLeaderboard = "board_" + codes[i];
   // Time attack's endless levels, past the last task.
   manager->EndlessTask.Template = kEndlessTemplate;
 

@@ -431,8 +431,14 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   UI::MenuSaveSelect* list = &BuildSaveSlotList(startScreen, 80, 60, 740, 540);
   list->Transitions = start;
   Call(MenuButton(startScreen, "NewGame", "New Game", 860, 560, 340), start, "StartNewGame");
+  // Time Attack offers its three variants; the game screen's authoring wires each to the mode.
   ui::Button& timeAttack = MenuButton(startScreen, "TimeAttack", "Time Attack", 860, 480, 340);
-  timeAttack.SetInteractable(false);  // opens with the time-attack mode
+  RectTransform& variants = Stretch("TimeAttackVariants", startScreen);
+  MenuButton(variants, "TimeAttackSingle", "Single task", 890, 400, 310);
+  MenuButton(variants, "TimeAttackAggregate", "Whole list", 890, 330, 310);
+  MenuButton(variants, "TimeAttackEndless", "Endless", 890, 260, 310);
+  variants.GetGameObject().SetActive(false);
+  timeAttack.OnClick.Persistent.push_back({engine::Ref<engine::Component>(&variants), "SetActive", 2, true, 0, 0, ""});
   Call(MenuButton(startScreen, "Back", "Back", 860, 100, 340), transitions, "GoToMenuFromStartScreen");
 
   RectTransform& settings = *screens.settings;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/io/Utf16.h"
 #include "engine/math/Math.h"
@@ -154,6 +157,43 @@ TEST(ReplayFile, ReaderTakesWhatJsonUtilTakes) {
   EXPECT_EQ(r->Frames[0].ActorStates[0].ActorId, 2);
   EXPECT_EQ(r->Frames[0].ActorStates[0].Limbs[0].Rotation, engine::Vec3(1.0f, 20.0f, -0.35f));
   EXPECT_EQ(r->Score, 0.0f);
+}
+
+// Numbers in any decimal form (not only a float's shortest digits: long mantissas, many
+// places, leading zeros, negative zero) read to the float JsonUtil reads ("-0" without a
+// point is an integer there, so a zero of either sign).
+TEST(ReplayFile, NumbersInAnyDecimalFormReadAsJsonUtilReadsThem) {
+  std::vector<std::string> texts = {"0",     "-0",         "-0.0",   "0.000",  "7",          "100000",
+                                    "0.1",   "0.30000001", "1e-3",   "2.5E+1", "-99999.999", "123456789012345",
+                                    "1234567890123456", "0.0000000000000000000001", "0.00000000000000000000001",
+                                    "3.40282347", "9999.99999999999999", "0.1000000000000000055511151231257827"};
+  std::mt19937 rng(11);
+  for (int i = 0; i < 3000; ++i) {
+    // Up to 18 digits with the point anywhere, some with leading zeros.
+    std::string digits;
+    const int n = 1 + static_cast<int>(rng() % 18);
+    for (int d = 0; d < n; ++d) digits += static_cast<char>('0' + rng() % 10);
+    const std::size_t point = rng() % (digits.size() + 1);
+    std::string t = digits.substr(0, point).empty() ? "0" : digits.substr(0, point);
+    while (t.size() > 1 && t[0] == '0') t.erase(0, 1);
+    if (point < digits.size()) t += "." + digits.substr(point);
+    if (rng() % 2) t = "-" + t;
+    texts.push_back(t);
+  }
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    const std::string json = "{\"Score\":" + t + ",\"Frames\":[{\"ActorStates\":[{\"ActorId\":0,\"Limbs\":[{\"Position\":{\"x\":" +
+                             t + ",\"y\":0,\"z\":0},\"Rotation\":[" + t + ",0,0]}]}]}]}";
+    const double value = std::strtod(t.c_str(), nullptr);
+    auto r = DecodeJson(json);
+    if (std::fabs(value) > 1e5) {
+      EXPECT_FALSE(r) << "beyond the bound";
+      continue;
+    }
+    ASSERT_TRUE(r);
+    const Replay expected = JsonUtil::Deserialize<Replay>(json);
+    EXPECT_EQ(*r, expected);
+  }
 }
 
 TEST(ReplayFile, RotationsRoundTripThroughEulerDegrees) {

@@ -1,5 +1,7 @@
 // Recording runs and the decision to keep them: which steps become frames, what a frame
 // holds, when an ended recording is written, and how files come back as the ghost.
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -137,6 +139,15 @@ TEST_F(ReplayRecording, ARecordingWithoutFramesIsNeverWritten) {
   replays->StopRecording();
   Settle();
   EXPECT_FALSE(Written());
+}
+
+// A new player's first run may end before anything else made the data folder.
+TEST_F(ReplayRecording, TheFirstReplayMakesTheDataFolder) {
+  RecordedPuppet();
+  std::filesystem::remove_all(DataDir());
+  Run(3, 10);
+  Settle();
+  EXPECT_TRUE(Written());
 }
 
 TEST_F(ReplayRecording, AResetBeforeTheFirstInputRecordsNothing) {

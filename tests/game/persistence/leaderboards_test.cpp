@@ -109,6 +109,15 @@ TEST_F(LeaderboardFile, RoundTripsAndADamagedFileIsMovedAside) {
   }
 }
 
+// A first score of a new player may come before any save made the data folder.
+TEST_F(LeaderboardFile, TheFirstScoreMakesTheDataFolder) {
+  const std::string path = (TempDir() / "fresh" / "strideon" / "leaderboards.json").string();
+  LeaderboardTable t;
+  Leaderboards::Submit(t, kTimes, {"a", "A", 5300, 1});
+  ASSERT_TRUE(Leaderboards::Save(path, t));
+  EXPECT_EQ(Leaderboards::Ranked(Leaderboards::Load(path), kTimes), Leaderboards::Ranked(t, kTimes));
+}
+
 // The local service: scores kept in the data folder, callbacks once on the main thread,
 // the silent sign-in refused after a sign-out until the prompt signs in again.
 TEST_F(LeaderboardFile, TheLocalServiceSubmitsSignsOutAndSignsInAgain) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/modes/authoring/DesktopAuthoring.h"
+#include "game/modes/authoring/TimeAttackAuthoring.h"
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
@@ -41,12 +42,17 @@ TEST_F(PuppetTemplateTest, MeshesTemplateAndTestSceneAreUpToDateWithTheDescripti
             Assets::ReadText(Assets::ScenePath("PuppetTest")))
       << "run build/author_puppet and commit its output";
   // The game scene with what later authoring steps add to it (the settings page, the menu,
-  // the game screen).
-  EXPECT_EQ(Varnholt::Strideon::Authoring::AddGameScreenToGame(Varnholt::Strideon::Authoring::AddMainMenuToGame(
-                Varnholt::Strideon::Authoring::AddSettingsPageToGame(
-                    Varnholt::Strideon::Authoring::AuthorGameScene(description)),
-                description)) + "\n",
+  // the game screen, time attack), and the ghost template made beside it.
+  EXPECT_EQ(Varnholt::Strideon::Authoring::AddTimeAttackToGame(
+                Varnholt::Strideon::Authoring::AddGameScreenToGame(Varnholt::Strideon::Authoring::AddMainMenuToGame(
+                    Varnholt::Strideon::Authoring::AddSettingsPageToGame(
+                        Varnholt::Strideon::Authoring::AuthorGameScene(description)),
+                    description)),
+                description) + "\n",
             Assets::ReadText(Assets::ScenePath("Game")))
+      << "run build/author_game and commit its output";
+  EXPECT_EQ(Varnholt::Strideon::Authoring::AuthorGhostTemplate(description) + "\n",
+            Assets::ReadText(Assets::TemplatePath("Ghost")))
       << "run build/author_game and commit its output";
 }
 

@@ -36,6 +36,14 @@ class RollbackFixture : public SandboxFixture {
   int pre = 0;
 };
 
+// The angle between two rotations, in double: 2·acos of a float dot product cannot tell
+// apart rotations closer than about 0.04 degrees (one rounding below 1 is already that much),
+// nor two equal ones of a length a rounding off 1.
+double DegreesBetween(engine::Quat a, engine::Quat b) {
+  const glm::dquat r = glm::conjugate(glm::dquat(a)) * glm::dquat(b);
+  return glm::degrees(2.0 * std::atan2(glm::length(glm::dvec3(r.x, r.y, r.z)), std::abs(r.w)));
+}
+
 TEST_F(RollbackFixture, ThreeFramesBackWithOneStepPerFrame) {
   Box({0, 5, 0}, 1.0f);
   RollbackTest* r = Make(3);
@@ -132,6 +140,17 @@ TEST_F(RollbackFixture, BodyDestroyedMidRunIsSkipped) {
   Frame(4);
   EXPECT_EQ(r->historyFrames, 3);
   EXPECT_LT(kept->Position().y, 5.0f);
+  // Records written since (in the storage of earlier ones, which held both bodies) list the
+  // kept body alone, under their own step numbers; the newest holds its present state.
+  for (const auto& [frame, state] : r->history) {
+    EXPECT_EQ(state->Frame, frame);
+    EXPECT_NEAR(state->Time, frame * kStep, 1e-4f);
+    ASSERT_EQ(state->rigidbodyStates.size(), 1u) << "record " << frame;
+    EXPECT_EQ(state->rigidbodyStates[0].Body.Get(), kept);
+  }
+  const RollbackTest::RigidbodyState& newest = r->history.rbegin()->second->rigidbodyStates[0];
+  EXPECT_EQ(newest.Position, kept->Position());
+  EXPECT_EQ(newest.Velocity, kept->Velocity());
 }
 
 // Ten seconds of a body flying free (no contact) under rollback and re-simulation end where
@@ -152,11 +171,13 @@ TEST_F(RollbackFixture, FreeBodyMatchesAStraightRunAfterTenSeconds) {
   ASSERT_TRUE(Clock::AutoSimulatePhysics);
   const auto straight = run(false);
   EXPECT_LT(glm::distance(rolled.first, straight.first), 1e-4f);
-  const float angle = glm::degrees(2.0f * std::acos(std::min(1.0f, std::abs(glm::dot(rolled.second, straight.second)))));
-  // Each restore turns the body's rotation into a quaternion and back: some 1e-4 degrees
-  // per frame that do not cancel.
-  EXPECT_LT(angle, 0.1f);
-  std::printf("free body after 10 s under rollback: %.2e m, %.4f degrees from a straight run\n",
+  const double angle = DegreesBetween(rolled.second, straight.second);
+  EXPECT_LT(angle, 0.01);
+  // Restored from the simulation's own frame the body re-runs bit for bit (through a
+  // quaternion it ended some 0.006 degrees off).
+  EXPECT_EQ(rolled.first, straight.first);
+  EXPECT_EQ(rolled.second, straight.second);
+  std::printf("free body after 10 s under rollback: %.2e m, %.2e degrees from a straight run\n",
               glm::distance(rolled.first, straight.first), angle);
 }
 
@@ -166,9 +187,10 @@ TEST_F(RollbackFixture, FreeBodyMatchesAStraightRunAfterTenSeconds) {
 namespace sandbox_test {
 namespace {
 
-// 16 boxes tumbling down a ramp, ten seconds with rollback against a straight run. Restoring
-// poses leaves the contact caches and the solver's warm start as they were, so tumbling
-// contact need not repeat: the drift is printed, and only a sound run is required.
+// 16 boxes tumbling down a ramp, ten seconds with rollback against a straight run. A
+// re-simulated step meets the contact points and warm-start impulses that the steps ahead of
+// it left, so tumbling contact need not repeat: the drift is printed, and only a sound run is
+// required.
 TEST_F(RollbackFixture, TumblingBodiesDriftFromAStraightRun) {
   auto run = [&](bool rollback) {
     engine::GameObject* floor = Floor();

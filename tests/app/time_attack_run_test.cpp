@@ -1,0 +1,128 @@
+// Headless time attack through the executable (--time-attack), each run as a fresh process
+// makes it, on one data folder: passes, their personal bests and leaderboard scores, the
+// list's run carried over to the next start, and the evaluation count.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/serial/Assets.h"
+#include "tests/app/SlotRunFixture.h"
+
+namespace strideon::app {
+namespace {
+
+class TimeAttackRunTest : public SlotRunFixture {
+ protected:
+  nlohmann::json RunTimeAttack(const std::string& variant, const std::string& task, const std::string& script,
+                               double seconds = -1) {
+    Options o;
+    o.timeAttack = variant;
+    o.task = task;
+    if (!script.empty()) o.input = script.front() == '/' ? script : engine::Assets::Path(script);
+    o.seconds = seconds;
+    int rc = -1;
+    nlohmann::json report = RunFresh(o, rc);
+    EXPECT_EQ(rc, 0);
+    return report;
+  }
+  // The exit code and the one line on stderr of a run that should not start.
+  int RunRefused(const std::string& variant, const std::string& task, std::string& errors) {
+    Varnholt::Strideon::IO::SaveSystem::ResetForTests();
+    ResetGame();
+    Options o;
+    o.headless = true;
+    o.timeAttack = variant;
+    o.task = task;
+    testing::internal::CaptureStderr();
+    const int rc = strideon::app::Run(o);
+    errors = testing::internal::GetCapturedStderr();
+    return rc;
+  }
+  static long Millis(const nlohmann::json& seconds) { return std::lround(seconds.get<double>() * 1000.0); }
+};
+
+TEST_F(TimeAttackRunTest, ASingleTaskPassesIsKeptAsTheBestAndSubmitted) {
+  nlohmann::json r = RunTimeAttack("single", "T01_FirstSteps", "input/timeattack/T01_FirstSteps.txt");
+  EXPECT_EQ(r["passed"], true) << r.dump();
+  EXPECT_EQ(r["terminations"], 0);
+  EXPECT_EQ(r["taskCode"], "T01_FirstSteps");
+  ASSERT_TRUE(r["taskTime"].is_number());
+  EXPECT_GT(r["taskTime"].get<double>(), 0.0);
+  EXPECT_EQ(r["bestTime"], r["taskTime"]);
+  ASSERT_TRUE(r["scores"].contains("board_T01_FirstSteps")) << r.dump();
+  EXPECT_NEAR(r["scores"]["board_T01_FirstSteps"].get<long>(), Millis(r["taskTime"]), 1);
+  EXPECT_EQ(r["levelsCompleted"], 0);
+  EXPECT_EQ(r["scores"].size(), 1u) << "no other board: " << r.dump();
+  // The run ends at the completion screen, the pass's wait after it.
+  EXPECT_LT(r["seconds"].get<double>(), r["taskTime"].get<double>() + 4.0);
+
+  // A later run that does not pass keeps the best and the score.
+  nlohmann::json idle = RunTimeAttack("single", "T01_FirstSteps", "", 3);
+  EXPECT_EQ(idle["passed"], false);
+  EXPECT_EQ(idle["bestTime"], r["taskTime"]);
+  EXPECT_EQ(idle["scores"], r["scores"]);
+}
+
+TEST_F(TimeAttackRunTest, TheListPassesTaskOneMovesOnAndTheNextStartResumesThere) {
+  nlohmann::json r = RunTimeAttack("aggregate", "", "input/timeattack/T01_FirstSteps.txt", 12);
+  EXPECT_EQ(r["passes"], 1) << r.dump();
+  EXPECT_EQ(r["taskCode"], "T02_StayInLane") << "Next loads the second task";
+  EXPECT_TRUE(r["bestTime"].is_null()) << "the second task has no best yet";
+  EXPECT_TRUE(r["scores"].contains("board_T01_FirstSteps")) << r.dump();
+
+  nlohmann::json again = RunTimeAttack("aggregate", "", "", 2);
+  EXPECT_EQ(again["taskCode"], "T02_StayInLane") << again.dump();
+  EXPECT_EQ(again["passes"], 0);
+}
+
+TEST_F(TimeAttackRunTest, EndlessLevelZeroCountsOnceAndHasNoTimeBoard) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run == 0 ? "first pass" : "second pass");
+    nlohmann::json r = RunTimeAttack("endless", "", "input/timeattack/Eval_0000.txt");
+    EXPECT_EQ(r["passed"], true) << r.dump();
+    EXPECT_EQ(r["terminations"], 0);
+    EXPECT_EQ(r["taskCode"], "Eval_0000");
+    EXPECT_EQ(r["levelsCompleted"], 1);
+    EXPECT_EQ(r["scores"], nlohmann::json({{"board_CompletedLevels", 1}})) << "no time for Eval_0000";
+  }
+}
+
+// The walking rhythm of the evaluation script started later by a part of its period or a
+// few periods, and the button held shorter or longer: every one passes level 0.
+TEST_F(TimeAttackRunTest, TheEvaluationScriptPassesWithItsRhythmShifted) {
+  struct Shift {
+    double start, down, period;
+  };
+  for (const Shift s : {Shift{0.1, 0.4, 0.6}, Shift{0.45, 0.4, 0.6}, Shift{1.5, 0.4, 0.6}, Shift{0.0, 0.35, 0.6},
+                        Shift{0.0, 0.45, 0.6}, Shift{0.2, 0.4, 0.55}, Shift{0.2, 0.4, 0.65}}) {
+    SCOPED_TRACE(std::to_string(s.start) + " s later, " + std::to_string(s.down) + " s down every " +
+                 std::to_string(s.period) + " s");
+    const std::string path = (TempDir() / "shifted.txt").string();
+    std::ofstream(path) << "bind SingleButtonStep 0 <Keyboard>/b\n"
+                        << "repeat " << s.period << " 500\n"
+                        << s.start << " <Keyboard>/b 1\n"
+                        << s.start + s.down << " <Keyboard>/b 0\nend\n";
+    std::filesystem::remove_all(DataFolder());
+    nlohmann::json r = RunTimeAttack("endless", "", path);
+    EXPECT_EQ(r["passed"], true) << r.dump();
+    EXPECT_EQ(r["terminations"], 0);
+  }
+}
+
+TEST_F(TimeAttackRunTest, AnUnknownOrBackgroundTaskIsRefusedWithTheLevels) {
+  for (const char* code : {"T99_Nope", "T00_Background"}) {
+    SCOPED_TRACE(code);
+    std::string errors;
+    EXPECT_EQ(RunRefused("single", code, errors), 1);
+    EXPECT_NE(errors.find(code), std::string::npos) << errors;
+    EXPECT_NE(errors.find("T01_FirstSteps, T02_StayInLane"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("T00_Background,"), std::string::npos) << "the background is no level: " << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << "one line: " << errors;
+  }
+}
+
+}  // namespace
+}  // namespace strideon::app

@@ -1,13 +1,19 @@
 // The desktop at 1280x720 on Mesa's software rasteriser, through the whole frame loop:
 // DesktopFrame/0 windowed (wallpaper, windows, the simulation drawn into the player's
-// texture), DesktopFrame/1 the same simulation full screen; DatamoshFrame the windowed
-// desktop with the glitch running at entropy 1 (its cost is the difference to
-// DesktopFrame/0). SaveStatesStall: the main thread's share of storing the layout and
-// asking for a slot save (capture, JSON, the save request), headless.
+// texture), DesktopFrame/1 the same simulation full screen (medians of repetitions);
+// DesktopFrameRatio the two views switched back and forth in one run, the windowed frame
+// over the full-screen one (the goal: at most 1.3); DatamoshFrame the windowed desktop with
+// and without the glitch at entropy 1 in alternation, its time the glitch's own cost and
+// "share" that cost over the clean frame (the goal: at most 15 %). Timing the two sides of
+// a comparison in alternation keeps the figure when the machine's load drifts.
+// SaveStatesStall: the main thread's share of storing the layout and asking for a slot
+// save (capture, JSON, the save request), headless.
+#include <algorithm>
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AlternatingFrames.h"
 #include "engine/platform/GraphicsWindow.h"
 #include "engine/render/Datamosh.h"
 #include "engine/render/GlRenderer.h"
@@ -78,15 +84,17 @@ void Finish() {
   SaveSystem::DrainAtQuit(std::chrono::seconds(10));
 }
 
+// One frame of the loop, drawn to its end.
+void Frame() {
+  Engine::Get().RunFrame(1.0f / 60);
+  if (auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer())) gl->Finish();
+}
+
+constexpr int kWarmFrames = 10;
+
 void Frames(benchmark::State& state) {
-  Engine& eng = Engine::Get();
-  auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
-  for (int warm = 0; warm < 3; ++warm) eng.RunFrame(1.0f / 60);
-  if (gl) gl->Finish();
-  for (auto _ : state) {
-    eng.RunFrame(1.0f / 60);
-    if (gl) gl->Finish();
-  }
+  for (int warm = 0; warm < kWarmFrames; ++warm) Frame();
+  for (auto _ : state) Frame();
 }
 
 void DesktopFrame(benchmark::State& state) {
@@ -101,6 +109,26 @@ void DesktopFrame(benchmark::State& state) {
   Finish();
 }
 
+void DesktopFrameRatio(benchmark::State& state) {
+  if (!OpenBenchWindow(state)) return;
+  GameScreenManager* screen = EnterDesktop(false);
+  if (!screen || !screen->Entered()) {
+    state.SkipWithError("the desktop did not start");
+  } else {
+    for (int warm = 0; warm < kWarmFrames; ++warm) Frame();
+    bench::AlternatingTimes t;
+    for (auto _ : state) {
+      t = bench::TimeAlternating([&](bool windowed) { screen->SetSimFullscreen(!windowed); }, Frame);
+      state.SetIterationTime(t.second / 1000);
+    }
+    state.counters["fullScreenMs"] = t.first;
+    state.counters["windowedMs"] = t.second;
+    state.counters["ratio"] = t.ratio;
+    state.SetLabel("windowed frame; ratio = windowed / full screen");
+  }
+  Finish();
+}
+
 void DatamoshFrame(benchmark::State& state) {
   if (!OpenBenchWindow(state)) return;
   GameScreenManager* screen = EnterDesktop(false);
@@ -108,11 +136,25 @@ void DatamoshFrame(benchmark::State& state) {
   if (!mosh) {
     state.SkipWithError("the desktop has no glitch");
   } else {
-    mosh->SetEntropy(1);
-    mosh->Glitch();
-    Frames(state);
+    for (int warm = 0; warm < kWarmFrames; ++warm) Frame();
+    auto glitch = [&](bool on) {
+      if (!on) {
+        mosh->Reset();
+        return;
+      }
+      mosh->SetEntropy(1);
+      mosh->Glitch();
+    };
+    bench::AlternatingTimes t;
+    for (auto _ : state) {
+      t = bench::TimeAlternating(glitch, Frame);
+      state.SetIterationTime(std::max(t.second - t.first, 0.0) / 1000);
+    }
     mosh->Reset();
-    state.SetLabel("windowed, glitching");
+    state.counters["cleanMs"] = t.first;
+    state.counters["glitchingMs"] = t.second;
+    state.counters["sharePercent"] = 100 * (t.ratio - 1);
+    state.SetLabel("the glitch's cost per windowed frame");
   }
   Finish();
 }
@@ -139,6 +181,14 @@ void SaveStatesStall(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DesktopFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(DatamoshFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DesktopFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(40)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(DesktopFrameRatio)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DatamoshFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveStatesStall)->Unit(benchmark::kMicrosecond)->Iterations(50);

@@ -1,7 +1,8 @@
 // The sandbox's costs: the drag step (10 touches holding 10 bodies) over a bare world step,
 // picking 10 new touches among 200 bodies, the rollback experiment's record, restore and
-// steady frame over one bare step, and a screenshot's main-thread share at 1280x720 on the
+// steady frame over one bare step (apart, and taken in turns on one world), and a screenshot's main-thread share at 1280x720 on the
 // software renderer against a normal frame's render.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,10 +172,13 @@ RollbackTest* TumblingWorld(int frames) {
   return r;
 }
 
+// Records under four step numbers in turn, each replacing the one filed there before, as a
+// steady frame's records do (filed under ever new numbers the history grew by a record per
+// iteration: gigabytes, and a figure that rose with them).
 void SandboxRollbackRecord16(benchmark::State& state) {
   RollbackTest* r = TumblingWorld(3);
-  int frame = 1000;
-  for (auto _ : state) r->RecordState(frame++, 0.0f);
+  int frame = 0;
+  for (auto _ : state) r->RecordState(1000 + (frame++ & 3), 0.0f);
 }
 BENCHMARK(SandboxRollbackRecord16)->Unit(benchmark::kMicrosecond);
 
@@ -207,6 +211,33 @@ void SandboxRollbackBareStep(benchmark::State& state) {
   for (auto _ : state) Clock::SimulatePhysics(kStep);
 }
 BENCHMARK(SandboxRollbackBareStep)->Unit(benchmark::kMicrosecond);
+
+// The two above, taken in turns on one world: each iteration times a steady N = 3 frame, then
+// one bare step of the world as that frame left it (the next frame's restore takes it back),
+// so that the machine's load weighs on both alike. Counters: frame_us, bare_us and their ratio.
+void SandboxRollbackFrameOverBareStep(benchmark::State& state) {
+  using Clk = std::chrono::steady_clock;
+  RollbackTest* r = TumblingWorld(3);
+  for (int i = 0; i < 50; ++i) {
+    engine::Time::BeginFrame(kStep);
+    r->ClockUpdate();
+  }
+  Clk::duration frame{}, bare{};
+  for (auto _ : state) {
+    engine::Time::BeginFrame(kStep);
+    const Clk::time_point a = Clk::now();
+    r->ClockUpdate();
+    const Clk::time_point b = Clk::now();
+    Clock::SimulatePhysics(kStep);
+    frame += b - a;
+    bare += Clk::now() - b;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_us"] = std::chrono::duration<double, std::micro>(frame).count() / n;
+  state.counters["bare_us"] = std::chrono::duration<double, std::micro>(bare).count() / n;
+  state.counters["ratio"] = std::chrono::duration<double>(frame) / std::chrono::duration<double>(bare);
+}
+BENCHMARK(SandboxRollbackFrameOverBareStep)->Unit(benchmark::kMicrosecond);
 
 // At 1280 x 720 on the software renderer: a normal frame's render (arg 0), and the
 // screenshot's main-thread share, the scene drawn again at the scale and read back

@@ -3,7 +3,11 @@
 // neighbours) and a falling stream (a narrow column, the sweep's hard case: every particle
 // lies within reach along x of most others). Arguments: particles, set (0 puddle,
 // 1 stream), workers (0: the machine's). "per_particle" is the time per particle per
-// pass. SelfCollisionBruteForce examines every later key instead of stopping at the reach.
+// pass. SelfCollision finds the pairs through the grid where it pays,
+// SelfCollisionPlainSweep reads every key within reach along x, SelfCollisionBruteForce
+// examines every later key instead of stopping at the reach.
+#include <algorithm>
+#include <ctime>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -24,9 +28,7 @@ constexpr float kMaxSize = 0.08f;
 struct Fluid {
   std::vector<Vec3> position, velocity, start;
   std::vector<float> size, life;
-  std::vector<ParticleSortKey> keys;
-  std::vector<SortedParticle> sorted;
-  ParticleContactQueue queue;
+  SelfCollisionBuffers buffers;
   ParticleArrays arrays;
 
   Fluid(int n, int set) {
@@ -49,14 +51,14 @@ struct Fluid {
       }
     }
     start = position;
-    keys.resize(n);
-    sorted.resize(n);
-    queue.SetProducers((n + CollisionJob::kBatch - 1) / CollisionJob::kBatch);
+    buffers.Allocate(n);
     arrays = {position.data(), velocity.data(), size.data(), life.data(), n, n};
   }
 };
 
-void Pass(benchmark::State& state, bool sweep) {
+enum class Search { Sweep, PlainSweep, BruteForce };
+
+void Pass(benchmark::State& state, Search search) {
   const int n = static_cast<int>(state.range(0));
   const int set = static_cast<int>(state.range(1));
   const int workers = static_cast<int>(state.range(2));
@@ -66,10 +68,13 @@ void Pass(benchmark::State& state, bool sweep) {
   // Exactly that many threads: the waiting main thread runs none of the jobs.
   jobs.SetHelpWhileWaiting(false);
   Fluid f(n, set);
-  CacheJob cache{f.keys.data(), &f.arrays};
-  SortJob sort{f.keys.data(), &f.arrays, f.sorted.data()};
-  CollisionJob collide{f.keys.data(), f.sorted.data(), &f.arrays, &f.queue, 0.2f, 1.0f, kMaxSize, sweep};
-  ApplyCollisionsJob apply{&f.queue, &f.arrays};
+  SelfCollisionPass pass(f.buffers, &f.arrays, 0.2f, 1.0f, kMaxSize);
+  pass.collision.sweep = search != Search::BruteForce;
+  pass.sort.useGrid = search == Search::Sweep;
+  const CacheJob& cache = pass.cache;
+  const SortJob& sort = pass.sort;
+  const CollisionJob& collide = pass.collision;
+  const ApplyCollisionsJob& apply = pass.apply;
   for (auto _ : state) {
     state.PauseTiming();
     f.position = f.start;
@@ -87,8 +92,70 @@ void Pass(benchmark::State& state, bool sweep) {
   state.SetLabel(std::string(set == 0 ? "puddle" : "stream") + ", " + std::to_string(want) + " workers");
 }
 
-void SelfCollision(benchmark::State& state) { Pass(state, true); }
-void SelfCollisionBruteForce(benchmark::State& state) { Pass(state, false); }
+void SelfCollision(benchmark::State& state) { Pass(state, Search::Sweep); }
+void SelfCollisionPlainSweep(benchmark::State& state) { Pass(state, Search::PlainSweep); }
+void SelfCollisionBruteForce(benchmark::State& state) { Pass(state, Search::BruteForce); }
+
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The chain's own limit on scaling, whatever else the machine runs: every task of a pass
+// runs on this thread and is timed by the thread's CPU clock, then the tasks are laid
+// out in order over 8 and over all workers as the pool hands them out (a job's batches
+// to whichever worker is free first, each job after the one before). Counters: the
+// whole work, that layout's span on 8 and on all workers, the span per particle, the two
+// single jobs' time and the heaviest collision batch's.
+void SelfCollisionSpan(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int set = static_cast<int>(state.range(1));
+  Fluid f(n, set);
+  SelfCollisionPass pass(f.buffers, &f.arrays, 0.2f, 1.0f, kMaxSize);
+  std::vector<std::vector<double>> phases(4);
+  double work = 0, span8 = 0, spanAll = 0, single = 0, heaviest = 0;
+  const auto span = [&](int workers) {
+    double total = 0;
+    for (const auto& tasks : phases) {
+      std::vector<double> free(static_cast<size_t>(workers), 0);
+      for (double t : tasks) *std::min_element(free.begin(), free.end()) += t;
+      total += *std::max_element(free.begin(), free.end());
+    }
+    return total;
+  };
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.position = f.start;
+    state.ResumeTiming();
+    for (auto& p : phases) p.clear();
+    const auto timed = [&](int phase, const auto& fn) {
+      const double t0 = ThreadMs();
+      fn();
+      phases[static_cast<size_t>(phase)].push_back(ThreadMs() - t0);
+    };
+    for (int s = 0; s < n; s += CacheJob::kBatch) timed(0, [&] { pass.cache.Execute(s, CacheJob::kBatch); });
+    timed(1, [&] { pass.sort.Execute(); });
+    for (int s = 0; s < n; s += CollisionJob::kBatch) timed(2, [&] { pass.collision.Execute(s, CollisionJob::kBatch); });
+    timed(3, [&] { pass.apply.Execute(); });
+    for (const auto& tasks : phases)
+      for (double t : tasks) work += t;
+    single += phases[1][0] + phases[3][0];
+    heaviest += *std::max_element(phases[2].begin(), phases[2].end());
+    span8 += span(8);
+    spanAll += span(JobSystem::HardwareWorkers());
+  }
+  const double passes = static_cast<double>(state.iterations());
+  state.counters["work_ms"] = work / passes;
+  state.counters["span8_ms"] = span8 / passes;
+  state.counters["spanAll_ms"] = spanAll / passes;
+  state.counters["speedup8"] = work / span8;
+  state.counters["sort_apply_ms"] = single / passes;           // the two single jobs
+  state.counters["heaviest_batch_ms"] = heaviest / passes;     // of the collision job
+  state.counters["all_us_per_particle"] = spanAll / passes * 1e3 / n;
+  state.SetLabel(std::string(set == 0 ? "puddle" : "stream") + ", all = " + std::to_string(JobSystem::HardwareWorkers()) +
+                 " workers");
+}
 
 void Sets(benchmark::internal::Benchmark* b) {
   for (int n : {1024, 4096, 16384, 65536})
@@ -117,5 +184,7 @@ void JobChainEmpty(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(SelfCollision)->Apply(Sets);
+BENCHMARK(SelfCollisionPlainSweep)->Apply(Sets);
+BENCHMARK(SelfCollisionSpan)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(SelfCollisionBruteForce)->Apply(Sets)->Iterations(2);
 BENCHMARK(JobChainEmpty)->Arg(0)->Arg(1)->UseRealTime();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "engine/video/ScreenRecorder.h"
 #include "game/persistence/DynamicResolution.h"
 #include "tests/support/FillLayers.h"
+#include "tests/support/SimulatedGpuTimings.h"
 
 namespace {
 
@@ -78,6 +80,11 @@ std::vector<double> GpuTimes(int frames) {
   return out;
 }
 
+// The control loop runs on a stand-in GPU whose time follows the render buffers' pixel
+// count from the real full-scale time of this scene: the software rasteriser's own timer
+// swings with the machine's load (other builds and tests on the same cores), which would
+// move the loop, not the scene. The controller's resizes still reach the real renderer,
+// whose GPU times over the held frames are reported beside the loop's.
 void DynamicResolutionHold(benchmark::State& state) {
   if (!OpenWindow(state)) return;
   const double budget = 1000.0 / 60.0;
@@ -90,19 +97,28 @@ void DynamicResolutionHold(benchmark::State& state) {
     if (full >= 2.0 * budget || layers >= 2000) break;
     layers *= 2;
   }
+  engine::test::SimulatedGpuTimings::Gpu gpu;
+  gpu.fullMs = full;
+  gpu.jitter = 0.02;
+  gpu.onResize = [](float w, float h) { engine::Graphics::SetRenderScale(w, h); };
+  DynamicResolution::SetTimingSource(std::make_unique<engine::test::SimulatedGpuTimings>(gpu));
   engine::GameObject::Create("DynamicResolution")->AddComponent<DynamicResolution>();
   DynamicResolution::SetTargetFramerate(60);
-  double held = 0;
+  double held = 0, realHeld = 0;
   for (auto _ : state) {
     GpuTimes(300);  // settle
-    held = Median(GpuTimes(300));
+    const std::size_t from = gpu.gpuMs.size();
+    realHeld = Median(GpuTimes(300));
+    held = Median(std::vector<double>(gpu.gpuMs.begin() + static_cast<std::ptrdiff_t>(from), gpu.gpuMs.end()));
   }
   state.counters["layers"] = layers;
   state.counters["budgetMs"] = budget;
   state.counters["fullScaleGpuMs"] = full;
+  state.counters["fullOverBudget"] = full / budget;
   state.counters["heldGpuMs"] = held;
   state.counters["heldOverBudget"] = held / budget;
-  state.counters["fullOverBudget"] = full / budget;
+  state.counters["realHeldGpuMs"] = realHeld;
+  state.counters["realHeldOverBudget"] = realHeld / budget;
   state.counters["renderScale"] = DynamicResolution::RenderScale();
   Close();
 }

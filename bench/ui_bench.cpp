@@ -4,12 +4,17 @@
 //    (its layout rebuilt and its mesh remade).
 //  - CanvasDraw: a frame with nothing changed: the canvas walked and batched,
 //    drawn by Mesa's software rasteriser, presented (with variants that show where
-//    the time goes: no canvas, one sample a pixel, full-screen quads).
+//    the time goes: no canvas, one sample a pixel, full-screen quads). Its counter
+//    "canvasMs" is the canvas's own share of the frame: frames with the canvas on and
+//    off timed in alternation, the difference of their medians (what a frame costs
+//    without any canvas, the camera's clear and the present, is CanvasDrawNoCanvas).
 //  - CanvasRaycast: one pointer's raycast into the walked canvas.
 //  - GlyphAtlasBuild: every printable Latin-1 glyph of DejaVu Sans rasterized
 //    and packed at 14 and 28 px, per glyph.
 #include <benchmark/benchmark.h>
 
+#include "bench/AlternatingFrames.h"
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -38,12 +43,14 @@ using namespace engine;
 using UiImage = engine::ui::Image;
 
 struct Widgets {
+  GameObject* canvas = nullptr;
   std::vector<ui::Text*> labels;
 };
 
 Widgets Build() {
   Widgets w;
   auto& root = ui::RectTransform::Create("Canvas");
+  w.canvas = &root.GetGameObject();
   root.GetGameObject().AddComponent<ui::Canvas>();
   ui::Canvas::UpdateAll();
   auto& grid = ui::RectTransform::Create("Grid", &root);
@@ -141,7 +148,8 @@ void DrawFrames(benchmark::State& state, Content content, int samples, int quads
   {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;
-    if (content == Content::Widgets) Build();
+    Widgets widgets;
+    if (content == Content::Widgets) widgets = Build();
     if (content == Content::FullScreenQuads) BuildFullScreenQuads(quads);
     Graphics::Renderer().settings.antiAliasing = samples;
     auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
@@ -152,6 +160,15 @@ void DrawFrames(benchmark::State& state, Content content, int samples, int quads
       if (gl) gl->Finish();
     }
     state.counters["draws"] = Graphics::Renderer().Stats().drawCalls;
+    if (widgets.canvas) {
+      const bench::AlternatingTimes t = bench::TimeAlternating(
+          [&](bool on) { widgets.canvas->SetActive(on); },
+          [&] {
+            RenderSystem::Instance().Render();
+            if (gl) gl->Finish();
+          });
+      state.counters["canvasMs"] = std::max(t.second - t.first, 0.0);
+    }
   }
   Engine::Get().Reset();
   Graphics::Reset();

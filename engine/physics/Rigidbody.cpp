@@ -171,7 +171,12 @@ void Rigidbody::ReadPose(Vec3& position, Quat& rotation, SimFrame& frame) const 
 }
 
 void Rigidbody::RestorePose(Vec3 position, Quat rotation, const SimFrame& frame) {
-  if (!frame.valid || !sim_) {
+  // A frame of another centre of mass (a collider changed since) would put the pivot
+  // elsewhere than position: that restore goes through the pose.
+  const bool fits = frame.valid && sim_ &&
+                    glm::distance(Vec3(frame.origin[0], frame.origin[1], frame.origin[2]) - rotation * sim_->CenterOfMass(),
+                                  position) <= 1e-4f * (1.0f + glm::length(position));
+  if (!fits) {
     RestorePose(position, rotation);
     return;
   }

@@ -83,7 +83,8 @@ class Rigidbody : public Component {
   // Position() and Rotation() with the frame behind them, read at once.
   void ReadPose(Vec3& position, Quat& rotation, SimFrame& frame) const;
   // RestorePose from what ReadPose gave: the transform takes position and rotation, the
-  // physics body its frame exactly (a frame not read in a world restores as the pose does).
+  // physics body its frame exactly (a frame not read in a world, or of another centre of
+  // mass, restores as the pose does).
   void RestorePose(Vec3 position, Quat rotation, const SimFrame& frame);
   void MovePosition(Vec3 p);
   void MoveRotation(Quat q);

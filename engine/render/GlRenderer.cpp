@@ -258,6 +258,12 @@ struct GlRenderer::Impl {
   // at the end of the frame; none while anti-aliasing is off.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
   int msSamples = 0, msWidth = 0, msHeight = 0;
+  // Which of the two holds drawing the other lacks: cameras draw multisampled, while
+  // screen-space overlays and blits onto the screen draw on the resolved screen itself
+  // (they gain nothing from the samples and cost several times as much with them). The
+  // multisampled buffer is resolved only before the screen is drawn on or read, and the
+  // screen is copied back into it only when a camera draws over it without clearing.
+  bool msAhead = false, screenAhead = false;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
   Shader depthShader{"Hidden/ShadowDepth", kDepthVertex, kDepthFragment};
@@ -311,6 +317,8 @@ struct GlRenderer::Impl {
   }
 
   void FreeMultisampled() {
+    ResolveIfAhead();
+    screenAhead = false;
     if (msFbo) glDeleteFramebuffers(1, &msFbo);
     if (msColor) glDeleteRenderbuffers(1, &msColor);
     if (msDepth) glDeleteRenderbuffers(1, &msDepth);
@@ -350,6 +358,7 @@ struct GlRenderer::Impl {
       msSamples = samples;
       msWidth = size.x;
       msHeight = size.y;
+      msAhead = screenAhead = false;
     }
     return msFbo;
   }
@@ -369,12 +378,75 @@ struct GlRenderer::Impl {
     return scaled.fbo;
   }
 
-  void Resolve() {
-    if (!msFbo) return;
+  // Resolves the multisampled buffer into the screen when it holds drawing the screen lacks.
+  void ResolveIfAhead() {
+    if (!msAhead) return;
+    msAhead = false;
+    if (!msFbo || !screen.fbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen.fbo);
+    glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, msWidth, msHeight, 0, 0, screen.width, screen.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  // The screen's framebuffer, up to date, for drawing on single-sampled.
+  GLuint ScreenForDrawing() {
+    ResolveIfAhead();
+    if (msFbo) screenAhead = true;
+    return screen.fbo;
+  }
+
+  // Before a camera draws into the multisampled buffer: what was drawn on the screen
+  // since goes in first, unless the camera paints over the whole of it.
+  void BeginMultisampled(bool coversAll) {
+    if (screenAhead && !coversAll && screen.fbo) CopyScreenIntoMultisampled();
+    screenAhead = false;
+    msAhead = true;
+  }
+
+  // A multisampled buffer cannot be blitted into: the screen is drawn in by a quad.
+  void CopyScreenIntoMultisampled() {
+    static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
+    gl::Program* p = cache.Get(*kCopy->GetShader());
+    if (!p) return;
+    ResetStateCache();
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+    glViewport(0, 0, msWidth, msHeight);
+    glDisable(GL_SCISSOR_TEST);
+    UseProgram(p->id);
+    auto main = p->material.find("_MainTex");
+    if (main != p->material.end()) {
+      glActiveTexture(GL_TEXTURE0 + main->second.unit);
+      glBindTexture(GL_TEXTURE_2D, screen.color);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+      screen.filter = -1;
+    }
+    RenderState s;
+    s.zTest = CompareFunction::Disabled;
+    s.zWrite = false;
+    s.cull = CullMode::Off;
+    ApplyState(s);
+    SetMirrored(false);
+    const auto& m = cache.Get(*FullScreenQuad());
+    glBindVertexArray(m.vao);
+    glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+    ResetStateCache();
+  }
+
+  static const std::shared_ptr<Mesh>& FullScreenQuad() {
+    static const std::shared_ptr<Mesh> kQuad = [] {
+      auto m = std::make_shared<Mesh>();
+      m->name = "blit quad";
+      m->SetPositions({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
+      m->SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+      m->SetIndices({0, 1, 2, 0, 2, 3});
+      return m;
+    }();
+    return kQuad;
   }
 
   void ResetStateCache() {
@@ -726,22 +798,33 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     glActiveTexture(GL_TEXTURE0 + gl::ResourceCache::kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, I.shadowTex);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     const int x0 = static_cast<int>(std::lround(cam->viewport.x * targetSize.x));
     const int y0 = static_cast<int>(std::lround(cam->viewport.y * targetSize.y));
+    const bool paintsAll = (cam->clear == ClearMode::SolidColor || cam->clear == ClearMode::Skybox) && x0 <= 0 &&
+                           y0 <= 0 && x0 + px.x >= targetSize.x && y0 + px.y >= targetSize.y;
+    if (!cam->target && fbo == I.msFbo && I.msFbo) {
+      I.BeginMultisampled(paintsAll);
+      glActiveTexture(GL_TEXTURE0 + gl::ResourceCache::kShadowUnit);
+      glBindTexture(GL_TEXTURE_2D, I.shadowTex);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glViewport(x0, y0, px.x, px.y);
     glScissor(x0, y0, px.x, px.y);
     glEnable(GL_SCISSOR_TEST);
     GLbitfield clear = 0;
+    // Depth goes with stencil: a combined buffer clears whole much faster than its depth
+    // alone, and nothing keeps stencil across a camera (masks set theirs as they draw).
     if (cam->clear == ClearMode::SolidColor || cam->clear == ClearMode::Skybox) {
       Color bg = cam->clear == ClearMode::Skybox ? settings.skyColor : cam->background;
       glClearColor(bg.r, bg.g, bg.b, bg.a);
-      clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+      clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     } else if (cam->clear == ClearMode::DepthOnly) {
-      clear |= GL_DEPTH_BUFFER_BIT;
+      clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (clear) {
       glDepthMask(GL_TRUE);
+      glStencilMask(0xFF);
+      glClearStencil(0);
       I.zWrite = 1;
       glClear(clear);
     }
@@ -761,7 +844,7 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || (scene.overlays && ui.space == UiSpace::Overlay);
   if (overlayUi) {
     // Screen pixels, origin bottom-left, after every camera.
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo == I.msFbo && I.msFbo ? I.ScreenForDrawing() : screenFbo);
     glViewport(0, 0, drawSize.x, drawSize.y);
     glDisable(GL_SCISSOR_TEST);
     const glm::mat4 vp = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -10000.0f, 10000.0f);
@@ -769,7 +852,6 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
       if (ui.space == UiSpace::Overlay) stats_.drawCalls += I.DrawUi(ui, vp, false);
   }
   glBindVertexArray(0);
-  if (screenScale == 1) I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -788,6 +870,7 @@ static Image ReadFramebuffer(GLuint fbo, int w, int h) {
 
 Image GlRenderer::ReadScreen() {
   Impl& I = *impl_;
+  if (screenScale == 1) I.ResolveIfAhead();
   const gl::Target& t = screenScale == 1 ? I.screen : I.scaled;
   const glm::ivec2 s = DrawSize();
   if (!t.fbo || t.width != s.x || t.height != s.y) return Image(s.x, s.y, {0, 0, 0, 255});
@@ -800,6 +883,7 @@ Image GlRenderer::ReadScreen() {
 bool GlRenderer::RequestScreenRead() {
   Impl& I = *impl_;
   if (!I.screen.fbo) return false;
+  I.ResolveIfAhead();
   return readback_.Request(I.screen.fbo, I.screen.width, I.screen.height, stats_.frames);
 }
 
@@ -820,6 +904,7 @@ void GlRenderer::CopyScreen(RenderTexture& destination) {
   const glm::ivec2 size = ScreenSize();
   if (destination.Width() != size.x || destination.Height() != size.y) destination.Resize(size.x, size.y);
   if (!I.screen.fbo) return;
+  I.ResolveIfAhead();
   gl::Target& t = I.cache.Get(destination);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, I.screen.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
@@ -908,16 +993,41 @@ void GlRenderer::RenderCubemap(const RenderScene& scene, glm::vec3 position, Cub
 }
 
 void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {
-  Impl& I = *impl_;
-  static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
-  static const std::shared_ptr<Mesh> kQuad = [] {
+  BlitMesh(source, destination, material, *Impl::FullScreenQuad());
+}
+
+void GlRenderer::BlitRects(Texture& source, RenderTexture* destination, const Material* material,
+                           const std::vector<BlitRect>& rects) {
+  if (rects.empty()) return;
+  static const std::shared_ptr<Mesh> quads = [] {
     auto m = std::make_shared<Mesh>();
-    m->name = "blit quad";
-    m->SetPositions({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}});
-    m->SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-    m->SetIndices({0, 1, 2, 0, 2, 3});
+    m->name = "blit pieces";
     return m;
   }();
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec2> uvs;
+  std::vector<uint32_t> indices;
+  positions.reserve(rects.size() * 4);
+  uvs.reserve(rects.size() * 4);
+  indices.reserve(rects.size() * 6);
+  for (const BlitRect& r : rects) {
+    const auto base = static_cast<uint32_t>(positions.size());
+    const glm::vec4 d = r.destination * 2.0f - 1.0f;
+    positions.insert(positions.end(), {{d.x, d.y, 0}, {d.x, d.w, 0}, {d.z, d.w, 0}, {d.z, d.y, 0}});
+    uvs.insert(uvs.end(), {{r.source.x, r.source.y}, {r.source.x, r.source.w}, {r.source.z, r.source.w},
+                           {r.source.z, r.source.y}});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  quads->SetPositions(std::move(positions));
+  quads->SetUvs(std::move(uvs));
+  quads->SetIndices(std::move(indices));
+  BlitMesh(source, destination, material, *quads);
+}
+
+void GlRenderer::BlitMesh(Texture& source, RenderTexture* destination, const Material* material,
+                          const Mesh& quads) {
+  Impl& I = *impl_;
+  static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
   const Material& mat = material ? *material : *kCopy;
   gl::Program* p = I.cache.Get(*mat.GetShader());
   if (!p) return;
@@ -930,6 +1040,7 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
   } else {
     size = DrawSize();
     fbo = I.ScreenTarget(screenScale, settings.antiAliasing, ScreenSize(), size);
+    if (fbo == I.msFbo && I.msFbo) fbo = I.ScreenForDrawing();
   }
   I.ResetStateCache();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -945,12 +1056,11 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
   s.cull = CullMode::Off;
   I.ApplyState(s);
   I.SetMirrored(false);
-  const auto& m = I.cache.Get(*kQuad);
+  const auto& m = I.cache.Get(quads);
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);
   I.ResetStateCache();
-  if (!destination && screenScale == 1) I.Resolve();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -977,9 +1087,19 @@ void GlRenderer::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, d.x, d.y);
   glDisable(GL_SCISSOR_TEST);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  if (I.screen.fbo) {
+  if (!I.screen.fbo) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  } else if (I.msAhead && I.msWidth == d.x && I.msHeight == d.y) {
+    // Nothing drew on the screen after the cameras: their samples resolve straight onto
+    // the window (the screen itself is resolved only if something reads it).
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msFbo);
+    glBlitFramebuffer(0, 0, d.x, d.y, 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  } else {
+    // The blit covers the whole window: no clear first.
+    I.ResolveIfAhead();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.screen.fbo);
     glBlitFramebuffer(0, 0, I.screen.width, I.screen.height, 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT,
                       I.screen.width == d.x && I.screen.height == d.y ? GL_NEAREST : GL_LINEAR);

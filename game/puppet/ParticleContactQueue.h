@@ -2,7 +2,9 @@
 // The contacts of one self-collision pass, filled by many collision batches at once and
 // emptied by one job. Each batch writes a segment of its own (no lock, no sharing), and
 // the contacts come out segment by segment in batch order, so a pass gives the same
-// result whatever the number of workers and however they were scheduled.
+// result whatever the number of workers and however they were scheduled. Each segment's
+// bookkeeping has a cache line of its own: producers that append at once do not slow
+// each other down.
 #include <vector>
 
 #include "game/puppet/ParticleContact.h"
@@ -24,24 +26,27 @@ class ParticleContactQueue {
    private:
     std::vector<ParticleContact>* segment_;
   };
-  Producer ProducerFor(int producer) { return Producer(segments_[static_cast<size_t>(producer)]); }
+  Producer ProducerFor(int producer) { return Producer(segments_[static_cast<size_t>(producer)].items); }
 
   size_t Count() const {
     size_t n = 0;
-    for (const auto& s : segments_) n += s.size();
+    for (const auto& s : segments_) n += s.items.size();
     return n;
   }
   // Every queued contact in order, then empty.
   template <class Fn>
   void Drain(Fn&& fn) {
     for (auto& s : segments_) {
-      for (const ParticleContact& c : s) fn(c);
-      s.clear();
+      for (const ParticleContact& c : s.items) fn(c);
+      s.items.clear();
     }
   }
 
  private:
-  std::vector<std::vector<ParticleContact>> segments_;
+  struct alignas(64) Segment {
+    std::vector<ParticleContact> items;
+  };
+  std::vector<Segment> segments_;
 };
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

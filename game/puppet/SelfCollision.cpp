@@ -11,16 +11,13 @@ using engine::jobs::JobHandle;
 using engine::jobs::JobSystem;
 
 void SelfCollision::Allocate(int capacity) {
-  sortKeyBuffer.assign(static_cast<size_t>(capacity), ParticleSortKey{});
-  sortedBuffer.assign(static_cast<size_t>(capacity), SortedParticle{});
-  contactQueue.SetProducers((capacity + CollisionJob::kBatch - 1) / CollisionJob::kBatch);
-  cacheJob.sortKeys = sortKeyBuffer.data();
-  sortJob.sortKeys = sortKeyBuffer.data();
-  sortJob.sorted = sortedBuffer.data();
-  collisionJob.sortKeys = sortKeyBuffer.data();
-  collisionJob.sorted = sortedBuffer.data();
-  collisionJob.collisions = &contactQueue;
-  applyJob.collisions = &contactQueue;
+  buffers.Allocate(capacity);
+  const SelfCollisionPass pass(buffers, ownSystem ? ownSystem.Get()->DataForJobs() : nullptr, collisionJob.bounce,
+                               collisionJob.radiusScale, collisionJob.maxDiameter);
+  cacheJob = pass.cache;
+  sortJob = pass.sort;
+  collisionJob = pass.collision;
+  applyJob = pass.apply;
 }
 
 void SelfCollision::OnEnable() {
@@ -30,15 +27,10 @@ void SelfCollision::OnEnable() {
     engine::Log::Error("SelfCollision on '" + GetGameObject().Name() + "' has no particle system beside it");
     return;
   }
-  Allocate(system->MaxParticles());
-  engine::ParticleSystem::JobData* data = system->DataForJobs();
-  cacheJob.particles = data;
-  sortJob.particles = data;
-  collisionJob.particles = data;
-  applyJob.particles = data;
   collisionJob.bounce = system->Bounce;
   collisionJob.radiusScale = system->RadiusScale;
   collisionJob.maxDiameter = system->StartSizeMax * system->RadiusScale;
+  Allocate(system->MaxParticles());
   system->OnUpdateScheduled.Add(this, &SelfCollision::ScheduleChain);
 }
 
@@ -47,16 +39,14 @@ void SelfCollision::OnDisable() {
     system->CompleteJobs();
     system->OnUpdateScheduled.Remove(this, &SelfCollision::ScheduleChain);
   }
-  std::vector<ParticleSortKey>().swap(sortKeyBuffer);
-  std::vector<SortedParticle>().swap(sortedBuffer);
-  contactQueue = ParticleContactQueue{};
+  buffers.Release();
 }
 
 void SelfCollision::ScheduleChain(engine::ParticleSystem& system, const JobHandle& update) {
   if (!ownSystem || ownSystem.Get() != &system) return;
   // A changed maximum: the system completed every job before it changed, so the old
   // buffers are free.
-  if (sortKeyBuffer.size() != static_cast<size_t>(system.MaxParticles())) Allocate(system.MaxParticles());
+  if (buffers.Capacity() != system.MaxParticles()) Allocate(system.MaxParticles());
   collisionJob.bounce = system.Bounce;
   const int capacity = system.MaxParticles();
   JobSystem& jobs = JobSystem::Shared();

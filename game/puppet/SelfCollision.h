@@ -10,8 +10,6 @@
 // bound (the sweep's reach) when the component is enabled. A raised maximum count of the
 // system is met with new buffers before the next chain. Disabling waits for a running
 // chain before the buffers go.
-#include <vector>
-
 #include "engine/core/Object.h"
 #include "engine/jobs/JobSystem.h"
 #include "engine/particles/ParticleSystem.h"
@@ -38,9 +36,7 @@ class SelfCollision : public engine::Component {
   void Allocate(int capacity);
 
   engine::Ref<engine::ParticleSystem> ownSystem;
-  std::vector<ParticleSortKey> sortKeyBuffer;
-  std::vector<SortedParticle> sortedBuffer;
-  ParticleContactQueue contactQueue;
+  SelfCollisionBuffers buffers;  // the key buffer, the contact queue and the sweep's own
   CacheJob cacheJob;
   SortJob sortJob;
   CollisionJob collisionJob;

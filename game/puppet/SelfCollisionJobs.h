@@ -3,10 +3,24 @@
 // cache each particle's x with its index, sort those keys, sweep the sorted keys for
 // touching pairs (each pair once, from its lower sorted place), and apply the resolved
 // pairs to the particles. Every particle is a sphere of radius size / 2 × radiusScale and
-// of mass equal to its volume. The records hold pointers only; the component that owns
-// the buffers keeps them alive until the pass is completed.
+// of mass equal to its volume. The records hold pointers only; the buffers they point
+// into live in SelfCollisionBuffers, kept alive by their owner until the pass is
+// completed.
+//
+// The sweep of one particle A meets every later key in sorted order and pushes its own
+// copy of A's position out of each one it overlaps, so what A meets later depends on
+// what it met before. Where many later keys lie within reach along x (a narrow column of
+// fluid), the sweep finds them through a grid of columns along x instead: only the later
+// keys near A in the columns around it are met, still in sorted order, and whenever the
+// pushes carry A further from where those keys were gathered than the columns' margin
+// allows, they are gathered again around A's new place. A key left out lies too far from
+// A to overlap it, so each particle meets exactly the keys the plain sweep would that
+// overlap it, in the same order, and the pass gives the plain sweep's results to the bit.
+#include <vector>
+
 #include "engine/particles/ParticleSystem.h"
 #include "game/puppet/ParticleContactQueue.h"
+#include "game/puppet/ParticleGrid.h"
 #include "game/puppet/ParticleSortKey.h"
 
 namespace Varnholt::Strideon::Resources::Scripts {
@@ -20,6 +34,27 @@ struct SortedParticle {
   float size = 0;
 };
 
+// What the sort job learns of a pass for the collision batches.
+struct SweepPlan {
+  bool gridReady = false;  // the grid is built for this pass and may serve the sweep
+  float margin = 0;        // how far A may move from where its columns were gathered
+  float maxRadius = 0;     // the largest radius of the pass
+};
+
+// Everything one pass works in, allocated for a capacity once (never per pass).
+struct SelfCollisionBuffers {
+  std::vector<ParticleSortKey> sortKeyBuffer;
+  std::vector<ParticleSortKey> sortScratch;  // the sort's second buffer
+  std::vector<SortedParticle> sortedBuffer;
+  ParticleGrid grid;
+  SweepPlan plan;
+  ParticleContactQueue contactQueue;
+
+  void Allocate(int capacity);
+  void Release();
+  int Capacity() const { return static_cast<int>(sortKeyBuffer.size()); }
+};
+
 // Batches of indices.
 struct CacheJob {
   static constexpr int kBatch = 2048;
@@ -28,11 +63,18 @@ struct CacheJob {
   void Execute(int start, int count) const;
 };
 
-// Sorts the keys, then copies each particle's position and size in that order.
+// Sorts the keys (by x, equal x by index), copies each particle's position and size in
+// that order and builds the grid of columns for the sweep when it can serve it.
 struct SortJob {
   ParticleSortKey* sortKeys = nullptr;
   const ParticleArrays* particles = nullptr;
-  SortedParticle* sorted = nullptr;
+  SelfCollisionBuffers* buffers = nullptr;
+  float radiusScale = 1;
+  float maxDiameter = 0;
+  bool useGrid = true;
+  // The grid's column width as a multiple of maxDiameter: what exceeds 1 is the margin A
+  // may move before its neighbours are gathered again.
+  float columnScale = 1.5f;
   void Execute() const;
 };
 
@@ -40,7 +82,7 @@ struct SortJob {
 struct CollisionJob {
   static constexpr int kBatch = 1024;
   const ParticleSortKey* sortKeys = nullptr;
-  const SortedParticle* sorted = nullptr;
+  const SelfCollisionBuffers* buffers = nullptr;
   const ParticleArrays* particles = nullptr;
   ParticleContactQueue* collisions = nullptr;
   float bounce = 0;
@@ -49,6 +91,10 @@ struct CollisionJob {
   // Off: every later key is examined (the brute-force reference), not only those up to
   // maxDiameter further along x.
   bool sweep = true;
+  // A particle uses the grid (where the sort job built one) when at least this many
+  // later keys lie within maxDiameter along x; fewer are cheaper to sweep.
+  int gridFrom = kGridFrom;
+  static constexpr int kGridFrom = 64;
   void Execute(int start, int count) const;
 };
 
@@ -58,10 +104,27 @@ struct ApplyCollisionsJob {
   void Execute() const;
 };
 
-// The whole pass on the calling thread, the sweep or the brute-force reference:
-// for tests and benchmarks.
-void RunSelfCollisionPass(ParticleArrays& particles, std::vector<ParticleSortKey>& keys,
-                          std::vector<SortedParticle>& sorted, ParticleContactQueue& queue, float bounce, float radiusScale, float maxDiameter,
-                          bool sweep);
+// The four records over `buffers` and `particles`.
+struct SelfCollisionPass {
+  CacheJob cache;
+  SortJob sort;
+  CollisionJob collision;
+  ApplyCollisionsJob apply;
+  SelfCollisionPass() = default;
+  SelfCollisionPass(SelfCollisionBuffers& buffers, ParticleArrays* particles, float bounce, float radiusScale,
+                    float maxDiameter);
+};
+
+// How the calling-thread pass below finds the pairs.
+enum class PairSearch {
+  Sweep,       // the sweep, through the grid where it pays
+  Grid,        // the sweep through the grid for every particle it can serve
+  PlainSweep,  // the sweep over every key within reach along x, no grid
+  BruteForce,  // every later key
+};
+
+// The whole pass on the calling thread: for tests and benchmarks.
+void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,
+                          float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 1.5f);
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

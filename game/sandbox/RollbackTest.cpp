@@ -55,27 +55,51 @@ void RollbackTest::StepPhysics(float dt) {
   currentFrame += 1;
 }
 
+void RollbackTest::Retire(History::iterator it) {
+  // Enough for the records of a steady frame; what a long frame leaves beyond that goes.
+  const size_t keep = static_cast<size_t>(std::max(rollbackFrames, 0)) + 1;
+  if (spare_.size() < keep) spare_.push_back(history.extract(it));
+  else history.erase(it);
+}
+
+RollbackTest::GameState& RollbackTest::RecordUnder(int frame) {
+  auto at = history.lower_bound(frame);
+  if (at != history.end() && at->first == frame) return *at->second;  // replaced: its storage takes the new record
+  if (spare_.empty()) return *history.emplace_hint(at, frame, std::make_unique<GameState>())->second;
+  History::node_type node = std::move(spare_.back());
+  spare_.pop_back();
+  node.key() = frame;
+  return *history.insert(at, std::move(node))->second;
+}
+
 void RollbackTest::RecordState(int frame, float time) {
-  auto state = std::make_unique<GameState>();
-  state->Time = time;
-  state->Frame = frame;
-  state->rigidbodyStates.reserve(rigidbodies.size());
+  GameState& state = RecordUnder(frame);
+  state.Time = time;
+  state.Frame = frame;
+  // Entries are overwritten in place: a reference that is already the body's is kept as it is.
+  size_t n = 0;
   for (const auto& ref : rigidbodies) {
     engine::Rigidbody* body = ref.Get();
     if (!body) continue;  // destroyed since the enable
-    RigidbodyState& s = state->rigidbodyStates.emplace_back();
+    if (n == state.rigidbodyStates.size()) state.rigidbodyStates.emplace_back();
+    RigidbodyState& s = state.rigidbodyStates[n++];
     s.Body = ref;
     body->ReadPose(s.Position, s.Rotation, s.Frame);
     s.Velocity = body->Velocity();
     s.AngularVelocity = body->AngularVelocity();
   }
-  state->transformStates.reserve(transforms.size());
+  state.rigidbodyStates.resize(n);
+  n = 0;
   for (const auto& ref : transforms) {
     engine::Transform* t = ref.Get();
     if (!t) continue;
-    state->transformStates.push_back({ref, t->Position(), t->Rotation()});
+    if (n == state.transformStates.size()) state.transformStates.emplace_back();
+    TransformState& s = state.transformStates[n++];
+    s.Transform = ref;
+    s.Position = t->Position();
+    s.Rotation = t->Rotation();
   }
-  history[frame] = std::move(state);
+  state.transformStates.resize(n);
 }
 
 void RollbackTest::RestoreState(const GameState& state) {
@@ -111,15 +135,14 @@ void RollbackTest::ClockUpdate() {
   const int k = realFrame - rollbackFrames;
   auto it = history.find(k);
   if (it != history.end()) {
-    std::unique_ptr<GameState> state = std::move(it->second);
-    history.erase(it);
-    RestoreState(*state);
+    RestoreState(*it->second);
+    Retire(it);
     while (currentFrame < realFrame) {
       StepPhysics(step);
       RecordState(currentFrame, physicsTime);
     }
   }
-  history.erase(history.begin(), history.lower_bound(k));
+  while (!history.empty() && history.begin()->first < k) Retire(history.begin());
   historyFrames = static_cast<int>(history.size());
 }
 

@@ -7,8 +7,16 @@
 // number, and in every frame that advances time the world is put back to the snapshot
 // `rollbackFrames` steps ago and simulated forward to the present again, recording fresh
 // snapshots. Every OnPrePhysics/OnPostPhysics subscriber therefore runs rollbackFrames
-// times per frame in the steady state. Restoring poses does not restore contact caches or
-// the solver's warm start, so tumbling contact need not repeat exactly.
+// times per frame in the steady state.
+//
+// A body is put back from the simulation's own frame (RigidbodyState::Frame), so a body
+// without contacts re-runs bit for bit. Contact does not repeat exactly: the snapshot holds
+// no contacts, and a re-simulated step finds the contact points, and the impulses the solver
+// warm-starts from, that the steps ahead of it left. A tumbling body's re-run parts from the
+// straight run at the first step in which it has contact points.
+//
+// Records dropped from the history lend their storage to new ones, so a steady frame
+// allocates nothing.
 //
 // On disable the AutoSimulatePhysics found at enable is put back (not always switched on),
 // and bodies or objects destroyed meanwhile are skipped by records and restores.
@@ -59,7 +67,8 @@ class RollbackTest : public engine::Component {
 
   std::vector<engine::Ref<engine::Rigidbody>> rigidbodies;
   std::vector<engine::Ref<engine::Transform>> transforms;
-  std::map<int, std::unique_ptr<GameState>> history;
+  using History = std::map<int, std::unique_ptr<GameState>>;
+  History history;
   int rollbackFrames = 0;
   float physicsTime = 0.0f;
   float realTime = 0.0f;
@@ -79,6 +88,12 @@ class RollbackTest : public engine::Component {
   void OnDisable() override;
 
  private:
+  // Takes a record out of the history; its storage (map node, record, lists and the
+  // references in them) serves a later record, so a steady frame allocates nothing.
+  void Retire(History::iterator it);
+  GameState& RecordUnder(int frame);
+
+  std::vector<History::node_type> spare_;
   float accumulator = 0.0f;
   bool autoSimulateAtEnable_ = true;
 };

@@ -139,7 +139,7 @@ TEST_F(TaskRunTest, AWalkOffTheEdgeOrIntoAStripEndsTheAttemptWithinThirtySeconds
 }
 
 TEST_F(TaskRunTest, EndlessLevelsArePassedByTheirScripts) {
-  for (long level : {0L, 5L, 20L}) {
+  for (long level : {0L, 5L, 20L, 100L, 1000L}) {
     char code[16];
     std::snprintf(code, sizeof code, "Eval_%04ld", level);
     SCOPED_TRACE(code);

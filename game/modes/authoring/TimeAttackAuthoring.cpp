@@ -50,7 +50,7 @@
 #include "game/ui/menu/SignInDialog.h"
 #include "game/ui/rows/UILeaderboardSlot.h"
 #include "game/ui/rows/UITaskSelectSlot.h"
-#include "game/ui/widgets/SelectOnEnable.h"
+#include "game/ui/widgets/DefaultButton.h"
 
 namespace Varnholt::Strideon::Authoring {
 
@@ -358,7 +358,7 @@ void BuildTimeAttack(engine::Scene* scratch, GameObject& root, ReplayManager& re
   manager->TaskCompletedNextButtonTitle = nextTitle;
   Call(TextButton(*done.panel, "Menu", "Menu", {0.5f, 0}, {210, 56}, {190, 56}, kLeave), s.transitions, "GoToMenu");
   // Next is the default: Enter or the pad's south button presses it.
-  done.root->GetGameObject().AddComponent<Snippets::SelectOnEnable>()->Target = &next.GetGameObject();
+  done.root->GetGameObject().AddComponent<Snippets::DefaultButton>()->Target = &next;
   done.root->GetGameObject().SetActive(false);
   manager->TaskCompletedScreen = &done.root->GetGameObject();
 
@@ -401,6 +401,8 @@ GameObject* BuildServiceScreens(engine::Scene* scratch) {
           kWhite);
   signIn->SignInButton = &TextButton(*dialog.panel, "SignIn", "Sign in", {0.5f, 0}, {-120, 50}, {200, 52}, kGo);
   signIn->NotNowButton = &TextButton(*dialog.panel, "NotNow", "Not now", {0.5f, 0}, {120, 50}, {200, 52}, kButton);
+  // Enter or the pad's south button signs in.
+  dialog.root->GetGameObject().AddComponent<Snippets::DefaultButton>()->Target = signIn->SignInButton.Get();
   dialog.root->GetGameObject().SetActive(false);
   return root;
 }
@@ -505,7 +507,7 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   s.puppet = puppet->AddComponent<Gameplay::Character>();
   std::vector<GameObject*> standIns = {simOverlay, touch, info, camera, mouse, transitions, puppet};
 
-  // The replays and the ghost, switched on with the simulation.
+  // The replays and the ghost.
   GameObject* replaysObject = held("Replays");
   auto* replays = replaysObject->AddComponent<ReplayManager>();
   GameObject* ghost = BuildGhost(SkeletonDescription::Load(descriptionPath), scratch);
@@ -563,8 +565,10 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   if (!root.contains("children")) root["children"] = nlohmann::json::array();
   root["children"].push_back(NeedNamed(docObjects, "TimeAttack"));
   // The replays and the ghost beside it, on while time attack is.
-  root["children"].push_back(NeedNamed(docObjects, "Replays"));
-  root["children"].back()["active"] = true;
+  // The replays and the ghost join the simulation's group as a root of their own, so the
+  // ghost plays on the desktop too.
+  nlohmann::json& group = *ComponentOf(NeedNamed(objects, "SimScene"), "RootGroup");
+  group["fields"]["Members"].push_back(Ref(objectId(NeedNamed(docObjects, "Replays"))));
   // The settings' ghost opacity reaches the ghost's renderers.
   std::vector<int64_t> renderers;
   CollectComponents(NeedNamed(docObjects, "Ghost"), "MeshRenderer", renderers);
@@ -599,7 +603,7 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   const int64_t serviceRoot = objectId(NeedNamed(docObjects, "GamesServiceCanvas"));
   (*ComponentOf(*setup, "SceneData"))["fields"]["ActiveRootObjects"].push_back(Ref(serviceRoot));
   nlohmann::json added = nlohmann::json::array();
-  for (const char* name : {"GamesServiceCanvas"}) added.push_back(NeedNamed(docObjects, name));
+  for (const char* name : {"Replays", "GamesServiceCanvas"}) added.push_back(NeedNamed(docObjects, name));
   objects.insert(setup, added.begin(), added.end());
   return ReadableJson(game);
 }

@@ -149,17 +149,20 @@ std::vector<PieceSpec> Specs() {
          // every exit), so a fall into the pit ends the attempt.
          Box(r, "PitFloor", {0, -0.9f, 5}, {kWidth, 0.2f, 6}, Layers::Disqualification);
          // A platform 3 m long over the 6 m pit, flush with the ground at either side. It
-         // rests 4 s at each landing (time to step on, stop and step off: a walking puppet
-         // cannot stop at once) and crosses in 6 s, 0.5 m/s; 20 s a round. Every stretch
-         // of the path takes the same time, so a rest is a point repeated.
+         // rests 5 s at each landing (time to step on, stop and step off: a walking puppet
+         // cannot stop at once) and crosses in 6 s, 0.5 m/s; 22 s a round. Every stretch
+         // of the path takes the same time (1 s here), so a rest is a point repeated.
          constexpr float kNear = 3.5f, kFar = 6.5f, kY = -0.15f;
-         const Vec3 near{0, kY, kNear}, far{0, kY, kFar};
-         const Vec3 a{0, kY, kNear + (kFar - kNear) / 3}, b{0, kY, kNear + 2 * (kFar - kNear) / 3};
-         GameObject* lift = Box(r, "Lift", near, {kWidth, 0.3f, 3});
+         constexpr int kRest = 5, kCross = 6;
+         auto at = [&](int i) { return Vec3(0, kY, kNear + (kFar - kNear) * static_cast<float>(i) / kCross); };
+         GameObject* lift = Box(r, "Lift", at(0), {kWidth, 0.3f, 3});
          auto* f = lift->AddComponent<Snippets::AutoFollowPath>();
          f->Space = Snippets::Space::Self;
-         f->Points = {near, near, near, a, b, far, far, far, b, a, near};
-         f->Duration = 20;
+         f->Points.assign(kRest, at(0));
+         for (int i = 0; i <= kCross; ++i) f->Points.push_back(at(i));
+         for (int i = 1; i < kRest; ++i) f->Points.push_back(at(kCross));
+         for (int i = kCross; i >= 0; --i) f->Points.push_back(at(i));
+         f->Duration = static_cast<float>(f->Points.size() - 1);
          f->Loop = true;
          f->Rigidbody = Kinematic(*lift);
          Ground(r, "GroundOut", 8, 10);
@@ -169,9 +172,9 @@ std::vector<PieceSpec> Specs() {
          Ground(r, "Ground", 0, 10);
          // Two rows of pendulums swinging across the way, 55 degrees either side. A row's
          // heads sweep the whole width between them (neighbours swing against each other,
-         // so they never meet), and a head blocks any one place for well under a second
-         // of its 5.2 s round: the way through is timed, not found. The heads are no
-         // ground: they push the puppet over, and only its fall ends the attempt.
+         // so they never meet), and a head blocks any one place twice in its 5.2 s round,
+         // each time for under a second: the way through is timed, not found. The heads
+         // are no ground: they push the puppet over, and only its fall ends the attempt.
          constexpr float kPivotY = 4.0f, kReach = 3.1f, kSpacing = 6.6f;
          const Vec3 head{0.8f, 1.2f, 0.6f};
          constexpr int kPerRow = 5;
@@ -184,7 +187,7 @@ std::vector<PieceSpec> Specs() {
              auto* s = pivot->AddComponent<Resources::Props::AutoSwing>();
              s->AxisAmplitude = {0, 0, 55};
              s->Frequency = 1.2f;
-             // The second row a quarter round behind the first; neighbours opposed.
+             // The second row a quarter round ahead of the first; neighbours opposed.
              s->PhaseOffset = (row == 0 ? 0.0f : 0.5f) + (k % 2 == 0 ? 0.0f : 1.0f);
              s->Space = Snippets::Space::Self;
              Kinematic(*pivot);

@@ -4,7 +4,6 @@
 #include "engine/input/KeyState.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/EventSystem.h"
 #include "game/persistence/GamesService.h"
 
 STRIDEON_COMPONENT(Varnholt::Strideon::UI::SignInDialog, "SignInDialog");
@@ -49,9 +48,6 @@ void SignInDialog::Ask(std::function<void(bool)> answer) {
   answer_ = answer ? std::move(answer) : [](bool) {};
   hold_.Hold();
   if (engine::GameObject* dialog = Dialog.Get()) dialog->SetActive(true);
-  // Enter or the pad's south button signs in.
-  if (auto* events = engine::ui::EventSystem::Current())
-    if (auto* b = SignInButton.Get()) events->SetSelectedGameObject(&b->GetGameObject());
 }
 
 void SignInDialog::Answer(bool yes) {

@@ -1,6 +1,6 @@
 #pragma once
 // The games service's sign-in prompt on the desktop: a modal dialog asking the player to
-// sign in, with "Sign in" and "Not now". While enabled it is the service's prompt
+// sign in, with "Sign in" (the scene makes it the dialog's default button) and "Not now". While enabled it is the service's prompt
 // (GamesService::SignInPrompt). Each prompt's answer runs exactly once: with the button
 // pressed, "Not now" for Escape or the pad's east button, and "Not now" for a prompt
 // that a newer one replaces or that is open when the dialog goes away. While it shows,

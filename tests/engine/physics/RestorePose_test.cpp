@@ -95,6 +95,26 @@ TEST_F(RestorePoseTest, PutBackFromItsFrameABodyRerunsBitForBit) {
   EXPECT_EQ(body->GetTransform().Rotation(), expectedRotation);
 }
 
+// A frame whose centre of mass has moved since, or one read outside a world, still puts the
+// body at the recorded pose.
+TEST_F(RestorePoseTest, AFrameThatNoLongerFitsRestoresThePose) {
+  Rigidbody* body = Spinner(Box({0, 10, 0}));
+  Step(5);
+  Vec3 p;
+  Quat q;
+  Rigidbody::SimFrame frame;
+  body->ReadPose(p, q, frame);
+  Step(10);
+  body->SetCenterOfMass({0, 0, 0.3f});
+  body->RestorePose(p, q, frame);
+  EXPECT_LT(glm::distance(body->Position(), p), 1e-5f);
+  EXPECT_NEAR(std::abs(glm::dot(body->Rotation(), q)), 1.0f, 1e-6f);
+
+  Rigidbody::SimFrame none;
+  body->RestorePose({1, 2, 3}, q, none);
+  EXPECT_LT(glm::distance(body->Position(), Vec3(1, 2, 3)), 1e-5f);
+}
+
 // Right after either restore a torque turns the body as it did at the recorded pose: the
 // world inertia is the restored pose's, not the one the body had before.
 TEST_F(RestorePoseTest, TheWorldInertiaTurnsWithTheRestoredPose) {

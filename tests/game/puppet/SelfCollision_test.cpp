@@ -2,7 +2,10 @@
 // sweep against the brute-force pass over every later key.
 #include "game/puppet/SelfCollisionJobs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -28,12 +31,10 @@ struct Cloud {
               static_cast<int>(position.size())};
     return arrays;
   }
-  void Pass(float bounce, float maxDiameter, bool sweep = true) {
-    std::vector<ParticleSortKey> keys;
-    std::vector<SortedParticle> sorted;
-    ParticleContactQueue queue;
-    RunSelfCollisionPass(Arrays(), keys, sorted, queue, bounce, 1.0f, maxDiameter, sweep);
-    EXPECT_EQ(queue.Count(), 0u);
+  void Pass(float bounce, float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 1.5f) {
+    SelfCollisionBuffers buffers;
+    RunSelfCollisionPass(Arrays(), buffers, bounce, 1.0f, maxDiameter, search, columnScale);
+    EXPECT_EQ(buffers.contactQueue.Count(), 0u);
   }
 };
 
@@ -65,6 +66,10 @@ TEST(SelfCollisionPairs, ResolveAsTheRuleSays) {
       {"a particle of size 0: skipped",
        {0, 0, 0}, {1, 0, 0}, 1, {0.2f, 0, 0}, {-1, 0, 0}, 0, 0,
        {0, 0, 0}, {1, 0, 0}, {0.2f, 0, 0}, {-1, 0, 0}},
+      {"overlapping by less than the distance's rounding (the push rounds to zero): skipped, no NaN",
+       {0.284685344f, 0.173074916f, 0.644010782f}, {1, 0, 0}, 0.101415202f, {0.5f, 0.25f, 0.75f}, {-1, 0, 0},
+       0.402614921f, 0,
+       {0.284685344f, 0.173074916f, 0.644010782f}, {1, 0, 0}, {0.5f, 0.25f, 0.75f}, {-1, 0, 0}},
       {"apart: nothing",
        {0, 0, 0}, {1, 0, 0}, 1, {1.5f, 0, 0}, {-1, 0, 0}, 1, 0,
        {0, 0, 0}, {1, 0, 0}, {1.5f, 0, 0}, {-1, 0, 0}},
@@ -107,7 +112,7 @@ TEST(SelfCollisionPairs, ASweepStopsAtTheFirstKeyBeyondTheSizeBound) {
   Cloud brute = cloud;
   cloud.Pass(0, 1.0f);
   EXPECT_EQ(cloud.position[2].x, 1.3f);
-  brute.Pass(0, 1.0f, /*sweep=*/false);
+  brute.Pass(0, 1.0f, PairSearch::BruteForce);
   EXPECT_GT(brute.position[2].x, 1.3f);
 }
 
@@ -134,11 +139,121 @@ TEST(SelfCollisionSweep, GivesExactlyTheBruteForceContactsWithinTheSizeBound) {
     const std::vector<Vec3> before = swept.position;
     for (int pass = 0; pass < 3; ++pass) {
       swept.Pass(0.3f, maxSize);
-      brute.Pass(0.3f, maxSize, /*sweep=*/false);
+      brute.Pass(0.3f, maxSize, PairSearch::BruteForce);
     }
     EXPECT_FALSE(SameBits(swept.position, before));  // something touched
     EXPECT_TRUE(SameBits(swept.position, brute.position));
     EXPECT_TRUE(SameBits(swept.velocity, brute.velocity));
+  }
+}
+
+
+// The grid stands in for the sweep only if every particle meets the same keys in the same
+// order: the results must match the plain sweep to the bit, pass after pass.
+struct GridCase {
+  const char* name;
+  Cloud cloud;
+  float maxSize;
+  // The grid is built for columns at least this many times the size bound (never: infinity):
+  // far from the origin, rounding eats a thin margin.
+  float gridFromColumnScale;
+};
+
+Cloud Column(uint64_t seed, int n, Vec3 offset) {
+  // A narrow falling column, far denser than the sweep likes: most keys lie within reach
+  // along x of one another, and the pushes carry a particle far from where it started.
+  engine::Random r(seed);
+  Cloud c;
+  for (int i = 0; i < n; ++i)
+    c.Add(offset + Vec3(r.Range(0, 0.12f), r.Range(0, 2.0f), r.Range(0, 0.12f)),
+          {r.Range(-0.5f, 0.5f), r.Range(-12, -8), r.Range(-0.5f, 0.5f)}, r.Range(0.05f, 0.08f));
+  return c;
+}
+
+constexpr float kNever = std::numeric_limits<float>::infinity();
+
+std::vector<GridCase> GridCases() {
+  std::vector<GridCase> cases;
+  cases.push_back({"a random cloud", RandomCloud(5, 1500, 1.5f, 0.1f), 0.1f, 1});
+  cases.push_back({"a dense column", Column(6, 2000, {0, 0, 0}), 0.08f, 1});
+  cases.push_back({"the column at negative coordinates", Column(7, 2000, {-3.05f, -7.3f, -0.06f}), 0.08f, 1});
+  cases.push_back({"the column 2 km away", Column(8, 1500, {2000.0f, 15.0f, -2000.0f}), 0.08f, 1.5f});
+  {
+    // Every key at one x: the whole set lies within reach along x.
+    engine::Random r(9);
+    Cloud c;
+    for (int i = 0; i < 1200; ++i) c.Add({0.5f, r.Range(0, 1), r.Range(0, 1)}, {r.Range(-1, 1), 0, 0}, 0.08f);
+    cases.push_back({"every key at one x", c, 0.08f, 1});
+  }
+  {
+    // On column boundaries (multiples of the column width for the scales tried), with
+    // twins at one point, size-0 particles and both zeros along x.
+    engine::Random r(10);
+    Cloud c;
+    for (int i = 0; i < 1500; ++i) {
+      const float step = 0.04f;
+      Vec3 p(static_cast<float>(r.Next() % 8) * step, static_cast<float>(r.Next() % 8) * step,
+             static_cast<float>(r.Next() % 8) * step);
+      if (i % 5 == 0) p.x = (i % 10 == 0) ? -0.0f : 0.0f;
+      c.Add(p, {r.Range(-1, 1), r.Range(-1, 1), r.Range(-1, 1)}, (i % 7 == 0) ? 0.0f : r.Range(0.02f, 0.08f));
+    }
+    cases.push_back({"on column boundaries, twins, size 0, both zeros", c, 0.08f, 1});
+  }
+  {
+    // A particle grown past the bound: the sweep's stops decide what it meets, so the
+    // plain sweep runs.
+    Cloud c = RandomCloud(11, 800, 1.0f, 0.1f);
+    c.size[17] = 0.5f;
+    cases.push_back({"one particle grown past the bound", c, 0.1f, kNever});
+  }
+  {
+    Cloud c = RandomCloud(12, 600, 1.0f, 0.1f);
+    c.position[3].y = std::numeric_limits<float>::infinity();
+    cases.push_back({"a position that is not finite", c, 0.1f, kNever});
+  }
+  return cases;
+}
+
+TEST(SelfCollisionGrid, GivesThePlainSweepsResultsToTheBit) {
+  for (const GridCase& c : GridCases()) {
+    for (PairSearch search : {PairSearch::Grid, PairSearch::Sweep}) {
+      for (float columnScale : {1.01f, 1.5f, 4.0f}) {
+        SCOPED_TRACE(std::string(c.name) + (search == PairSearch::Grid ? ", grid for all" : ", grid where it pays") +
+                     ", columns of " + std::to_string(columnScale));
+        Cloud viaGrid = c.cloud, plain = c.cloud;
+        SelfCollisionBuffers gridBuffers, plainBuffers;
+        for (int pass = 0; pass < 3; ++pass) {
+          RunSelfCollisionPass(viaGrid.Arrays(), gridBuffers, 0.3f, 1.0f, c.maxSize, search, columnScale);
+          EXPECT_EQ(gridBuffers.plan.gridReady, columnScale >= c.gridFromColumnScale);
+          RunSelfCollisionPass(plain.Arrays(), plainBuffers, 0.3f, 1.0f, c.maxSize, PairSearch::PlainSweep);
+        }
+        EXPECT_FALSE(SameBits(plain.position, c.cloud.position));  // something touched
+        EXPECT_TRUE(SameBits(viaGrid.position, plain.position));
+        EXPECT_TRUE(SameBits(viaGrid.velocity, plain.velocity));
+      }
+    }
+  }
+}
+
+TEST(SelfCollisionSort, OrdersByXThenIndexWithoutComparing) {
+  // Ties, both zeros, negatives and one huge value: the order of ParticleSortKey's <.
+  engine::Random r(13);
+  Cloud c;
+  for (int i = 0; i < 3000; ++i) {
+    float x = static_cast<float>(static_cast<int>(r.Next() % 200) - 100) * 0.25f;
+    if (i % 11 == 0) x = (i % 22 == 0) ? -0.0f : 0.0f;
+    if (i == 5) x = 3e38f;
+    if (i == 6) x = -3e38f;
+    c.Add({x, 0, 0}, {0, 0, 0}, 0);
+  }
+  SelfCollisionBuffers buffers;
+  RunSelfCollisionPass(c.Arrays(), buffers, 0, 1, 0.1f, PairSearch::PlainSweep);
+  std::vector<ParticleSortKey> expected;
+  for (int i = 0; i < 3000; ++i) expected.push_back({c.position[i].x, i});
+  std::sort(expected.begin(), expected.end());
+  for (int k = 0; k < 3000; ++k) {
+    ASSERT_EQ(buffers.sortKeyBuffer[k].Index, expected[k].Index) << "at sorted place " << k;
+    ASSERT_EQ(buffers.sortedBuffer[k].position.x, c.position[expected[k].Index].x);
   }
 }
 

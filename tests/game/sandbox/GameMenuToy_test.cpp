@@ -13,7 +13,7 @@
 #include "game/puppet/MenuAgentLocomotion.h"
 #include "game/sandbox/MenuAgentInteractions.h"
 #include "game/ui/menu/MenuSaveSelect.h"
-#include "tests/support/SaveFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace sandbox_test {
 namespace {
@@ -21,19 +21,8 @@ namespace {
 using engine::Vec2;
 using Varnholt::Strideon::Snippets::MenuAgentInteractions;
 
-class GameMenuToy : public engine::test::SaveFixture {
+class GameMenuToy : public engine::test::GameSceneFixture {
  protected:
-  void SetUp() override {
-    SaveFixture::SetUp();
-    Varnholt::Strideon::UI::MenuSaveSelect::ResetForTests();
-    const std::string data = DataDir();
-    Varnholt::Strideon::UI::MenuSaveSelect::PersistentDataPath = [data] { return data; };
-  }
-  void TearDown() override {
-    Varnholt::Strideon::UI::MenuSaveSelect::ResetForTests();
-    SaveFixture::TearDown();
-    Varnholt::Strideon::Systems::Clock::ResetForTests();
-  }
   void Click(Vec2 at) {
     engine::Mouse* mouse = engine::InputSystem::Get().CurrentMouse();
     if (!mouse) mouse = &engine::InputSystem::Get().AddDevice<engine::Mouse>();

@@ -140,6 +140,17 @@ TEST_F(RollbackFixture, BodyDestroyedMidRunIsSkipped) {
   Frame(4);
   EXPECT_EQ(r->historyFrames, 3);
   EXPECT_LT(kept->Position().y, 5.0f);
+  // Records written since (in the storage of earlier ones, which held both bodies) list the
+  // kept body alone, under their own step numbers; the newest holds its present state.
+  for (const auto& [frame, state] : r->history) {
+    EXPECT_EQ(state->Frame, frame);
+    EXPECT_NEAR(state->Time, frame * kStep, 1e-4f);
+    ASSERT_EQ(state->rigidbodyStates.size(), 1u) << "record " << frame;
+    EXPECT_EQ(state->rigidbodyStates[0].Body.Get(), kept);
+  }
+  const RollbackTest::RigidbodyState& newest = r->history.rbegin()->second->rigidbodyStates[0];
+  EXPECT_EQ(newest.Position, kept->Position());
+  EXPECT_EQ(newest.Velocity, kept->Velocity());
 }
 
 // Ten seconds of a body flying free (no contact) under rollback and re-simulation end where
@@ -176,9 +187,10 @@ TEST_F(RollbackFixture, FreeBodyMatchesAStraightRunAfterTenSeconds) {
 namespace sandbox_test {
 namespace {
 
-// 16 boxes tumbling down a ramp, ten seconds with rollback against a straight run. Restoring
-// poses leaves the contact caches and the solver's warm start as they were, so tumbling
-// contact need not repeat: the drift is printed, and only a sound run is required.
+// 16 boxes tumbling down a ramp, ten seconds with rollback against a straight run. A
+// re-simulated step meets the contact points and warm-start impulses that the steps ahead of
+// it left, so tumbling contact need not repeat: the drift is printed, and only a sound run is
+// required.
 TEST_F(RollbackFixture, TumblingBodiesDriftFromAStraightRun) {
   auto run = [&](bool rollback) {
     engine::GameObject* floor = Floor();

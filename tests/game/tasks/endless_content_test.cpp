@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "engine/serial/Assets.h"
+#include "game/core/Layers.h"
 #include "engine/serial/SceneFile.h"
 #include "game/tasks/authoring/EndlessAuthoring.h"
 #include "tests/game/tasks/EndlessFixture.h"
@@ -119,6 +123,29 @@ TEST_F(EndlessContent, EveryCoursePieceJoinsTheNextAtItsExit) {
     ASSERT_TRUE(piece && piece->ExitPoint);
     EXPECT_LT(glm::length(piece->ExitPoint->Position() - pieces[i + 1]->Position()), 0.01f) << i;
   }
+}
+
+// A fall into a pit or a foot down a gap must meet the piece's disqualification floor, not
+// the world floor laid under the whole course (its top 1 m below the lowest exit).
+TEST_F(EndlessContent, EveryDisqualificationFloorOfACourseLiesAboveTheWorldFloor) {
+  TaskGenerator* g = CommittedTemplate(*holder);
+  manager->EndlessTask.Task = g->Task.Get();
+  Endless();
+  int floors = 0;
+  for (int level : {20, 100, 1000}) {
+    SCOPED_TRACE(level);
+    manager->LoadTask(level);
+    ASSERT_TRUE(Loaded());
+    const engine::Transform& world = *Loaded()->WorldFloor;
+    const float worldTop = world.Position().y + 0.5f * world.LossyScale().y;
+    for (engine::Collider* c : Loaded()->GetGameObject().GetComponentsInChildren<engine::Collider>()) {
+      if (c->GetGameObject().Layer() != Varnholt::Strideon::Layers::Disqualification) continue;
+      const engine::Transform& t = c->GetTransform();
+      EXPECT_GT(t.Position().y + 0.5f * t.LossyScale().y, worldTop + 0.1f) << c->GetGameObject().Name();
+      ++floors;
+    }
+  }
+  EXPECT_GE(floors, 3) << "the gaps of levels 20 and 100 and the lift's pit";
 }
 
 }  // namespace

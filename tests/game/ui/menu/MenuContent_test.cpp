@@ -18,7 +18,7 @@
 #include "game/ui/menu/MenuPlayStart.h"
 #include "game/ui/menu/MenuSaveSelect.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
-#include "tests/support/SaveFixture.h"
+#include "tests/support/GameSceneFixture.h"
 
 namespace Varnholt::Strideon::UI {
 namespace {
@@ -44,37 +44,12 @@ TEST(MenuContent, ASlotsTaskIndexIsReadFromItsSummary) {
   for (const Case& c : cases) EXPECT_EQ(MenuPlayStart::TaskIndexOf(c.text, 1), c.index) << c.text;
 }
 
-class GameMenuTest : public engine::test::SaveFixture {
+class GameMenuTest : public engine::test::GameSceneFixture {
  protected:
-  void SetUp() override {
-    SaveFixture::SetUp();
-    MenuSaveSelect::ResetForTests();
-    const std::string data = DataDir();
-    MenuSaveSelect::PersistentDataPath = [data] { return data; };
-  }
-  void TearDown() override {
-    MenuSaveSelect::ResetForTests();
-    MenuPlayStart::SkipMenu = false;
-    SaveFixture::TearDown();
-    Systems::Clock::ResetForTests();
-  }
   void Load() {
-    engine::SceneManager::LoadScene("Game");
-    Frames(5);
-    Settle();
-    Frames(1);
+    LoadGame();
     transitions = engine::FindObjectOfType<MenuScreenTransitions>(true);
     ASSERT_NE(transitions, nullptr);
-  }
-  static GameObject* Named(const std::string& name) {
-    for (auto& go : engine::SceneManager::AllObjects())
-      if (go->Name() == name) return go.get();
-    return nullptr;
-  }
-  static engine::ui::Button* ButtonIn(GameObject* screen, const std::string& name) {
-    for (auto* b : screen->GetComponentsInChildren<engine::ui::Button>(true))
-      if (b->GetGameObject().Name() == name) return b;
-    return nullptr;
   }
   void Press(GameObject* screen, const char* name) {
     engine::ui::Button* b = ButtonIn(screen, name);

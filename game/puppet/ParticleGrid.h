@@ -1,0 +1,60 @@
+#pragma once
+// A hashed grid of square columns along the world x axis over the fluid's particles in
+// sorted order, so that the self-collision sweep can look up a particle's neighbours in
+// space instead of reading every later key along x. A column is cut by y and z only, so
+// its particles, listed by sorted place, also come in ascending x: the part of a column
+// within reach along x is one run of it. A bucket lists the sorted places of the
+// particles whose columns hash to it, ascending; columns that share a bucket only add
+// candidates, never hide one. Built once per pass by the sort job, read by every
+// collision batch.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace Varnholt::Strideon::Resources::Scripts {
+
+class ParticleGrid {
+ public:
+  // Room for up to `capacity` particles; the only allocation.
+  void Reserve(int capacity);
+  void Release();
+  int Capacity() const { return capacity_; }
+
+  // Files n positions (sorted places 0..n-1, `stride` bytes apart from `first`) into
+  // columns `width` units wide. False when no grid can be built for them: more than the
+  // capacity, a width that is not positive, or a coordinate that is not finite or too
+  // large for a column index.
+  bool Build(const engine::Vec3* first, size_t stride, int n, float width);
+
+  float Width() const { return width_; }
+  // The largest absolute coordinate at the last build (the rounding error bound's scale).
+  float MaxAbsCoordinate() const { return maxAbs_; }
+  int ColumnOf(float v) const { return static_cast<int>(std::floor(v * invWidth_)); }
+  uint32_t Buckets() const { return mask_ + 1; }
+  uint32_t BucketOf(int y, int z) const {
+    return (static_cast<uint32_t>(y) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask_;
+  }
+  // A particle as its bucket lists it: its position, read in bucket order without a
+  // jump to its sorted place, and that place.
+  struct Item {
+    engine::Vec3 position;
+    int32_t place;
+  };
+  // A bucket's particles, ascending by sorted place, are Items()[Begin(b)] .. [End(b) - 1].
+  int32_t Begin(uint32_t b) const { return start_[b]; }
+  int32_t End(uint32_t b) const { return start_[b + 1]; }
+  const Item* Items() const { return items_.data(); }
+
+ private:
+  int capacity_ = 0;
+  uint32_t mask_ = 0;
+  float width_ = 0, invWidth_ = 0, maxAbs_ = 0;
+  std::vector<uint32_t> bucketOf_;  // per sorted place
+  std::vector<int32_t> start_;      // per bucket, and one past the last
+  std::vector<Item> items_;         // bucket by bucket
+};
+
+}  // namespace Varnholt::Strideon::Resources::Scripts

@@ -219,6 +219,8 @@ class Parser {
   }
 
   bool Vec3(engine::Vec3& v) {
+    // A member given twice takes the last value whole, members it lacks at their defaults.
+    v = engine::Vec3(0.0f);
     if (p_ != end_ && *p_ == u'[') {
       int i = 0;
       if (!Array([&] {

@@ -194,6 +194,11 @@ TEST(ReplayFile, NumbersInAnyDecimalFormReadAsJsonUtilReadsThem) {
     const Replay expected = JsonUtil::Deserialize<Replay>(json);
     EXPECT_EQ(*r, expected);
   }
+  // Forms JSON does not have are no numbers.
+  for (const char* bad : {".1", "-.5", "1.", "01", "-", "1e", "+1", "00.5", "-01"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(DecodeJson(std::string("{\"Score\":") + bad + "}"));
+  }
 }
 
 TEST(ReplayFile, RotationsRoundTripThroughEulerDegrees) {

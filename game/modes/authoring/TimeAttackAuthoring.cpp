@@ -292,7 +292,10 @@ void BuildTimeAttack(engine::Scene* scratch, GameObject& root, ReplayManager& re
   manager->PreviousLevelButton = &IconTouchButton(buttons, "PreviousLevelButton", "previous", {-244, -16});
   const std::string keys =
       "Esc: pause    Enter: level list    \u2190/\u2192: previous or next    \u2193: restart    \u2191: leaderboard";
-  ui::Text& hint = Caption(Place("KeyHints", &canvas, {0.5f, 0}, {0.5f, 0}, {0, 8}, {1200, 26}), keys, 16, kDim);
+  // On a dark strip of its own: over the light floor the dim text alone could not be read.
+  ui::RectTransform& hints = Place("KeyHints", &canvas, {0.5f, 0}, {0.5f, 0}, {0, 6}, {760, 30});
+  Picture(hints, "frame", {0, 0, 0, 0.55f}, ui::ImageType::Sliced).RaycastTarget = false;
+  ui::Text& hint = Caption(Fill("Label", &hints, 0), keys, 16, {0.92f, 0.94f, 0.97f, 1});
   hint.RaycastTarget = false;
   ui::RectTransform& listMode = Place("TaskListBadge", &canvas, {1, 1}, {1, 1}, {-16, -88}, {300, 28});
   Caption(listMode, "Time attack", 18, kDim, ui::TextAnchor::MiddleRight).RaycastTarget = false;

@@ -66,14 +66,12 @@ bool TimeAttackRun::Begin(std::string& error) {
     error = "the save data did not load in time";
     return false;
   }
-  if (!TimeAttackManager::Instance()) {
-    // The scene's time-attack root holds no manager yet: a bare one, with each task's
-    // declared board so passes are submitted.
-    engine::GameObject* go = engine::GameObject::Create("TimeAttackRun");
-    auto* ta = go->AddComponent<TimeAttackManager>();
-    for (const std::string& code : tm->TaskCodes())
-      if (Leaderboards::Find("board_" + code)) ta->LeaderboardMap.Set(code, "board_" + code);
-    made_ = go;
+  // The manager wakes with its root, which the start switches on.
+  auto* transitions = GameSceneTransitionManager::Instance();
+  engine::GameObject* root = transitions->TimeAttackScene.Get();
+  if (!TimeAttackManager::Instance() && !(root && root->GetComponentInChildren<TimeAttackManager>(true))) {
+    error = "the scene has no time attack (its time-attack root holds no manager)";
+    return false;
   }
   TaskManager::OnPass.Add(engine::HandlerKey::Tagged(this, &passed_), [this](Task*, float time) {
     passed_ = havePass_ = true;
@@ -86,7 +84,6 @@ bool TimeAttackRun::Begin(std::string& error) {
 TimeAttackRun::~TimeAttackRun() {
   TaskManager::OnPass.Remove(engine::HandlerKey::Tagged(this, &passed_));
   TaskManager::OnTerminate.Remove(engine::HandlerKey::Tagged(this, &ended_));
-  if (engine::GameObject* go = made_.Get()) engine::DestroyImmediate(go);
   TimeAttackManager::SetTimeAttack(false);
   TimeAttackManager::SetTimeAttackMode(false);
   TimeAttackManager::SetEndlessMode(false);
@@ -98,8 +95,7 @@ TimeAttackRun::~TimeAttackRun() {
 
 void TimeAttackRun::AfterFrame(bool headless) {
   TaskManager* tm = TaskManager::Instance();
-  TimeAttackManager* ta = Manager();
-  if (!tm || !ta) return;
+  if (!tm) return;
   if (!entered_) {
     // The scene's set-up wakes its objects over its first frames.
     if (!tm->IsActiveAndEnabled()) return;
@@ -110,7 +106,8 @@ void TimeAttackRun::AfterFrame(bool headless) {
     entered_ = true;
     return;
   }
-  if (ta->InitPending()) return;
+  TimeAttackManager* ta = Manager();
+  if (!ta || ta->InitPending()) return;
   if (taskId_ > 0 && !selected_) {
     selected_ = true;
     ta->TaskSelected(taskId_);
@@ -128,9 +125,9 @@ void TimeAttackRun::AfterFrame(bool headless) {
     // The report's time is the loaded task's from here.
     havePass_ = false;
     ta->NextLevelPressed();
-  }
-  else
+  } else {
     ended_ = true;
+  }
 }
 
 void TimeAttackRun::End() {

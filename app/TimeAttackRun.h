@@ -10,16 +10,10 @@
 // the run's frames or seconds; any variant ends with a termination, at the latest after 300 s.
 // At the end the hidden slot is stored as when the window closes.
 //
-// A scene whose time-attack root holds no manager gets a bare one for the run (no screens,
-// no ghosts): its calls are the ones the screens' buttons make.
+// Headless, it presses what the screens' buttons call (the level row, Next).
 #include <memory>
 #include <string>
 
-#include "engine/core/Object.h"
-
-namespace engine {
-class GameObject;
-}
 namespace Varnholt::Strideon::Gameplay::Managers {
 class TimeAttackManager;
 }
@@ -64,8 +58,6 @@ class TimeAttackRun {
   bool passed_ = false;
   bool havePass_ = false;
   float passTime_ = 0.0f;
-  // A manager made for the run when the scene has none.
-  engine::Ref<engine::GameObject> made_;
 };
 
 }  // namespace strideon::app

@@ -1,21 +1,22 @@
 #pragma once
-// Two setups of one scene timed in alternation: rounds of a few frames under each, and the
-// median frame of each setup over all rounds. A machine whose load drifts while the benchmark
-// runs (a software rasteriser shares its cores with everything else) weighs on both alike, so
-// their difference and ratio hold where two separate runs minutes apart do not.
+// Two setups of one scene timed in alternation: many short rounds of a frame or two under
+// each, the median frame of each setup, and the median over the rounds of the second's
+// frame over the first's in the same round. A machine whose load drifts while the benchmark
+// runs (a software rasteriser shares its cores with everything else) weighs on both sides of
+// a round alike, so their ratio holds where two separate runs minutes apart do not.
 #include <functional>
 
 namespace bench {
 
 struct AlternatingTimes {
   double first = 0, second = 0;  // median milliseconds of a frame
-  double Ratio() const { return first > 0 ? second / first : 0; }
+  double ratio = 0;              // median of the rounds' second / first
 };
 
 struct Alternation {
-  int rounds = 12;
-  int warmFrames = 3;  // after each switch, not timed
-  int frames = 6;      // timed per round and setup
+  int rounds = 60;
+  int warmFrames = 1;  // after each switch, not timed
+  int frames = 2;      // timed per round and setup (the round's time: their median)
 };
 
 // `setUp(false)` and `setUp(true)` switch to the first and second setup; `frame` draws one

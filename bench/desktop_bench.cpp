@@ -123,7 +123,7 @@ void DesktopFrameRatio(benchmark::State& state) {
     }
     state.counters["fullScreenMs"] = t.first;
     state.counters["windowedMs"] = t.second;
-    state.counters["ratio"] = t.Ratio();
+    state.counters["ratio"] = t.ratio;
     state.SetLabel("windowed frame; ratio = windowed / full screen");
   }
   Finish();
@@ -153,7 +153,7 @@ void DatamoshFrame(benchmark::State& state) {
     mosh->Reset();
     state.counters["cleanMs"] = t.first;
     state.counters["glitchingMs"] = t.second;
-    state.counters["sharePercent"] = t.first > 0 ? 100 * (t.second - t.first) / t.first : 0;
+    state.counters["sharePercent"] = 100 * (t.ratio - 1);
     state.SetLabel("the glitch's cost per windowed frame");
   }
   Finish();

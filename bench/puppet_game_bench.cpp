@@ -97,6 +97,21 @@
 // table above has the puppet falling in every script with today's tuning. HeadlessRun
 // is this step frame after frame (the scene load is about 2% of it), so its 200x real
 // time (100 us a frame) lies behind the same frontier.
+//
+// Later, the frame around the step: the runtime passes over the fixed, per-frame and late
+// hooks a component's type leaves empty (it walked and called every component of the
+// scene two to three times a frame), and the fill lights are gathered into a fixed list
+// and the frame's list of them keeps its storage (three allocations a step that had come
+// back with the fill light). CPU medians of 3, on a machine at a load of 45 to 70:
+//   PuppetGameStep   156 -> 147 us, allocations per step 3 -> 0
+//   PuppetBareStockStep  72.9 -> 72.6 us; ratio 2.14 -> 2.02
+//   HeadlessRun      512 -> 464 ms for 60 s (117x -> 129x real time)
+// Where a 120 s headless run of PuppetTest goes now (perf, whole process): the physics
+// world's step 74% (the solver's sweeps 53%, its set-up 7.6%, collision detection 4.6%),
+// the render system over the null renderer 5.6% (the scene's draw list 4%, the canvases
+// 2.6%), the pose control with its IK 3.1%, the locomotion 2.2%, and the process's start
+// (the dynamic linker relocating the libraries) 4.6%. With no game code at all the world's
+// step alone would give about 175x; 200x stays behind the solver frontier above.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>

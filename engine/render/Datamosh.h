@@ -6,9 +6,13 @@
 // (it leaves the stage). Put it on an object of its own, not on a camera's.
 // Main thread only.
 #include <memory>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "engine/math/Random.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/serial/ComponentRegistry.h"
 
@@ -40,6 +44,12 @@ class Datamosh : public Component, public IImageEffect {
   const Material* CurrentMaterial() const { return material_.get(); }
 
   void OnRenderImage(RenderTexture& source, RenderTexture* destination) override;
+
+  // The blocks of a screen of `size` pixels that hold the previous frame this frame, each
+  // where it lands and where in the previous frame it comes from (its slide): the same
+  // draw as the effect's shader makes per pixel, for the glitch's and the frame's seeds.
+  static void HeldBlocks(glm::ivec2 size, int blockSize, float maxSlide, float entropy, float glitchSeed,
+                         float frameSeed, std::vector<BlitRect>& out);
   void Visit(FieldVisitor& v) override;
   void OnEnable() override;
   void OnDisable() override;
@@ -52,6 +62,7 @@ class Datamosh : public Component, public IImageEffect {
   Random random_;
   bool seeded_ = false;
   std::shared_ptr<Material> material_;
+  std::vector<BlitRect> blocks_;
 };
 
 }  // namespace engine

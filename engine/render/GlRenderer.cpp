@@ -993,6 +993,39 @@ void GlRenderer::RenderCubemap(const RenderScene& scene, glm::vec3 position, Cub
 }
 
 void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {
+  BlitMesh(source, destination, material, *Impl::FullScreenQuad());
+}
+
+void GlRenderer::BlitRects(Texture& source, RenderTexture* destination, const Material* material,
+                           const std::vector<BlitRect>& rects) {
+  if (rects.empty()) return;
+  static const std::shared_ptr<Mesh> quads = [] {
+    auto m = std::make_shared<Mesh>();
+    m->name = "blit pieces";
+    return m;
+  }();
+  std::vector<glm::vec3> positions;
+  std::vector<glm::vec2> uvs;
+  std::vector<uint32_t> indices;
+  positions.reserve(rects.size() * 4);
+  uvs.reserve(rects.size() * 4);
+  indices.reserve(rects.size() * 6);
+  for (const BlitRect& r : rects) {
+    const auto base = static_cast<uint32_t>(positions.size());
+    const glm::vec4 d = r.destination * 2.0f - 1.0f;
+    positions.insert(positions.end(), {{d.x, d.y, 0}, {d.x, d.w, 0}, {d.z, d.w, 0}, {d.z, d.y, 0}});
+    uvs.insert(uvs.end(), {{r.source.x, r.source.y}, {r.source.x, r.source.w}, {r.source.z, r.source.w},
+                           {r.source.z, r.source.y}});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  }
+  quads->SetPositions(std::move(positions));
+  quads->SetUvs(std::move(uvs));
+  quads->SetIndices(std::move(indices));
+  BlitMesh(source, destination, material, *quads);
+}
+
+void GlRenderer::BlitMesh(Texture& source, RenderTexture* destination, const Material* material,
+                          const Mesh& quads) {
   Impl& I = *impl_;
   static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
   const Material& mat = material ? *material : *kCopy;
@@ -1023,7 +1056,7 @@ void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Materia
   s.cull = CullMode::Off;
   I.ApplyState(s);
   I.SetMirrored(false);
-  const auto& m = I.cache.Get(*Impl::FullScreenQuad());
+  const auto& m = I.cache.Get(quads);
   glBindVertexArray(m.vao);
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
   glBindVertexArray(0);

@@ -28,6 +28,8 @@ class GlRenderer final : public IRenderer {
   void GenerateMips(RenderTexture& texture) override;
   void RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) override;
   void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
+  void BlitRects(Texture& source, RenderTexture* destination, const Material* material,
+                 const std::vector<BlitRect>& rects) override;
   void CopyDepth(RenderTexture& source, RenderTexture& destination) override;
   void CopyScreen(RenderTexture& destination) override;
   void Present() override;
@@ -47,6 +49,8 @@ class GlRenderer final : public IRenderer {
 
  private:
   struct Impl;
+  // Draws `source` through `material` by the triangles of `quads` (clip-space positions, uvs).
+  void BlitMesh(Texture& source, RenderTexture* destination, const Material* material, const Mesh& quads);
   IRenderSurface& surface_;
   std::unique_ptr<Impl> impl_;
   GpuFrameTimer timer_;

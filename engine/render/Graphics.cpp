@@ -113,6 +113,11 @@ void Graphics::Blit(Texture& source, RenderTexture* destination, const Material*
   Renderer().Blit(source, destination, material);
 }
 
+void Graphics::BlitRects(Texture& source, RenderTexture* destination, const Material* material,
+                         const std::vector<BlitRect>& rects) {
+  Renderer().BlitRects(source, destination, material, rects);
+}
+
 void Graphics::Reset() {
   ReleaseSurface();
   State& s = S();

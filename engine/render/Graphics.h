@@ -62,6 +62,12 @@ class Graphics {
   // "_MainTex"; its vertex stage gets a quad with a_Position at clip-space corners
   // (-1..1) and a_Uv from 0 to 1.
   static void Blit(Texture& source, RenderTexture* destination, const Material* material = nullptr);
+  // Draws pieces of `source` onto pieces of `destination` (null: the screen) through
+  // `material` (null: a plain copy), one quad a piece with a_Uv spanning its source
+  // rectangle; the rest of the destination keeps what it holds. Cheaper than a whole blit
+  // when only parts change.
+  static void BlitRects(Texture& source, RenderTexture* destination, const Material* material,
+                        const std::vector<BlitRect>& rects);
   // Copies the depth buffer of `source` into that of `destination` (both with one of the
   // same bits), scaled to its size; the colours stay as they are.
   static void CopyDepth(RenderTexture& source, RenderTexture& destination);

@@ -35,13 +35,19 @@ Light* Light::Sun() {
   return best;
 }
 
-std::vector<Light*> Light::Fills() {
+Light::FillList Light::Fills() {
   const Light* sun = Sun();
-  std::vector<Light*> out;
-  for (Light* l : Live())
-    if (l != sun && l->Type == LightType::Directional) out.push_back(l);
-  std::stable_sort(out.begin(), out.end(), [](const Light* a, const Light* b) { return a->Intensity > b->Intensity; });
-  if (out.size() > static_cast<size_t>(kMostFills)) out.resize(kMostFills);
+  FillList out;
+  for (Light* l : Live()) {
+    if (l == sun || l->Type != LightType::Directional) continue;
+    // After every kept light at least as bright: equals keep their order.
+    int at = 0;
+    while (at < out.count && out.lights[at]->Intensity >= l->Intensity) ++at;
+    if (at == kMostFills) continue;
+    for (int k = std::min(out.count, kMostFills - 1); k > at; --k) out.lights[k] = out.lights[k - 1];
+    out.lights[at] = l;
+    out.count = std::min(out.count + 1, kMostFills);
+  }
   return out;
 }
 

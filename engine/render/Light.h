@@ -40,8 +40,15 @@ class Light : public Component {
   // The light the renderer uses as its sun, or null.
   static Light* Sun();
   static constexpr int kMostFills = 2;
-  // The directional lights drawn as fill lights, brightest first.
-  static std::vector<Light*> Fills();
+  // The directional lights drawn as fill lights, brightest first (of equals, the one
+  // enabled first), held without allocating.
+  struct FillList {
+    Light* lights[kMostFills] = {};
+    int count = 0;
+    Light* const* begin() const { return lights; }
+    Light* const* end() const { return lights + count; }
+  };
+  static FillList Fills();
 };
 
 }  // namespace engine

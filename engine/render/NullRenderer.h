@@ -27,6 +27,7 @@ class NullRenderer final : public IRenderer {
   // Nothing to draw into: only counted.
   void RenderCubemap(const RenderScene&, glm::vec3, CubeRenderTexture&) override { ++cubemapRenders_; }
   void Blit(Texture&, RenderTexture*, const Material*) override {}
+  void BlitRects(Texture&, RenderTexture*, const Material*, const std::vector<BlitRect>&) override {}
   void CopyDepth(RenderTexture&, RenderTexture&) override {}
   void Present() override {}
 

@@ -66,11 +66,14 @@ void RenderSystem::BuildScene(RenderScene& scene) {
   // The lists keep their storage.
   std::vector<DrawItem> items = std::move(scene.items);
   std::vector<UiDrawList> ui = std::move(scene.ui);
+  std::vector<SunLight> fills = std::move(scene.fills);
   items.clear();
+  fills.clear();
   KeepUiLists(ui);
   scene = RenderScene{};
   scene.items = std::move(items);
   scene.ui = std::move(ui);
+  scene.fills = std::move(fills);
   scene.ambient = Graphics::AmbientLight();
   const bool probes = !ReflectionProbe::AllProbes().empty();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
@@ -167,14 +170,17 @@ void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::v
 void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = true) {
   static ScratchVectors<DrawItem> itemPool;
   static ScratchVectors<UiDrawList> uiPool;
+  static ScratchVectors<SunLight> fillPool;
   static ScratchVectors<CameraView> viewPool;
   static ScratchVectors<const CameraView*> pointerPool;
   for (Camera* c : cameras) Camera::OnPreRender().Raise(*c);
   ScratchVectors<DrawItem>::Loan items(itemPool);
   ScratchVectors<UiDrawList>::Loan ui(uiPool);
+  ScratchVectors<SunLight>::Loan fills(fillPool);
   RenderScene scene;
   scene.items.swap(*items);
   scene.ui.swap(*ui);
+  scene.fills.swap(*fills);
   RenderSystem::BuildScene(scene);
   IRenderer& r = Graphics::Renderer();
   // Probes asked to render since the last frame draw their cube maps first; the items they
@@ -244,6 +250,7 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   KeepUiLists(scene.ui);
   scene.items.swap(*items);
   scene.ui.swap(*ui);
+  scene.fills.swap(*fills);
 }
 
 }  // namespace

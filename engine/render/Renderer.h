@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "engine/render/CameraView.h"
 #include "engine/render/FrameTiming.h"
@@ -26,6 +27,13 @@ struct RenderSettings {
   // Samples per pixel of the screen buffer (multisample anti-aliasing); 0 or 1
   // turns it off. Capped at what the device offers.
   int antiAliasing = 4;
+};
+
+// A piece of a blit: where it lands on the destination and what of the source it shows
+// there, each a rectangle (x0, y0, x1, y1) in fractions of the whole, origin bottom-left.
+struct BlitRect {
+  glm::vec4 destination{0, 0, 1, 1};
+  glm::vec4 source{0, 0, 1, 1};
 };
 
 struct RenderStats {
@@ -70,6 +78,10 @@ class IRenderer {
   // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
   // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.
   virtual void Blit(Texture& source, RenderTexture* destination, const Material* material) = 0;
+  // The same over the given pieces of `destination` only; the rest of it stays as it was
+  // (see Graphics::BlitRects).
+  virtual void BlitRects(Texture& source, RenderTexture* destination, const Material* material,
+                         const std::vector<BlitRect>& rects) = 0;
   // Copies the depth buffer of `source` into `destination`'s (see Graphics::CopyDepth).
   virtual void CopyDepth(RenderTexture& source, RenderTexture& destination) = 0;
   // Copies the screen as drawn so far into `destination`, which takes the screen's size.

@@ -15,6 +15,7 @@ struct Stage {
   std::shared_ptr<RenderTexture> source, previous;
   // The previous frame ran the stage at this size: `previous` holds what it showed.
   bool previousValid = false;
+  bool running = false;
 };
 
 Stage& S() {
@@ -53,6 +54,8 @@ bool ScreenEffectStage::Active() { return !S().effects.empty(); }
 
 std::shared_ptr<RenderTexture> ScreenEffectStage::PreviousFrame() { return S().previous; }
 
+bool ScreenEffectStage::Running() { return S().running; }
+
 void ScreenEffectStage::Run(IRenderer& renderer) {
   Stage& s = S();
   if (s.effects.empty()) {
@@ -70,7 +73,9 @@ void ScreenEffectStage::Run(IRenderer& renderer) {
   for (size_t k = 0; k < effects.size(); ++k) {
     if (!Contains(effects[k])) continue;
     if (k > 0) renderer.CopyScreen(source);
+    s.running = true;
     GuardedCall([&] { effects[k]->OnRenderImage(source, nullptr); });
+    s.running = false;
   }
   if (s.effects.empty()) {
     s.previousValid = false;

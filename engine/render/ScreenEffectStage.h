@@ -33,6 +33,10 @@ class ScreenEffectStage {
   // size) it holds that frame's own image. None before the stage first ran.
   static std::shared_ptr<RenderTexture> PreviousFrame();
 
+  // True while the stage calls an effect: the screen then holds the effect's source, so
+  // an effect may draw only what it changes.
+  static bool Running();
+
   // The render system, with the frame drawn and not yet presented.
   static void Run(IRenderer& renderer);
   // Forgets every effect and texture (engine reset).

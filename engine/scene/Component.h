@@ -44,13 +44,14 @@ class Component : public Object {
   // Serialized fields, for scene files, templates and copies.
   virtual void Visit(FieldVisitor&) {}
 
-  // Life cycle.
+  // Life cycle. The empty update hooks note that the component's type has none of its
+  // own, and the runtime stops calling them: an override never calls these bases.
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void FixedUpdate() { noHooks_ |= kNoFixedUpdate; }
+  virtual void Update() { noHooks_ |= kNoUpdate; }
+  virtual void LateUpdate() { noHooks_ |= kNoLateUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Physics contacts (after the world step).
@@ -94,6 +95,9 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  // The update hooks the component's type leaves empty, as far as they have been called.
+  static constexpr unsigned char kNoFixedUpdate = 1, kNoUpdate = 2, kNoLateUpdate = 4;
+  unsigned char noHooks_ = 0;
 };
 
 }  // namespace engine

@@ -20,20 +20,21 @@ RuntimeState& S() {
   return s;
 }
 
+}  // namespace
+
 // Runs `hook` on the live, enabled components of active objects, in creation
 // order, as they were when the pass began (each checked again before its turn).
+// Components whose type has been seen to leave the hook empty are passed over.
 template <class Hook>
-void ForLiveComponents(Hook hook) {
+void SceneRuntime::ForLiveComponents(unsigned char skip, Hook hook) {
   static ScratchVectors<Ref<Component>> pool;
   ScratchVectors<Ref<Component>>::Loan live(pool);
   for (auto& go : SceneManager::AllObjects())
     for (auto& c : go->Components())
-      if (c->IsActiveAndEnabled() && c->Started()) live->emplace_back(c.get());
+      if (c->IsActiveAndEnabled() && c->Started() && !(c->noHooks_ & skip)) live->emplace_back(c.get());
   for (auto& r : *live)
     if (Component* c = r.Get(); c && c->IsActiveAndEnabled()) SceneRuntime::CallHook(c, [c, &hook] { hook(c); });
 }
-
-}  // namespace
 
 void SceneRuntime::CallHook(Component*, const std::function<void()>& hook) { GuardedCall(hook); }
 
@@ -59,15 +60,15 @@ void SceneRuntime::RunStarts() {
 }
 
 void SceneRuntime::RunFixedUpdates() {
-  ForLiveComponents([](Component* c) { c->FixedUpdate(); });
+  ForLiveComponents(Component::kNoFixedUpdate, [](Component* c) { c->FixedUpdate(); });
 }
 
 void SceneRuntime::RunUpdates() {
-  ForLiveComponents([](Component* c) { c->Update(); });
+  ForLiveComponents(Component::kNoUpdate, [](Component* c) { c->Update(); });
 }
 
 void SceneRuntime::RunLateUpdates() {
-  ForLiveComponents([](Component* c) { c->LateUpdate(); });
+  ForLiveComponents(Component::kNoLateUpdate, [](Component* c) { c->LateUpdate(); });
 }
 
 void SceneRuntime::FlushDestroys() {

@@ -21,6 +21,10 @@ class SceneRuntime {
   static void RunLateUpdates();
   static void FlushDestroys();
   static void Clear();
+
+ private:
+  template <class Hook>
+  static void ForLiveComponents(unsigned char skip, Hook hook);
 };
 
 }  // namespace engine

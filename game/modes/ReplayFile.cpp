@@ -219,6 +219,8 @@ class Parser {
   }
 
   bool Vec3(engine::Vec3& v) {
+    // A member given twice takes the last value whole, members it lacks at their defaults.
+    v = engine::Vec3(0.0f);
     if (p_ != end_ && *p_ == u'[') {
       int i = 0;
       if (!Array([&] {
@@ -283,12 +285,13 @@ class Parser {
     uint64_t m = 0;
     int digits = 0, scale = 0;
     auto digit = [&] { return q != end_ && *q >= u'0' && *q <= u'9'; };
-    if (digit() && *q != u'0') {
+    const bool integer = digit();  // JSON has no number without its integer part
+    if (integer && *q != u'0') {
       while (digit()) {
         m = m * 10 + static_cast<uint64_t>(*q++ - u'0');
         ++digits;
       }
-    } else if (digit()) {
+    } else if (integer) {
       ++q;  // a single leading zero
     }
     if (q != end_ && *q == u'.') {
@@ -299,7 +302,7 @@ class Parser {
         --scale;
       }
     }
-    const bool plain = q != start + (negative ? 1 : 0) && q != end_ && *q != u'e' && *q != u'E' &&
+    const bool plain = integer && q != end_ && *q != u'e' && *q != u'E' &&
                        !(*q >= u'0' && *q <= u'9') && q[-1] != u'.' && q[-1] != u'-' && digits <= 15 &&
                        scale >= -22 && q - start <= static_cast<std::ptrdiff_t>(sizeof num_);
     if (plain) {

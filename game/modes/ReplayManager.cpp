@@ -225,7 +225,8 @@ void ReplayManager::LoadTaskReplay(const std::string& taskCode, LoadCallback cal
     ReplayPtr result;
     std::string why;
     if (!path) {
-      why = "no valid file for slot '" + key + "'";
+      // No task loaded yet (the scene's first activation) is no fault: no ghost, quietly.
+      if (!taskCode.empty()) why = "no valid file for slot '" + key + "'";
     } else {
       std::vector<uint8_t> bytes;
       auto read = engine::io::ReadFile(*path, bytes, kMaxReplayFileBytes);

@@ -422,6 +422,8 @@ void TimeAttackManager::UpdateInfoText() {
 void TimeAttackManager::ClearTexts() {
   personalBestText_.clear();
   completedText_.clear();
+  // At once: the task manager shows the loaded task's info before the clock runs again.
+  UpdateInfoText();
 }
 
 void TimeAttackManager::OnGhostLoaded(ReplayManager::ReplayPtr replay) {

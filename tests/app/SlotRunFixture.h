@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "game/input/InputControllers.h"
 #include "game/persistence/GamesService.h"
+#include "game/core/MainThreadDispatcher.h"
 #include "tests/support/SaveFixture.h"
 
 namespace strideon::app {
@@ -43,6 +44,8 @@ class SlotRunFixture : public engine::test::SaveFixture {
   nlohmann::json RunFresh(Options o, int& rc) {
     Varnholt::Strideon::IO::SaveSystem::ResetForTests();
     Varnholt::Strideon::IO::GamesService::ResetToDefault();
+    // A hand-back the last run queued (a replay written at its end) dies with that process.
+    Varnholt::Utils::MainThreadDispatcher::ClearForTests();
     ResetGame();
     o.headless = true;
     o.report = true;

@@ -507,7 +507,7 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   s.puppet = puppet->AddComponent<Gameplay::Character>();
   std::vector<GameObject*> standIns = {simOverlay, touch, info, camera, mouse, transitions, puppet};
 
-  // The replays and the ghost, switched on with the simulation.
+  // The replays and the ghost.
   GameObject* replaysObject = held("Replays");
   auto* replays = replaysObject->AddComponent<ReplayManager>();
   GameObject* ghost = BuildGhost(SkeletonDescription::Load(descriptionPath), scratch);
@@ -565,8 +565,10 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   if (!root.contains("children")) root["children"] = nlohmann::json::array();
   root["children"].push_back(NeedNamed(docObjects, "TimeAttack"));
   // The replays and the ghost beside it, on while time attack is.
-  root["children"].push_back(NeedNamed(docObjects, "Replays"));
-  root["children"].back()["active"] = true;
+  // The replays and the ghost join the simulation's group as a root of their own, so the
+  // ghost plays on the desktop too.
+  nlohmann::json& group = *ComponentOf(NeedNamed(objects, "SimScene"), "RootGroup");
+  group["fields"]["Members"].push_back(Ref(objectId(NeedNamed(docObjects, "Replays"))));
   // The settings' ghost opacity reaches the ghost's renderers.
   std::vector<int64_t> renderers;
   CollectComponents(NeedNamed(docObjects, "Ghost"), "MeshRenderer", renderers);
@@ -601,7 +603,7 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   const int64_t serviceRoot = objectId(NeedNamed(docObjects, "GamesServiceCanvas"));
   (*ComponentOf(*setup, "SceneData"))["fields"]["ActiveRootObjects"].push_back(Ref(serviceRoot));
   nlohmann::json added = nlohmann::json::array();
-  for (const char* name : {"GamesServiceCanvas"}) added.push_back(NeedNamed(docObjects, name));
+  for (const char* name : {"Replays", "GamesServiceCanvas"}) added.push_back(NeedNamed(docObjects, name));
   objects.insert(setup, added.begin(), added.end());
   return ReadableJson(game);
 }

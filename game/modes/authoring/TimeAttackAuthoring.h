@@ -2,7 +2,8 @@
 // Time attack as authored content. In the scene "Game": under "TimeAttackScene" the
 // mode's manager with its screens (the level list, the pause screen with the music panel,
 // the completion screen, the touch buttons, the endless-only objects) and its own music
-// player, and the replay recorder with the ghost puppet (made as the "Ghost" template is);
+// player; beside the simulation, and switched on with it (so on the desktop too), the replay
+// recorder with the ghost puppet (made as the "Ghost" template is);
 // the games service's leaderboard panel and sign-in dialog on a canvas of their own; and
 // the menu's three time-attack buttons wired to the mode and the transitions.
 #include <string>

@@ -82,6 +82,43 @@ TEST_F(RenderComponentsTest, SceneFileCarriesCamerasLightsAndRenderers) {
   EXPECT_FLOAT_EQ(s.sun->intensity, 1.2f);
 }
 
+// Beside the sun (the brightest), at most two directional lights fill, the brighter
+// first and, between equals, the one enabled first; a spot light never does.
+TEST_F(RenderComponentsTest, FillLightsAreTheTwoBrightestAfterTheSunEarlierFirstAmongEquals) {
+  struct Case {
+    std::vector<float> intensities;  // directional lights in the order they are enabled
+    std::vector<int> fills;          // the indices drawn as fills, in order
+  };
+  const Case cases[] = {
+      {{3.0f}, {}},
+      {{3.0f, 1.0f}, {1}},
+      {{1.0f, 3.0f, 2.0f}, {2, 0}},
+      {{0.5f, 0.7f, 3.0f, 0.7f, 0.2f}, {1, 3}},
+      {{2.0f, 2.0f, 2.0f}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Light*> lights;
+    for (float intensity : c.intensities) {
+      auto* go = GameObject::Create("Light");
+      auto* l = go->AddComponent<Light>();
+      l->Intensity = intensity;
+      lights.push_back(l);
+    }
+    auto* spot = GameObject::Create("Spot")->AddComponent<Light>();
+    spot->Type = LightType::Spot;
+    spot->Intensity = 2.5f;
+    RenderScene s = RenderSystem::BuildScene();
+    ASSERT_EQ(s.fills.size(), c.fills.size()) << c.intensities.size() << " lights";
+    for (size_t k = 0; k < c.fills.size(); ++k)
+      EXPECT_FLOAT_EQ(s.fills[k].intensity, lights[c.fills[k]]->Intensity) << "fill " << k;
+    Light::FillList f = Light::Fills();
+    ASSERT_EQ(f.count, static_cast<int>(c.fills.size()));
+    for (int k = 0; k < f.count; ++k) EXPECT_EQ(f.lights[k], lights[c.fills[k]]) << "fill " << k;
+    for (Light* l : lights) DestroyImmediate(&l->GetGameObject());
+    DestroyImmediate(&spot->GetGameObject());
+  }
+}
+
 TEST_F(RenderComponentsTest, FramesDrawWhatIsActiveEnabledAndOnTheCameraMask) {
   auto roots = Load(kScene);
   roots[3]->GetComponent<MeshRenderer>()->SetSharedMaterial(RenderAssets::GetMaterial("Default"));

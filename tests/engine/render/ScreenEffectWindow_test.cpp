@@ -8,6 +8,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderAssets.h"
 #include "engine/render/ScreenEffectStage.h"
 #include "engine/render/ShaderFile.h"
 #include "engine/render/Texture.h"
@@ -99,6 +100,47 @@ TEST_F(ScreenEffectWindow, TheGlitchMovesBlocksOfTheScreenAndResetGivesTheCleanI
   mosh->Reset();
   EXPECT_GT(ShareChanged(clean, weak), 0.0);
   EXPECT_LT(ShareChanged(clean, weak), ShareChanged(clean, glitched));
+}
+
+// On the stage the glitch copies only its held blocks from the previous frame; anywhere else
+// its shader decides per pixel. Over a black frame with a white previous one, the shader
+// shows white exactly in the blocks the stage would copy.
+TEST_F(ScreenEffectWindow, TheBlocksTheStageCopiesAreTheOnesTheShaderHolds) {
+  if (IsSkipped()) return;
+  const glm::ivec2 size(200, 120);  // a last column and row of part blocks
+  constexpr int kBlock = 24;
+  auto black = std::make_shared<Texture2D>(Image(size.x, size.y, {0, 0, 0, 255}), false);
+  RenderTexture target(size.x, size.y, 0);
+  Material shader(RenderAssets::GetShader("shaders/Datamosh.shader"));
+  shader.SetTexture("_PreviousTex", Texture2D::White());
+  struct Case {
+    float entropy, glitchSeed, frameSeed;
+  };
+  for (const Case c : {Case{1, 3, 17}, Case{0.5f, 100, 2000}, Case{1, 4095, 0}, Case{0.2f, 77, 3001}}) {
+    SCOPED_TRACE("entropy " + std::to_string(c.entropy) + ", seeds " + std::to_string(c.glitchSeed) + " " +
+                 std::to_string(c.frameSeed));
+    shader.SetFloat("_Entropy", c.entropy);
+    shader.SetVector("_Block", {kBlock, 0, c.glitchSeed, c.frameSeed});
+    Graphics::Blit(*black, &target, &shader);
+    const Image out = Graphics::Renderer().ReadTexture(target);
+    std::vector<BlitRect> held;
+    Datamosh::HeldBlocks(size, kBlock, 0, c.entropy, c.glitchSeed, c.frameSeed, held);
+    int blocks = 0, agree = 0;
+    for (int by = 0; by * kBlock < size.y; ++by)
+      for (int bx = 0; bx * kBlock < size.x; ++bx) {
+        const glm::vec2 centre((bx * kBlock + std::min(kBlock, size.x - bx * kBlock) / 2.0f) / size.x,
+                               (by * kBlock + std::min(kBlock, size.y - by * kBlock) / 2.0f) / size.y);
+        bool listed = false;
+        for (const BlitRect& r : held)
+          listed = listed || (centre.x > r.destination.x && centre.x < r.destination.z &&
+                              centre.y > r.destination.y && centre.y < r.destination.w);
+        const Image::Pixel p = out.At(static_cast<int>(centre.x * size.x), size.y - 1 - static_cast<int>(centre.y * size.y));
+        ++blocks;
+        agree += listed == (p.r > 128);
+      }
+    EXPECT_EQ(agree, blocks);
+    if (c.entropy == 1) EXPECT_GT(held.size(), 10u);
+  }
 }
 
 }  // namespace

@@ -168,3 +168,39 @@ TEST_F(LifecycleTest, DisableHooksReadTheObjectAsAlreadyOff) {
   EXPECT_TRUE(own->self);
   EXPECT_FALSE(own->inHierarchy);
 }
+
+namespace {
+
+class LateOnly : public Component {
+ public:
+  void LateUpdate() override { journal.push_back("late.LateUpdate"); }
+};
+class FixedBase : public Component {
+ public:
+  void FixedUpdate() override { journal.push_back("leaf.FixedUpdate"); }
+};
+class Leaf : public FixedBase {
+ public:
+  void Update() override { journal.push_back("leaf.Update"); }
+};
+
+}  // namespace
+
+// The runtime passes over the hooks a type leaves empty; a hook a type has, its own or
+// its base's, runs every frame in the components' order.
+TEST_F(LifecycleTest, EveryHookATypeHasRunsEachFrameBesideTypesWithout) {
+  auto* go = GameObject::Create("A");
+  go->AddComponent<LateOnly>();
+  go->AddComponent<Probe>()->tag = "probe";
+  go->AddComponent<Leaf>();
+  journal.clear();
+  for (int frame = 0; frame < 3; ++frame) {
+    Frames(1, 0.02f);
+    const std::vector<std::string> expected =
+        frame == 0 ? std::vector<std::string>{"probe.Start", "leaf.FixedUpdate", "probe.Update", "leaf.Update",
+                                              "late.LateUpdate"}
+                   : std::vector<std::string>{"leaf.FixedUpdate", "probe.Update", "leaf.Update", "late.LateUpdate"};
+    EXPECT_EQ(journal, expected) << "frame " << frame;
+    journal.clear();
+  }
+}

@@ -157,6 +157,16 @@ TEST(ReplayFile, ReaderTakesWhatJsonUtilTakes) {
   EXPECT_EQ(r->Frames[0].ActorStates[0].ActorId, 2);
   EXPECT_EQ(r->Frames[0].ActorStates[0].Limbs[0].Rotation, engine::Vec3(1.0f, 20.0f, -0.35f));
   EXPECT_EQ(r->Score, 0.0f);
+
+  // A member given twice: the last one whole, as the JSON library keeps it.
+  const std::string twice =
+      "{\"Frames\":[{\"ActorStates\":[{\"ActorId\":0,\"Limbs\":[{\"Rotation\":{\"x\":1,\"y\":2,\"z\":3},"
+      "\"Rotation\":{\"x\":4,\"x\":5}}]}]}],\"Task\":\"A\",\"Task\":\"B\"}";
+  auto again = DecodeJson(twice);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(*again, JsonUtil::Deserialize<Replay>(twice));
+  EXPECT_EQ(again->Frames[0].ActorStates[0].Limbs[0].Rotation, engine::Vec3(5.0f, 0.0f, 0.0f));
+  EXPECT_EQ(again->Task, "B");
 }
 
 // Numbers in any decimal form (not only a float's shortest digits: long mantissas, many
@@ -193,6 +203,11 @@ TEST(ReplayFile, NumbersInAnyDecimalFormReadAsJsonUtilReadsThem) {
     ASSERT_TRUE(r);
     const Replay expected = JsonUtil::Deserialize<Replay>(json);
     EXPECT_EQ(*r, expected);
+  }
+  // Forms JSON does not have are no numbers.
+  for (const char* bad : {".1", "-.5", "1.", "01", "-", "1e", "+1", "00.5", "-01"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(DecodeJson(std::string("{\"Score\":") + bad + "}"));
   }
 }
 

@@ -250,5 +250,22 @@ TEST_F(ReplayRecording, ASlotKeyOrCodeOutsideThePatternsTouchesNoFile) {
     EXPECT_EQ(e.path().filename().string().find("_replay_"), std::string::npos) << e.path();
 }
 
+TEST_F(ReplayRecording, ARequestWithNoTaskLoadedGivesNoGhostAndLogsNothing) {
+  RecordedPuppet();
+  engine::LogCapture log;
+  int calls = 0;
+  replays->LoadTaskReplay("", [&](ReplayManager::ReplayPtr r) {
+    ++calls;
+    EXPECT_FALSE(r);
+  });
+  Settle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(log.Contains("not loaded"));
+  log.Clear();
+  replays->LoadTaskReplay("../save", nullptr);
+  Settle();
+  EXPECT_TRUE(log.Contains("not loaded")) << "a bad code still says why";
+}
+
 }  // namespace
 }  // namespace modes_test

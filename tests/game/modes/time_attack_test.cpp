@@ -203,6 +203,9 @@ TEST_F(TimeAttack, CompletionScreenAndInfoTexts) {
     else
       SaveSystem::SetFloat("T01_bestTime", c.best);
     ta->TaskSelected(1);
+    // The load's reset took the last pass's lines out of the info text.
+    EXPECT_EQ(manager->Appendix.find("TASK COMPLETED"), std::string::npos) << c.name;
+    EXPECT_EQ(manager->Appendix.find("New Personal Best!"), std::string::npos) << c.name;
     ReplayManager::ShouldSaveReplay = false;
     manager->Time = c.time;
     ta->OnTaskPassed(nullptr, c.time);

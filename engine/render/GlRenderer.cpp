@@ -884,6 +884,7 @@ bool GlRenderer::RequestScreenRead() {
   Impl& I = *impl_;
   if (!I.screen.fbo) return false;
   I.ResolveIfAhead();
+  ExpectScreenReads();  // a recording reads at least every few frames
   return readback_.Request(I.screen.fbo, I.screen.width, I.screen.height, stats_.frames);
 }
 
@@ -1090,7 +1091,7 @@ void GlRenderer::Present() {
   if (!I.screen.fbo) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-  } else if (I.msAhead && I.msWidth == d.x && I.msHeight == d.y) {
+  } else if (I.msAhead && I.msWidth == d.x && I.msHeight == d.y && stats_.frames > screenReadsUntil_) {
     // Nothing drew on the screen after the cameras: their samples resolve straight onto
     // the window (the screen itself is resolved only if something reads it).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msFbo);

@@ -40,6 +40,7 @@ class GlRenderer final : public IRenderer {
   FrameTiming LatestFrameTiming() const override { return timer_.Latest(); }
   // Through pixel-pack buffers and fences, lent out mapped (see GlScreenReadback).
   bool RequestScreenRead() override;
+  void ExpectScreenReads() override { screenReadsUntil_ = stats_.frames + 8; }
   bool TakeScreenRead(ScreenPixels& out) override { return readback_.Take(out); }
 
   // Waits until the GPU has finished every queued command (for timing).
@@ -55,6 +56,9 @@ class GlRenderer final : public IRenderer {
   std::unique_ptr<Impl> impl_;
   GpuFrameTimer timer_;
   GlScreenReadback readback_;
+  // Frames up to this one present through the resolved screen, so a read-back finds it
+  // current instead of resolving it then (and waiting for that).
+  uint64_t screenReadsUntil_ = 0;
 };
 
 }  // namespace engine

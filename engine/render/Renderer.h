@@ -113,6 +113,9 @@ class IRenderer {
     hasPendingRead_ = true;
     return true;
   }
+  // Read-backs are coming every few frames from now on (a recording starts): a renderer
+  // may keep the screen ready for them. Each request says the same for the frames after it.
+  virtual void ExpectScreenReads() {}
   virtual bool TakeScreenRead(ScreenPixels& out) {
     if (!hasPendingRead_) return false;
     std::swap(out, pendingRead_);

@@ -78,6 +78,7 @@ bool ScreenRecorder::Start(std::string& error) {
     failed_ = false;
     failure_.clear();
   }
+  Graphics::Renderer().ExpectScreenReads();
   encoder_ = std::thread([this] { EncoderLoop(); });
   if (!registered_) {
     Runtime::AddSystem(this);

@@ -394,6 +394,9 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   BuildMusicPlayer(*musicObject, *music.body, *music.title);
   screen->MusicPlayer = musicObject;
   for (Window* w : {&files, &player, &music}) screen->Windows.push_back(&w->rect->GetGameObject());
+  // Stacked with the video player lowest: a new slot's layout opens it maximised over the
+  // whole desktop, and the file and music windows stand on it instead of behind it.
+  player.rect->SetSiblingIndex(files.rect->SiblingIndex());
 
   ui::RectTransform& clock = Place("SystemTime", &taskbar, {1, 0.5f}, {1, 0.5f}, {-10, 0}, {130, 40});
   screen->SystemTime = &Caption(clock, "", 14, kWhite, ui::TextAnchor::MiddleRight);

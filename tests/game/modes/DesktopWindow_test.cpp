@@ -4,6 +4,7 @@
 // texture that size and the picture its aspect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/platform/Screen.h"
@@ -159,6 +160,37 @@ TEST_F(DesktopWindowTest, ALockedRowsBarIsFilledToItsShare) {
     filled += p.b > 180 && p.b > p.r + 100;
   }
   EXPECT_NEAR(filled, (box.z - box.x) / 2.0, 2.0);
+}
+
+// A new slot's layout maximises the video player; out of full screen the file and music
+// windows stand on it: hiding them changes what their boxes show.
+TEST_F(DesktopWindowTest, ANewSlotsMaximisedPlayerLiesUnderTheFileAndMusicWindows) {
+  if (IsSkipped()) return;
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = false;
+  s.Playing = false;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->Windows.size(), 3u);
+  const engine::Image with = Shot("desktop_default_layout.png", 3);
+  glm::ivec4 boxes[2];
+  for (int k : {0, 1}) {
+    engine::GameObject* window = screen->Windows[k == 0 ? 0 : 2].Get();
+    ASSERT_NE(window, nullptr);
+    boxes[k] = Box(dynamic_cast<engine::ui::RectTransform&>(window->GetTransform()), with.Height());
+    window->SetActive(false);
+  }
+  const engine::Image without = Shot("desktop_default_layout_player_only.png", 2);
+  for (const glm::ivec4& box : boxes) {
+    long changed = 0, total = 0;
+    for (int y = std::max(box.y, 0) + 2; y < std::min(box.w, without.Height()) - 2; y += 3)
+      for (int x = std::max(box.x, 0) + 2; x < std::min(box.z, without.Width()) - 2; x += 3) {
+        changed += !Near(with.At(x, y), without.At(x, y), 6);
+        ++total;
+      }
+    ASSERT_GT(total, 1000);
+    EXPECT_GT(changed, total / 2) << "box " << box.x << "," << box.y << " to " << box.z << "," << box.w;
+  }
 }
 
 TEST_F(DesktopWindowTest, ANewScreenSizeGivesTheTextureThatSizeAndThePictureItsAspect) {

@@ -408,6 +408,45 @@ void GameAgentLocomotion::ArmStartTrigger() {
   if (auto* j = RightJoystick.Get()) j->OnBegin.Add(this, &GameAgentLocomotion::OnFirstInput);
   if (auto* b = WalkSingleButton.Get()) b->OnDown.Add(this, &GameAgentLocomotion::OnFirstInput);
   ++startTriggers_;
+  WatchHeldInput(true);
+}
+
+// An action raises its start once, when its control leaves rest. A trigger armed while a
+// control is already held (a key held down through the load, a stick held still from the
+// first frame, the walk key held when a reload puts the puppet back) would never see that
+// start, and the puppet would wait for good. So while the trigger is armed, a control held
+// after an input update counts as the first input. The check runs after the update, not
+// when the trigger arms: a reset arms it in the middle of a task's load, before the new task
+// exists to be activated.
+void GameAgentLocomotion::WatchHeldInput(bool on) {
+  if (on == watchingHeldInput_) return;
+  watchingHeldInput_ = on;
+  if (on)
+    engine::InputSystem::Get().onAfterUpdate.Add(this, &GameAgentLocomotion::OnInputUpdated);
+  else
+    engine::InputSystem::Get().onAfterUpdate.Remove(this, &GameAgentLocomotion::OnInputUpdated);
+}
+
+bool GameAgentLocomotion::StartInputHeld() const {
+  if (feetControls && !feetControls->Disposed()) {
+    Controls::FeetActions feet = feetControls->FeetMap();
+    if (feet.MoveLeftHorizontally().InProgress() || feet.MoveLeftVertically().InProgress() ||
+        feet.MoveRightHorizontally().InProgress() || feet.MoveRightVertically().InProgress() ||
+        feet.SingleButtonStep().InProgress())
+      return true;
+  }
+  for (const auto* j : {LeftJoystick.Get(), RightJoystick.Get()})
+    if (j && j->TouchActive()) return true;
+  const auto* b = WalkSingleButton.Get();
+  return b && b->IsPressed;
+}
+
+void GameAgentLocomotion::OnInputUpdated() {
+  if (startTriggers_ == 0) {
+    WatchHeldInput(false);
+    return;
+  }
+  if (StartInputHeld()) OnFirstInput();
 }
 
 // Each arming added one subscription per source, and each use takes one off. A handler
@@ -439,6 +478,7 @@ void GameAgentLocomotion::UseStartTrigger() {
   if (auto* j = RightJoystick.Get()) j->OnBegin.Remove(this, &GameAgentLocomotion::OnFirstInput);
   if (auto* b = WalkSingleButton.Get()) b->OnDown.Remove(this, &GameAgentLocomotion::OnFirstInput);
   if (startTriggers_ > 0) --startTriggers_;
+  if (startTriggers_ == 0) WatchHeldInput(false);
 }
 
 // Takes off every pending subscription without using it.
@@ -457,6 +497,7 @@ void GameAgentLocomotion::DisarmStartTrigger() {
     if (auto* b = WalkSingleButton.Get()) b->OnDown.Remove(this, &GameAgentLocomotion::OnFirstInput);
     --startTriggers_;
   }
+  WatchHeldInput(false);
 }
 
 void GameAgentLocomotion::Colorize(Vec4 color) {

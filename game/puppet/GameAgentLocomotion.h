@@ -169,6 +169,11 @@ class GameAgentLocomotion : public engine::Component {
   // One use of the start trigger: resume, activate, drop one subscription per source.
   void UseStartTrigger();
   void DisarmStartTrigger();
+  // While the trigger is armed, after every input update: a control already held counts
+  // as the first input (see ArmStartTrigger).
+  void OnInputUpdated();
+  bool StartInputHeld() const;
+  void WatchHeldInput(bool on);
   // Ends the attempt of a puppet that fell below the kill height, or whose bodies are no
   // longer finite (those are put back at once); true in the second case.
   bool EndAttemptIfLost();
@@ -208,6 +213,7 @@ class GameAgentLocomotion : public engine::Component {
   Physics::IK rightHandIK, leftHandIK, rightFootIK, leftFootIK;
 
   int startTriggers_ = 0;
+  bool watchingHeldInput_ = false;
   bool lostLogged_ = false;
   float facingYaw_ = 0.0f;
   bool bound_ = false;

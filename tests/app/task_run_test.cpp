@@ -106,6 +106,31 @@ TEST_F(TaskRunTest, EveryTaskOfTheListIsPassedByItsScript) {
   }
 }
 
+// A control already held on the first frame, before the task has loaded, starts the task
+// once it has loaded, and the puppet moves by it.
+TEST_F(TaskRunTest, AControlHeldFromTheFirstFrameStartsTheTask) {
+  struct Case {
+    const char* what;
+    const char* script;
+  } cases[] = {
+      {"a key held from 0.0 s", "bind SingleButtonStep 0 <Keyboard>/space\n0.0 <Keyboard>/space 1\n"},
+      {"a stick held still from 0.0 s", "0.0 <Gamepad>/leftStick 0,1\n"},
+      {"a press at 0.0 s released at 0.3 s",
+       "bind SingleButtonStep 0 <Keyboard>/space\n0.0 <Keyboard>/space 1\n0.3 <Keyboard>/space 0\n"},
+  };
+  constexpr float kSeconds = 1.5f;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = (TempDir() / "held.txt").string();
+    std::ofstream(file) << c.script;
+    nlohmann::json report;
+    std::string errors;
+    ASSERT_EQ(Run("T01_FirstSteps", kSeconds, file, report, errors), 0) << errors;
+    EXPECT_GT(report["taskTime"].get<double>(), kSeconds - 0.1) << report.dump();
+    EXPECT_GT(report["distance"].get<double>(), 0.3) << report.dump();
+  }
+}
+
 // Without --task or --slot the game scene stays at its menu: nothing of the list is played
 // (a slot's run goes on to the desktop, which plays its list: desktop_run_test).
 TEST_F(TaskRunTest, TheGameSceneWithoutATaskOrSlotStaysAtItsMenu) {

@@ -276,6 +276,35 @@ TEST_F(LocomotionFlow, TerminationReloadsTheTaskAfterAFifthOfASecond) {
   EXPECT_GT(loco->PendingStartTriggers(), 0);
 }
 
+// A control held through the reload raises no new start of its action, yet the player is
+// pressing: the next attempt starts at the first input update after the puppet is back.
+class HeldThroughTheReload : public LocomotionFlow, public ::testing::WithParamInterface<FirstInputCase> {};
+
+TEST_P(HeldThroughTheReload, StartsTheNextAttempt) {
+  Build({.taskManager = true, .touchControls = true});
+  BindWalkKey();
+  Clock::Init();
+  CountEvents();
+  GetParam().act(*this);
+  ASSERT_TRUE(Clock::AutoSimulatePhysics);
+  const int before = activations;
+  Touch(Part("Chest"), LayerCollider(kGroundLayer));
+  Frames(12, 0.02f);  // the reload, 0.2 s later, puts the puppet back
+  ASSERT_FALSE(loco->Failed);
+  InputUpdate();
+  EXPECT_TRUE(Clock::AutoSimulatePhysics);
+  EXPECT_EQ(activations, before + 1);
+  EXPECT_EQ(loco->PendingStartTriggers(), 0);
+}
+
+const FirstInputCase kHeldInputs[] = {
+    {"WalkKey", [](LocomotionFlow& f) { f.Walk(true); }},
+    {"LeftStick", [](LocomotionFlow& f) { f.Stick(true, {0, 1}); f.InputUpdate(); }},
+    {"LeftTrigger", [](LocomotionFlow& f) { f.Set(*f.pad, "leftTrigger", 0.8f); f.InputUpdate(); }},
+};
+INSTANTIATE_TEST_SUITE_P(Sources, HeldThroughTheReload, ::testing::ValuesIn(kHeldInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(LocomotionFlow, ALayerThatBothFinishesAndDisqualifiesPasses) {
   Build();
   CountEvents();

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/DeviceFeedback.h"
+#include "game/persistence/SaveRules.h"
 #include "tests/game/tasks/TaskFlowFixture.h"
 
 namespace tasks_test {
@@ -53,7 +55,15 @@ TEST_F(TaskLoading, PositionsAreClampedToTheOpenTasksAndTheEndsSwitchModes) {
     TimeAttackManager::ResetForTests();
     SetUp();
     MakeList(c.length);
-    for (int i = 0; i < c.completed; ++i) Complete(i);
+    std::vector<std::pair<std::string, std::string>> progress;
+    for (int i = 0; i < c.completed; ++i) {
+      Complete(i);
+      progress.emplace_back(Code(i) + "_bestTime", SaveSystem::EncodeFloat(10.0f));
+    }
+    // A switch of mode loads time attack's own slot on the save worker, and that load may
+    // land while the position is still being chosen. In play that slot is the one already in
+    // use; here it holds the same progress, so the outcome does not hang on the worker.
+    StoreSlot(Varnholt::Strideon::IO::kTimeAttackSlot, progress, 0, "01/01/2026 10:00:00");
     manager->EndlessTask.Task = HeldTask("Endless");
     timeAttack.calls.clear();
     TimeAttackManager::Install(&timeAttack);

@@ -173,7 +173,8 @@ TEST_F(InitSceneTest, StartLeadsThroughTheIntroToGame) {
 TEST_F(InitSceneTest, LaterStartsGoStraightToGame) {
   engine::Preferences::SetInt("introSeen", 1);
   engine::SceneManager::LoadScene("Start");
-  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "Game"; }, 600));
+  // Game is read on a worker while frames go on: a sanitised build reads it in many more frames.
+  ASSERT_TRUE(RunUntil([] { return ActiveSceneName() == "Game"; }, 60 * 60));
   EXPECT_EQ(CountNamed("Clock"), 1);
   EXPECT_EQ(CountNamed("AudioManager"), 1);
   // Game starts at its menu; its simulation holds a run of the puppet, standing on its floor.

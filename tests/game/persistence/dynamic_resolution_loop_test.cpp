@@ -33,6 +33,9 @@ class DynamicResolutionLoop : public engine::test::EngineFixture, public ::testi
     EngineFixture::TearDown();
     DynamicResolution::ResetForTests();
   }
+  // The stand-in GPU outlives the teardown: destroying the component sets the scale back
+  // through the timing source, which writes into it.
+  engine::test::SimulatedGpuTimings::Gpu gpu;
 };
 
 double Median(std::vector<double> v) {
@@ -43,7 +46,6 @@ double Median(std::vector<double> v) {
 TEST_P(DynamicResolutionLoop, SettlesWithinTheBudgetAndCloseToIt) {
   const Scene& s = GetParam();
   const double budget = 1000.0 / 60.0;
-  engine::test::SimulatedGpuTimings::Gpu gpu;
   gpu.fullMs = s.fullOverBudget * budget;
   gpu.fixedMs = s.fixedMs;
   gpu.jitter = s.jitter;

@@ -52,4 +52,32 @@ ui::Button& LabelledButton(ui::RectTransform& rt, const std::string& label, int 
   return *button;
 }
 
+void Call(engine::ui::Button& button, engine::Component* target, const char* method) {
+  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 0, false, 0, 0, ""});
+}
+
+void CallBool(engine::ui::Button& button, engine::Component* target, const char* method, bool value) {
+  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 2, value, 0, 0, ""});
+}
+
+engine::ui::Slider& MakeSlider(engine::ui::RectTransform& rt, float min, float max, engine::Vec4 fill) {
+  namespace ui = engine::ui;
+  Picture(rt, "frame", {0.2f, 0.22f, 0.28f, 1}, ui::ImageType::Sliced);
+  ui::RectTransform& fillArea = Fill("FillArea", &rt, 4);
+  ui::RectTransform& fillRect = Fill("Fill", &fillArea, 0);
+  Picture(fillRect, "white", fill).RaycastTarget = false;
+  ui::RectTransform& handleArea = Fill("HandleArea", &rt, 0);
+  handleArea.SetSizeDelta({-16, 0});
+  ui::RectTransform& handle = ui::RectTransform::Create("Handle", &handleArea);
+  handle.SetSizeDelta({16, 4});
+  ui::Image& knob = Picture(handle, "circle", {1, 1, 1, 1});
+  auto* slider = rt.GetGameObject().AddComponent<ui::Slider>();
+  slider->FillRect = &fillRect;
+  slider->HandleRect = &handle;
+  slider->TargetGraphic = &knob;
+  slider->SetRange(min, max);
+  slider->SetValueWithoutNotify(min);
+  return *slider;
+}
+
 }  // namespace Varnholt::Strideon::Authoring::UiPieces

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace Varnholt::Strideon::Authoring::UiPieces {
@@ -29,5 +30,12 @@ engine::ui::Text& Caption(engine::ui::RectTransform& rt, const std::string& text
 // A framed button with its label filling it; returns the button.
 engine::ui::Button& LabelledButton(engine::ui::RectTransform& rt, const std::string& label, int size,
                                    engine::Vec4 color);
+
+// A click on `button` calls `method` of `target`: with no argument, or with `value`.
+void Call(engine::ui::Button& button, engine::Component* target, const char* method);
+void CallBool(engine::ui::Button& button, engine::Component* target, const char* method, bool value);
+// A horizontal slider over `rt` from `min` to `max`, at `min`: a dark frame, a fill of
+// `fill` and a round white knob.
+engine::ui::Slider& MakeSlider(engine::ui::RectTransform& rt, float min, float max, engine::Vec4 fill);
 
 }  // namespace Varnholt::Strideon::Authoring::UiPieces

@@ -63,12 +63,6 @@ constexpr Vec4 kTitleBar{0.16f, 0.2f, 0.27f, 1};
 constexpr Vec4 kAccent{0.24f, 0.52f, 0.92f, 1};
 constexpr float kTaskbarHeight = 44;
 
-void OnClick(ui::Button& button, engine::Component* target, const char* method) {
-  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 0, false, 0, 0, ""});
-}
-void OnClickBool(ui::Button& button, engine::Component* target, const char* method, bool value) {
-  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 2, value, 0, 0, ""});
-}
 
 // A plain button: a tinted frame with a label, or an icon image when `icon` is given.
 ui::Button& SmallButton(ui::RectTransform& rt, const std::string& label, int size, Vec4 color,
@@ -133,16 +127,16 @@ GameObject* MakeOverlay(const std::string& name, engine::Transform* parent, Game
   ui::Image* icon = nullptr;
   ui::Button& play = SmallButton(Place("Play", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 20}, {96, 96}), "", 0,
                                  {0.2f, 0.45f, 0.85f, 0.9f}, &icon, "play");
-  OnClick(play, screen, "TogglePlay");
+  Call(play, screen, "TogglePlay");
   playIcons.push_back(icon);
   ui::Button& view = SmallButton(Place(fullScreen ? "Minimize" : "Fullscreen", &root, {0.5f, 0.5f}, {0.5f, 0.5f},
                                        {70, 20}, {96, 96}),
                                  "", 0, {0.3f, 0.33f, 0.4f, 0.9f}, &icon, fullScreen ? "minimize" : "fullscreen");
-  OnClick(view, screen, "ToggleSimFullscreen");
+  Call(view, screen, "ToggleSimFullscreen");
   fullscreenIcons.push_back(icon);
   ui::Button& menu = SmallButton(Place("Menu", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {180, 40}), "Menu", 20,
                                  {0.55f, 0.2f, 0.2f, 0.95f});
-  OnClick(menu, transitions, "GoToMenu");
+  Call(menu, transitions, "GoToMenu");
   Caption(Place("Keys", &root, {0.5f, 0}, {0.5f, 0}, {0, 16}, {1100, 54}),
           "Space/Escape: play or pause     Enter: full screen or window     Left/Right arrows: previous or next "
           "task\nCtrl: repeat the task",
@@ -152,24 +146,6 @@ GameObject* MakeOverlay(const std::string& name, engine::Transform* parent, Game
 }
 
 // A slider over `rt`: a dark track, a fill and a round handle.
-ui::Slider& MakeSlider(ui::RectTransform& rt, float min, float max) {
-  Picture(rt, "frame", {0.2f, 0.22f, 0.28f, 1}, ui::ImageType::Sliced);
-  ui::RectTransform& fillArea = Fill("FillArea", &rt, 4);
-  ui::RectTransform& fill = Fill("Fill", &fillArea, 0);
-  Picture(fill, "white", kAccent).RaycastTarget = false;
-  ui::RectTransform& handleArea = Fill("HandleArea", &rt, 0);
-  handleArea.SetSizeDelta({-16, 0});
-  ui::RectTransform& handle = ui::RectTransform::Create("Handle", &handleArea);
-  handle.SetSizeDelta({16, 4});
-  ui::Image& knob = Picture(handle, "circle", kWhite);
-  auto* slider = rt.GetGameObject().AddComponent<ui::Slider>();
-  slider->FillRect = &fill;
-  slider->HandleRect = &handle;
-  slider->TargetGraphic = &knob;
-  slider->SetRange(min, max);
-  slider->SetValueWithoutNotify(min);
-  return *slider;
-}
 
 // The music player on `go`, its interface in its window: the track rows, the current title
 // and artist, play, previous and next, progress and volume. `go` stays on while the desktop
@@ -220,45 +196,13 @@ void BuildMusicPlayer(GameObject& go, ui::RectTransform& body, ui::Text& windowT
   }
   player->PlaySprite = DesktopSprite("play");
   player->PauseSprite = DesktopSprite("pause");
-  player->ProgressSlider = &MakeSlider(Place("Progress", &side, {0.5f, 1}, {0.5f, 1}, {0, -135}, {184, 18}), 0, 1);
+  player->ProgressSlider = &MakeSlider(Place("Progress", &side, {0.5f, 1}, {0.5f, 1}, {0, -135}, {184, 18}), 0, 1, kAccent);
   Caption(Place("VolumeLabel", &side, {0, 1}, {0, 1}, {6, -170}, {60, 20}), "Volume", 13, {0.35f, 0.37f, 0.42f, 1},
           ui::TextAnchor::MiddleLeft);
-  player->VolumeSlider.push_back(&MakeSlider(Place("Volume", &side, {0.5f, 1}, {0.5f, 1}, {30, -180}, {124, 16}), 0, 1));
+  player->VolumeSlider.push_back(&MakeSlider(Place("Volume", &side, {0.5f, 1}, {0.5f, 1}, {30, -180}, {124, 16}), 0, 1, kAccent));
 }
 
-// The object of `name` anywhere in the tree, or null.
-nlohmann::json* FindObject(nlohmann::json& objects, const std::string& name) {
-  for (auto& o : objects) {
-    if (o.value("name", "") == name) return &o;
-    if (o.contains("children"))
-      if (nlohmann::json* found = FindObject(o["children"], name)) return found;
-  }
-  return nullptr;
-}
 
-nlohmann::json& Need(nlohmann::json& objects, const std::string& name) {
-  nlohmann::json* o = FindObject(objects, name);
-  if (!o) throw std::runtime_error("the scene Game has no object " + name);
-  return *o;
-}
-
-// The component of `type` on `object` (recursively below it with `deep`).
-nlohmann::json* FindComponent(nlohmann::json& object, const std::string& type, bool deep = false) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return &c;
-  if (deep && object.contains("children"))
-    for (auto& child : object["children"])
-      if (nlohmann::json* found = FindComponent(child, type, true)) return found;
-  return nullptr;
-}
-
-int64_t ComponentId(nlohmann::json& object, const std::string& type, bool deep = false) {
-  nlohmann::json* c = FindComponent(object, type, deep);
-  if (!c) throw std::runtime_error("the scene Game has no " + type + " under " + object.value("name", ""));
-  return (*c)["id"].get<int64_t>();
-}
-
-nlohmann::json Ref(int64_t id) { return {{"ref", id}}; }
 
 // Objects of the simulation gathered under SimScene, in start-up order.
 const char* const kSimulation[] = {"Sun", "Orientation", "CameraRig", "Puppet", "TaskManager", "InfoCanvas", "TouchControls", "ControlsCanvas",
@@ -321,12 +265,12 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
           {0.7f, 0.75f, 0.85f, 1}, ui::TextAnchor::MiddleLeft);
   ui::Button& shutDown = SmallButton(Place("ShutDown", &startMenu, {0.5f, 0}, {0.5f, 0}, {0, 10}, {196, 40}),
                                      "Shut down", 17, {0.55f, 0.2f, 0.2f, 1});
-  OnClick(shutDown, transitions, "GoToMenu");
-  OnClickBool(shutDown, &startMenu, "SetActive", false);
+  Call(shutDown, transitions, "GoToMenu");
+  CallBool(shutDown, &startMenu, "SetActive", false);
   startMenu.GetGameObject().SetActive(false);
   ui::Button& start = SmallButton(Place("StartButton", &taskbar, {0, 0.5f}, {0, 0.5f}, {4, 0}, {96, 36}), "Start",
                                   17, kAccent);
-  OnClickBool(start, &startMenu, "SetActive", true);
+  CallBool(start, &startMenu, "SetActive", true);
   // The windows' entries, one after another right of the start button.
   ui::RectTransform& entries = BuildTaskbarEntries(taskbar, 108, kTaskbarHeight - 8);
 
@@ -377,7 +321,7 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
     ui::Button& b = SmallButton(Place(name, &controls, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {48, 34}), "", 0,
                                 kTitleBar, &img, icon);
     x += 56;
-    OnClick(b, screen, method);
+    Call(b, screen, method);
     if (icons) icons->push_back(img);
   };
   control("Previous", "previous", "SkipPrevious", nullptr);
@@ -459,7 +403,7 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   nlohmann::json members = nlohmann::json::array();
   std::set<int64_t> moved;
   for (const char* name : kSimulation) {
-    nlohmann::json& o = Need(objects, name);
+    nlohmann::json& o = NeedObject(objects, name);
     moved.insert(o["id"].get<int64_t>());
     members.push_back(Ref(o["id"].get<int64_t>()));
   }
@@ -472,23 +416,23 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
                         {"rotation", {0, 0, 0, 1}}, {"scale", {1, 1, 1}}};
   nlohmann::json& simChildren = objects;
   // The desktop plays or pauses the simulation itself.
-  nlohmann::json& taskManager = Need(simChildren, "TaskManager");
+  nlohmann::json& taskManager = NeedObject(simChildren, "TaskManager");
   auto& tmComponents = taskManager["components"];
   tmComponents.erase(std::remove_if(tmComponents.begin(), tmComponents.end(),
                                     [](const nlohmann::json& c) { return c["type"] == "ScenePlayState"; }),
                      tmComponents.end());
   const int64_t taskManagerId = ComponentId(taskManager, "TaskManager");
-  const int64_t cameraId = ComponentId(Need(simChildren, "CameraRig"), "Camera", true);
-  nlohmann::json& infoCanvas = Need(simChildren, "InfoCanvas");
+  const int64_t cameraId = ComponentId(NeedObject(simChildren, "CameraRig"), "Camera", true);
+  nlohmann::json& infoCanvas = NeedObject(simChildren, "InfoCanvas");
   const int64_t canvasId = ComponentId(infoCanvas, "Canvas");
   // Windowed, the info text is drawn into the simulation's picture.
   (*FindComponent(infoCanvas, "Canvas"))["fields"]["WorldCamera"] = Ref(cameraId);
-  const int64_t mouseId = ComponentId(Need(objects, "GamepadMouse"), "GamepadMouse");
-  const int64_t touchId = Need(simChildren, "TouchControls")["id"].get<int64_t>();
+  const int64_t mouseId = ComponentId(NeedObject(objects, "GamepadMouse"), "GamepadMouse");
+  const int64_t touchId = NeedObject(simChildren, "TouchControls")["id"].get<int64_t>();
   // The controls page's button would cover the video player's title bar: in this scene the
   // simulation only runs on the desktop, so the button is hidden here (F1 still opens the page,
   // and a press of the button from elsewhere still does).
-  if (nlohmann::json* controls = FindObject(Need(simChildren, "ControlsCanvas")["children"], "ControlsButton"))
+  if (nlohmann::json* controls = FindObject(NeedObject(simChildren, "ControlsCanvas")["children"], "ControlsButton"))
     (*controls)["components"].push_back({{"enabled", true},
                                          {"fields",
                                           {{"Alpha", 0}, {"BlocksRaycasts", false}, {"IgnoreParentGroups", false},
@@ -497,7 +441,7 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
                                          {"type", "CanvasGroup"}});
 
   nlohmann::json& docObjects = doc["objects"];
-  nlohmann::json& screenJson = Need(docObjects, "ScreenScene");
+  nlohmann::json& screenJson = NeedObject(docObjects, "ScreenScene");
   nlohmann::json& screenFields = (*FindComponent(screenJson, "GameScreenManager"))["fields"];
   screenFields["TaskManager"] = Ref(taskManagerId);
   screenFields["SimCamera"] = Ref(cameraId);
@@ -505,10 +449,10 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   screenFields["Sim"] = Ref(simId);
   screenFields["MouseControl"] = Ref(mouseId);
   screenFields["TouchControls"] = Ref(touchId);
-  nlohmann::json& transitionFields = (*FindComponent(Need(docObjects, "Transitions"), "GameSceneTransitionManager"))["fields"];
+  nlohmann::json& transitionFields = (*FindComponent(NeedObject(docObjects, "Transitions"), "GameSceneTransitionManager"))["fields"];
   transitionFields["SimScene"] = Ref(simId);
-  const int64_t transitionsRoot = Need(docObjects, "Transitions")["id"].get<int64_t>();
-  const int64_t transitionsId = ComponentId(Need(docObjects, "Transitions"), "GameSceneTransitionManager");
+  const int64_t transitionsRoot = NeedObject(docObjects, "Transitions")["id"].get<int64_t>();
+  const int64_t transitionsId = ComponentId(NeedObject(docObjects, "Transitions"), "GameSceneTransitionManager");
   // The menu's root, when the scene has one: its New Game and save-slot rows start play
   // through the transitions.
   if (nlohmann::json* menu = FindObject(objects, "Menu")) {
@@ -532,7 +476,7 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
     };
     retarget(*menu);
   }
-  const int64_t loadingRoot = Need(docObjects, "LoadingCanvas")["id"].get<int64_t>();
+  const int64_t loadingRoot = NeedObject(docObjects, "LoadingCanvas")["id"].get<int64_t>();
 
   // Roots: the new ones before the scene's start-up object; the start-up switches on the
   // loading canvas and the transitions, no longer the simulation's own roots.

@@ -68,6 +68,7 @@ constexpr Vec4 kWhite{1, 1, 1, 1};
 constexpr Vec4 kDim{0.72f, 0.76f, 0.85f, 1};
 constexpr Vec4 kPanel{0.1f, 0.12f, 0.16f, 0.96f};
 constexpr Vec4 kShade{0, 0, 0, 0.6f};
+constexpr Vec4 kSliderFill{0.24f, 0.52f, 0.92f, 1};
 constexpr Vec4 kButton{0.2f, 0.3f, 0.45f, 1};
 constexpr Vec4 kGo{0.2f, 0.55f, 0.3f, 1};
 constexpr Vec4 kLeave{0.55f, 0.2f, 0.2f, 1};
@@ -143,30 +144,7 @@ ui::Button& TextButton(ui::RectTransform& parent, const std::string& name, const
   return *button;
 }
 
-void Call(ui::Button& button, engine::Component* target, const char* method) {
-  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 0, false, 0, 0, ""});
-}
-void CallBool(ui::Button& button, engine::Component* target, const char* method, bool value) {
-  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 2, value, 0, 0, ""});
-}
 
-ui::Slider& MakeSlider(ui::RectTransform& rt) {
-  Picture(rt, "frame", {0.2f, 0.22f, 0.28f, 1}, ui::ImageType::Sliced);
-  ui::RectTransform& fillArea = Fill("FillArea", &rt, 4);
-  ui::RectTransform& fill = Fill("Fill", &fillArea, 0);
-  Picture(fill, "white", {0.24f, 0.52f, 0.92f, 1}).RaycastTarget = false;
-  ui::RectTransform& handleArea = Fill("HandleArea", &rt, 0);
-  handleArea.SetSizeDelta({-16, 0});
-  ui::RectTransform& handle = ui::RectTransform::Create("Handle", &handleArea);
-  handle.SetSizeDelta({16, 4});
-  auto* slider = rt.GetGameObject().AddComponent<ui::Slider>();
-  slider->FillRect = &fill;
-  slider->HandleRect = &handle;
-  slider->TargetGraphic = &Picture(handle, "circle", kWhite);
-  slider->SetRange(0, 1);
-  slider->SetValueWithoutNotify(0);
-  return *slider;
-}
 
 // An icon button of the touch controls at `position` from the top-right corner.
 Gameplay::Controls::TouchButton& IconTouchButton(ui::RectTransform& parent, const char* name, const char* icon,
@@ -253,10 +231,10 @@ void BuildMusicPanel(ui::RectTransform& panel, Gameplay::MusicPlayer& player) {
   }
   player.PlaySprite = DesktopSprite("play");
   player.PauseSprite = DesktopSprite("pause");
-  player.ProgressSlider = &MakeSlider(Place("Progress", &panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -180}, {340, 16}));
+  player.ProgressSlider = &MakeSlider(Place("Progress", &panel, {0.5f, 1}, {0.5f, 0.5f}, {0, -180}, {340, 16}), 0, 1, kSliderFill);
   Caption(Place("VolumeLabel", &panel, {0, 1}, {0, 0.5f}, {20, -215}, {80, 24}), "Volume", 15, kDim,
           ui::TextAnchor::MiddleLeft);
-  player.VolumeSlider.push_back(&MakeSlider(Place("Volume", &panel, {0.5f, 1}, {0.5f, 0.5f}, {40, -215}, {260, 16})));
+  player.VolumeSlider.push_back(&MakeSlider(Place("Volume", &panel, {0.5f, 1}, {0.5f, 0.5f}, {40, -215}, {260, 16}), 0, 1, kSliderFill));
 }
 
 // The manager and its screens under `root`.
@@ -412,35 +390,6 @@ GameObject* BuildServiceScreens(engine::Scene* scratch) {
 
 // ---- Merging into the scene's text ----
 
-nlohmann::json* FindNamed(nlohmann::json& list, const std::string& name) {
-  for (auto& o : list) {
-    if (o.value("name", "") == name) return &o;
-    if (o.contains("children"))
-      if (nlohmann::json* found = FindNamed(o["children"], name)) return found;
-  }
-  return nullptr;
-}
-
-nlohmann::json& NeedNamed(nlohmann::json& list, const std::string& name) {
-  nlohmann::json* o = FindNamed(list, name);
-  if (!o) throw std::runtime_error("the scene Game has no object " + name);
-  return *o;
-}
-
-nlohmann::json* ComponentOf(nlohmann::json& object, const std::string& type, bool deep = false) {
-  for (auto& c : object["components"])
-    if (c["type"] == type) return &c;
-  if (deep && object.contains("children"))
-    for (auto& child : object["children"])
-      if (nlohmann::json* found = ComponentOf(child, type, true)) return found;
-  return nullptr;
-}
-
-int64_t ComponentIdOf(nlohmann::json& object, const std::string& type, bool deep = false) {
-  nlohmann::json* c = ComponentOf(object, type, deep);
-  if (!c) throw std::runtime_error("the scene Game has no " + type + " under " + object.value("name", ""));
-  return (*c)["id"].get<int64_t>();
-}
 
 void CollectComponents(nlohmann::json& object, const std::string& type, std::vector<int64_t>& out) {
   for (auto& c : object["components"])
@@ -463,7 +412,6 @@ void Retarget(nlohmann::json& j, const std::map<int64_t, int64_t>& map) {
   }
 }
 
-nlohmann::json Ref(int64_t id) { return {{"ref", id}}; }
 
 nlohmann::json PersistentCall(int64_t target, const char* method, int mode, bool value) {
   return {{"Bool", value}, {"Float", 0}, {"Int", 0},         {"Method", method},
@@ -544,17 +492,17 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   // ---- The stand-ins pointed at the scene's own objects ----
   auto objectId = [](nlohmann::json& o) { return o["id"].get<int64_t>(); };
   std::map<int64_t, int64_t> map;
-  map[objectId(NeedNamed(docObjects, "StandInSimOverlay"))] = objectId(NeedNamed(objects, "SimOverlay"));
-  map[objectId(NeedNamed(docObjects, "StandInTouchControls"))] = objectId(NeedNamed(objects, "TouchControls"));
-  map[objectId(NeedNamed(docObjects, "StandInInfoCanvas"))] = objectId(NeedNamed(objects, "InfoCanvas"));
-  map[ComponentIdOf(NeedNamed(docObjects, "StandInCamera"), "Camera")] =
-      ComponentIdOf(NeedNamed(objects, "CameraRig"), "Camera", true);
-  map[ComponentIdOf(NeedNamed(docObjects, "StandInMouse"), "GamepadMouse")] =
-      ComponentIdOf(NeedNamed(objects, "GamepadMouse"), "GamepadMouse");
-  map[ComponentIdOf(NeedNamed(docObjects, "StandInTransitions"), "GameSceneTransitionManager")] =
-      ComponentIdOf(NeedNamed(objects, "Transitions"), "GameSceneTransitionManager");
-  map[ComponentIdOf(NeedNamed(docObjects, "StandInPuppet"), "Character")] =
-      ComponentIdOf(NeedNamed(objects, "Puppet"), "Character");
+  map[objectId(NeedObject(docObjects, "StandInSimOverlay"))] = objectId(NeedObject(objects, "SimOverlay"));
+  map[objectId(NeedObject(docObjects, "StandInTouchControls"))] = objectId(NeedObject(objects, "TouchControls"));
+  map[objectId(NeedObject(docObjects, "StandInInfoCanvas"))] = objectId(NeedObject(objects, "InfoCanvas"));
+  map[ComponentId(NeedObject(docObjects, "StandInCamera"), "Camera")] =
+      ComponentId(NeedObject(objects, "CameraRig"), "Camera", true);
+  map[ComponentId(NeedObject(docObjects, "StandInMouse"), "GamepadMouse")] =
+      ComponentId(NeedObject(objects, "GamepadMouse"), "GamepadMouse");
+  map[ComponentId(NeedObject(docObjects, "StandInTransitions"), "GameSceneTransitionManager")] =
+      ComponentId(NeedObject(objects, "Transitions"), "GameSceneTransitionManager");
+  map[ComponentId(NeedObject(docObjects, "StandInPuppet"), "Character")] =
+      ComponentId(NeedObject(objects, "Puppet"), "Character");
   Retarget(doc, map);
   docObjects.erase(std::remove_if(docObjects.begin(), docObjects.end(),
                                   [](const nlohmann::json& o) {
@@ -564,23 +512,23 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
 
   // ---- Placed in the scene ----
   // The manager and its screens inside the mode's root.
-  nlohmann::json& root = NeedNamed(objects, "TimeAttackScene");
+  nlohmann::json& root = NeedObject(objects, "TimeAttackScene");
   if (!root.contains("children")) root["children"] = nlohmann::json::array();
-  root["children"].push_back(NeedNamed(docObjects, "TimeAttack"));
+  root["children"].push_back(NeedObject(docObjects, "TimeAttack"));
   // The replays and the ghost beside it, on while time attack is.
   // The replays and the ghost join the simulation's group as a root of their own, so the
   // ghost plays on the desktop too.
-  nlohmann::json& group = *ComponentOf(NeedNamed(objects, "SimScene"), "RootGroup");
-  group["fields"]["Members"].push_back(Ref(objectId(NeedNamed(docObjects, "Replays"))));
+  nlohmann::json& group = *FindComponent(NeedObject(objects, "SimScene"), "RootGroup");
+  group["fields"]["Members"].push_back(Ref(objectId(NeedObject(docObjects, "Replays"))));
   // The settings' ghost opacity reaches the ghost's renderers.
   std::vector<int64_t> renderers;
-  CollectComponents(NeedNamed(docObjects, "Ghost"), "MeshRenderer", renderers);
-  nlohmann::json& settings = *ComponentOf(NeedNamed(objects, "SettingsPage"), "SettingsManager");
+  CollectComponents(NeedObject(docObjects, "Ghost"), "MeshRenderer", renderers);
+  nlohmann::json& settings = *FindComponent(NeedObject(objects, "SettingsPage"), "SettingsManager");
   settings["fields"]["GhostRenderers"] = nlohmann::json::array();
   for (int64_t id : renderers) settings["fields"]["GhostRenderers"].push_back(Ref(id));
   // The menu's three variants: their flags, the hidden slot, then the start of play.
-  const int64_t managerId = ComponentIdOf(NeedNamed(docObjects, "TimeAttack"), "TimeAttackManager");
-  const int64_t transitionsId = ComponentIdOf(NeedNamed(objects, "Transitions"), "GameSceneTransitionManager");
+  const int64_t managerId = ComponentId(NeedObject(docObjects, "TimeAttack"), "TimeAttackManager");
+  const int64_t transitionsId = ComponentId(NeedObject(objects, "Transitions"), "GameSceneTransitionManager");
   struct Variant {
     const char* button;
     bool aggregate;
@@ -588,7 +536,7 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
   };
   for (const Variant& v : {Variant{"TimeAttackSingle", false, false}, Variant{"TimeAttackAggregate", true, false},
                            Variant{"TimeAttackEndless", false, true}}) {
-    nlohmann::json& button = *ComponentOf(NeedNamed(objects, v.button), "Button");
+    nlohmann::json& button = *FindComponent(NeedObject(objects, v.button), "Button");
     nlohmann::json& calls = button["fields"]["OnClick"];
     calls = nlohmann::json::array({PersistentCall(managerId, "SetTimeAttackMode", 2, v.aggregate),
                                    PersistentCall(managerId, "SetEndlessMode", 2, v.endless),
@@ -603,10 +551,10 @@ std::string AddTimeAttackToGame(const std::string& gameScene, const std::string&
     return false;
   });
   if (setup == objects.end()) throw std::runtime_error("the scene Game has no SceneData");
-  const int64_t serviceRoot = objectId(NeedNamed(docObjects, "GamesServiceCanvas"));
-  (*ComponentOf(*setup, "SceneData"))["fields"]["ActiveRootObjects"].push_back(Ref(serviceRoot));
+  const int64_t serviceRoot = objectId(NeedObject(docObjects, "GamesServiceCanvas"));
+  (*FindComponent(*setup, "SceneData"))["fields"]["ActiveRootObjects"].push_back(Ref(serviceRoot));
   nlohmann::json added = nlohmann::json::array();
-  for (const char* name : {"Replays", "GamesServiceCanvas"}) added.push_back(NeedNamed(docObjects, name));
+  for (const char* name : {"Replays", "GamesServiceCanvas"}) added.push_back(NeedObject(docObjects, name));
   objects.insert(setup, added.begin(), added.end());
   return ReadableJson(game);
 }

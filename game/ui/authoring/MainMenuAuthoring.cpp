@@ -64,6 +64,7 @@ using engine::Vec4;
 using engine::ui::RectTransform;
 using engine::ui::TextAnchor;
 namespace ui = engine::ui;
+using UiPieces::Call;
 
 const Vec4 kRow{0.16f, 0.18f, 0.24f, 0.92f};
 const Vec4 kPanel{0.09f, 0.10f, 0.14f, 0.82f};
@@ -111,9 +112,6 @@ ui::Button& ButtonOn(RectTransform& rt, ui::Graphic* target) {
   auto* b = rt.GetGameObject().AddComponent<ui::Button>();
   b->TargetGraphic = target;
   return *b;
-}
-void Call(ui::Button& button, engine::Component* target, const char* method) {
-  button.OnClick.Persistent.push_back({engine::Ref<engine::Component>(target), method, 0, false, 0, 0, ""});
 }
 ui::LayoutElement& Height(RectTransform& rt, float h) {
   auto* e = rt.GetGameObject().AddComponent<ui::LayoutElement>();
@@ -453,7 +451,8 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   return menu;
 }
 
-nlohmann::json* FindObject(nlohmann::json& list, const std::string& name) {
+// Among the scene's top-level objects only.
+nlohmann::json* FindTopLevel(nlohmann::json& list, const std::string& name) {
   for (auto& o : list)
     if (o["name"] == name) return &o;
   return nullptr;
@@ -501,7 +500,7 @@ std::string AddMainMenuToGame(const std::string& gameScene, const std::string& d
   // The settings page's panel and blur layer move into the settings screen: they show and
   // slide with it. The page's root stays where it is and applies the settings at start.
   nlohmann::json* screen = FindByName(root, settingsName);
-  nlohmann::json* page = FindObject(objects, "SettingsPage");
+  nlohmann::json* page = FindTopLevel(objects, "SettingsPage");
   if (!screen || !page) throw std::runtime_error("the game scene has no settings page to place in the menu");
   auto& pageChildren = (*page)["children"];
   nlohmann::json moved = nlohmann::json::array();
@@ -518,7 +517,7 @@ std::string AddMainMenuToGame(const std::string& gameScene, const std::string& d
   screenChildren.insert(screenChildren.begin(), moved.begin(), moved.end());
 
   // The controls button opens the controls page through the page's own button.
-  if (nlohmann::json* controls = FindObject(objects, "ControlsCanvas")) {
+  if (nlohmann::json* controls = FindTopLevel(objects, "ControlsCanvas")) {
     for (auto& comp : (*controls)["components"])
       if (comp["type"] == "ControlsPageOpener" && comp["fields"].contains("OpenButton") &&
           comp["fields"]["OpenButton"].is_object()) {
@@ -532,7 +531,7 @@ std::string AddMainMenuToGame(const std::string& gameScene, const std::string& d
   }
 
   // The task's info panel shows in play only.
-  if (nlohmann::json* info = FindObject(objects, "InfoCanvas"))
+  if (nlohmann::json* info = FindTopLevel(objects, "InfoCanvas"))
     for (auto& comp : root["components"])
       if (comp["type"] == "MenuPlayStart") comp["fields"]["PlayObjects"] = nlohmann::json::array({{{"ref", (*info)["id"]}}});
 

@@ -8,23 +8,13 @@
 #include "engine/render/Material.h"
 #include "engine/render/ShaderFile.h"
 #include "engine/render/Texture.h"
+#include "tests/support/InvertShader.h"
 #include "tests/support/WindowFixture.h"
 
 namespace engine {
 namespace {
 
-const char* kInvert = R"(
-@vertex
-layout(location = 0) in vec3 a_Position;
-layout(location = 2) in vec2 a_Uv;
-out vec2 v_Uv;
-void main() { v_Uv = a_Uv; gl_Position = vec4(a_Position.xy, 0.0, 1.0); }
-@fragment
-in vec2 v_Uv;
-uniform sampler2D _MainTex;
-out vec4 o_Color;
-void main() { o_Color = vec4(1.0 - texture(_MainTex, v_Uv).rgb, 1.0); }
-)";
+const char* const kInvert = test::kInvertShader;
 
 class Invert : public Component, public IImageEffect {
  public:

@@ -77,6 +77,9 @@ void BM_ReplaySaveLoad60s_Save(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<uint8_t> bytes;
     EncodeReplay(r, "AB12CD34", bytes);
+    // A new file each time, as the game's atomic write makes one: rewriting the last
+    // iteration's file in place would also time ext4 flushing it on the truncation.
+    std::remove(path.c_str());
     std::FILE* f = std::fopen(path.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWindow.h"
+
 #include "bench/AlternatingFrames.h"
 #include "engine/platform/GraphicsWindow.h"
 #include "engine/render/Datamosh.h"
@@ -58,19 +60,8 @@ GameScreenManager* EnterDesktop(bool fullScreen) {
   return FindObjectOfType<GameScreenManager>();
 }
 
-bool OpenBenchWindow(benchmark::State& state) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  if (!GraphicsWindow::Open(ws, &error)) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
-    return false;
-  }
+bool OpenWindow(benchmark::State& state) {
+  if (!bench::OpenBenchWindow(state)) return false;
   RenderSystem::Install();
   return true;
 }
@@ -98,7 +89,7 @@ void Frames(benchmark::State& state) {
 }
 
 void DesktopFrame(benchmark::State& state) {
-  if (!OpenBenchWindow(state)) return;
+  if (!OpenWindow(state)) return;
   const bool fullScreen = state.range(0) != 0;
   if (GameScreenManager* screen = EnterDesktop(fullScreen); !screen || !screen->Entered()) {
     state.SkipWithError("the desktop did not start");
@@ -110,7 +101,7 @@ void DesktopFrame(benchmark::State& state) {
 }
 
 void DesktopFrameRatio(benchmark::State& state) {
-  if (!OpenBenchWindow(state)) return;
+  if (!OpenWindow(state)) return;
   GameScreenManager* screen = EnterDesktop(false);
   if (!screen || !screen->Entered()) {
     state.SkipWithError("the desktop did not start");
@@ -130,7 +121,7 @@ void DesktopFrameRatio(benchmark::State& state) {
 }
 
 void DatamoshFrame(benchmark::State& state) {
-  if (!OpenBenchWindow(state)) return;
+  if (!OpenWindow(state)) return;
   GameScreenManager* screen = EnterDesktop(false);
   Datamosh* mosh = screen ? screen->Datamosh.Get() : nullptr;
   if (!mosh) {

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWindow.h"
+
 #include "engine/math/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/platform/GraphicsWindow.h"
@@ -32,18 +34,7 @@ namespace Layers = Varnholt::Strideon::Layers;
 
 void FluidEffectFrame(benchmark::State& state) {
   const bool effectOn = state.range(0) != 0;
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  if (!GraphicsWindow::Open(ws, &error)) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
-    return;
-  }
+  if (!bench::OpenBenchWindow(state)) return;
   Engine& eng = Engine::Get();
   RenderSystem::Install();
   {

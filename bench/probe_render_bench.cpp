@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWindow.h"
+
 #include "engine/platform/GraphicsWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderer.h"
@@ -25,18 +27,7 @@ using namespace engine;
 
 void ProbeRender(benchmark::State& state) {
   const bool probe = state.range(0) != 0;
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  if (!GraphicsWindow::Open(ws, &error)) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
-    return;
-  }
+  if (!bench::OpenBenchWindow(state)) return;
   RenderSystem::Install();
   {
     auto* sun = GameObject::Create("Sun");

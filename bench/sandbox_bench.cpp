@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWindow.h"
+
 #include "engine/core/PhysicsHost.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touchscreen.h"
@@ -244,18 +246,7 @@ BENCHMARK(SandboxRollbackFrameOverBareStep)->Unit(benchmark::kMicrosecond);
 // (args 1 and 2). The PNG encoding runs on the writer thread: SandboxScreenshotEncode.
 engine::Image lastCapture;
 bool OpenWindow(benchmark::State& state) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  engine::WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  if (!engine::GraphicsWindow::Open(ws, &error)) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
-    return false;
-  }
+  if (!bench::OpenBenchWindow(state)) return false;
   engine::RenderSystem::Install();
   return true;
 }

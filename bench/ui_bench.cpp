@@ -13,6 +13,8 @@
 //    and packed at 14 and 28 px, per glyph.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchWindow.h"
+
 #include "bench/AlternatingFrames.h"
 #include <algorithm>
 #include <cstdlib>
@@ -132,19 +134,8 @@ void BuildFullScreenQuads(int quads) {
 }
 
 void DrawFrames(benchmark::State& state, Content content, int samples, int quads = 0) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   Engine::Get().Reset();
-  WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  if (!GraphicsWindow::Open(ws, &error)) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
-    return;
-  }
+  if (!bench::OpenBenchWindow(state)) return;
   {
     auto* cam = GameObject::Create("Camera")->AddComponent<Camera>();
     cam->ClearFlags = ClearMode::SolidColor;

@@ -11,6 +11,7 @@
 #include "engine/io/DataPaths.h"
 #include "engine/io/Utf16.h"
 #include "engine/serial/FloatText.h"
+#include "engine/serial/ShortestFloat.h"
 #include "game/persistence/RecordCodec.h"
 #include "game/persistence/SaveRules.h"
 
@@ -35,7 +36,7 @@ class Writer {
     o_ += s.size();
   }
   // A finite float as the plain style writes it.
-  void Finite(float f) { o_ += engine::FloatText(f, o_); }
+  void Finite(float f) { o_ += engine::ShortestFloatText(f, o_); }
   // A float member (Score, Time): non-finite values as the strings the field codec writes.
   void Scalar(float f) {
     if (std::isnan(f))

@@ -566,7 +566,7 @@ bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<ui
   } bytes{out, IO::KeyedTransformPattern(slotKey)};
   out.clear();
   // Room for the longest text the record can give, so the bytes are never moved.
-  std::size_t most = 64 + 6 * (replay.Task.size() + replay.Owner.size()) + 32 * replay.Frames.size();
+  std::size_t most = 128 + 6 * (replay.Task.size() + replay.Owner.size()) + 32 * replay.Frames.size();
   for (const ReplayFrame& f : replay.Frames)
     for (const ActorState& s : f.ActorStates) most += 64 + s.Limbs.size() * (64 + 6 * kLongestFloatText);
   out.reserve(2 * most);

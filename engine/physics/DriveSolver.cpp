@@ -33,7 +33,7 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
         for (int k = 0; k < rows; ++k) {
           btSolverConstraint& r = m_tmpSolverNonContactConstraintPool[row + k];
           if (k < soft && softSweeps > 0) r.m_overrideNumSolverIterations = softSweeps;
-          if (k >= soft) r.m_overrideNumSolverIterations = blockSweeps;
+          if (k >= soft || blockDrives) r.m_overrideNumSolverIterations = blockSweeps;
         }
       } else {
         for (int k = soft; k < rows; ++k) {
@@ -102,14 +102,14 @@ void DriveSolver::PrepareBlocks(btTypedConstraint** constraints, int numConstrai
   for (int i = 0; i < numConstraints; ++i) {
     const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
     auto* joint = static_cast<DriveConstraint*>(constraints[i]);
-    const int soft = btMin(joint->SoftRows(), rows);
+    const int soft = blockDrives ? 0 : btMin(joint->SoftRows(), rows);
     const int n = rows - soft;
-    if (n >= 2 && n <= 6) {
+    if (n >= 2 && n <= kMaxBlock) {
       Block b;
       b.first = row + soft;
       b.count = n;
       // K = J M^-1 J^T over the block's rows, and C the rows' own compliance.
-      double k[36], inv[36];
+      double k[kMaxBlock * kMaxBlock], inv[kMaxBlock * kMaxBlock];
       for (int r = 0; r < n; ++r) {
         const btSolverConstraint& cr = m_tmpSolverNonContactConstraintPool[b.first + r];
         for (int c = 0; c < n; ++c) {
@@ -127,6 +127,7 @@ void DriveSolver::PrepareBlocks(btTypedConstraint** constraints, int numConstrai
         }
         k[r * n + r] += cr.m_cfm / cr.m_jacDiagABInv;
       }
+      for (int j = 0; j < n * n; ++j) b.matrix[j] = k[j];
       // Gauss-Jordan with partial pivoting; a singular block stays row by row.
       for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) inv[r * n + c] = r == c;
@@ -169,10 +170,11 @@ void DriveSolver::PrepareBlocks(btTypedConstraint** constraints, int numConstrai
 }
 
 // One block Gauss-Seidel step: the impulses that meet every row of the block at once
-// (given the others' current velocities), each then clamped to its row's limits.
-void DriveSolver::SolveBlock(const Block& block) {
+// (given the others' current velocities); rows taken past a limit are held at it and
+// the block's other rows solved again with them held.
+btScalar DriveSolver::SolveBlock(const Block& block) {
   const int n = block.count;
-  double residual[6], delta[6];
+  double residual[kMaxBlock], delta[kMaxBlock];
   for (int r = 0; r < n; ++r) {
     const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
     btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
@@ -189,11 +191,57 @@ void DriveSolver::SolveBlock(const Block& block) {
     for (int j = 0; j < n; ++j) d += block.inverse[r * n + j] * residual[j];
     delta[r] = d;
   }
+  bool held[kMaxBlock] = {};
+  for (int pass = 0; pass < n; ++pass) {
+    bool any = false;
+    for (int r = 0; r < n; ++r) {
+      if (held[r]) continue;
+      const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
+      const double sum = c.m_appliedImpulse + delta[r];
+      if (sum < c.m_lowerLimit) delta[r] = c.m_lowerLimit - double(c.m_appliedImpulse), held[r] = any = true;
+      else if (sum > c.m_upperLimit) delta[r] = c.m_upperLimit - double(c.m_appliedImpulse), held[r] = any = true;
+    }
+    if (!any) break;
+    int freeRows[kMaxBlock], m = 0;
+    for (int r = 0; r < n; ++r)
+      if (!held[r]) freeRows[m++] = r;
+    if (m == 0) break;
+    double a[kMaxBlock * (kMaxBlock + 1)];
+    for (int i = 0; i < m; ++i) {
+      double rhs = residual[freeRows[i]];
+      for (int r = 0; r < n; ++r)
+        if (held[r]) rhs -= block.matrix[freeRows[i] * n + r] * delta[r];
+      for (int j = 0; j < m; ++j) a[i * (m + 1) + j] = block.matrix[freeRows[i] * n + freeRows[j]];
+      a[i * (m + 1) + m] = rhs;
+    }
+    bool ok = true;
+    for (int c = 0; c < m && ok; ++c) {
+      int p = c;
+      for (int r = c + 1; r < m; ++r)
+        if (std::fabs(a[r * (m + 1) + c]) > std::fabs(a[p * (m + 1) + c])) p = r;
+      if (std::fabs(a[p * (m + 1) + c]) < 1e-12) ok = false;
+      if (!ok) break;
+      for (int j = 0; j <= m; ++j) std::swap(a[c * (m + 1) + j], a[p * (m + 1) + j]);
+      for (int r = c + 1; r < m; ++r) {
+        const double f = a[r * (m + 1) + c] / a[c * (m + 1) + c];
+        for (int j = c; j <= m; ++j) a[r * (m + 1) + j] -= f * a[c * (m + 1) + j];
+      }
+    }
+    if (!ok) break;
+    for (int i = m - 1; i >= 0; --i) {
+      double v = a[i * (m + 1) + m];
+      for (int j = i + 1; j < m; ++j) v -= a[i * (m + 1) + j] * delta[freeRows[j]];
+      delta[freeRows[i]] = v / a[i * (m + 1) + i];
+    }
+  }
+  btScalar largest = 0;  // as a row's solve: the largest squared impulse change
   for (int r = 0; r < n; ++r) {
     btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
     const double sum = btMax<double>(c.m_lowerLimit, btMin<double>(c.m_upperLimit, c.m_appliedImpulse + delta[r]));
     const btScalar applied = btScalar(sum - c.m_appliedImpulse);
     c.m_appliedImpulse = btScalar(sum);
+    const btScalar change = static_cast<btScalar>(applied / c.m_jacDiagABInv);
+    largest = btMax(largest, change * change);
     if (applied == 0) continue;
     btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
     btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
@@ -206,6 +254,7 @@ void DriveSolver::SolveBlock(const Block& block) {
       b.internalGetDeltaAngularVelocity() += c.m_angularComponentB * applied;
     }
   }
+  return largest;
 }
 
 void DriveSolver::PrepareRows(const btAlignedObjectArray<btSolverConstraint>& rows,
@@ -275,9 +324,9 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
     }
     dueRows_.resize(kept);
   }
-  if (iteration < blockSweeps)
-    for (int j = 0; j < blocks_.size(); ++j) SolveBlock(blocks_[j]);
   btScalar residual = 0;
+  if (iteration < blockSweeps)
+    for (int j = 0; j < blocks_.size(); ++j) residual = btMax(residual, SolveBlock(blocks_[j]));
   for (int j = 0; j < dueRows_.size(); ++j) {
     const int i = dueRows_[j];
     residual = btMax(residual, SolveRow(m_tmpSolverNonContactConstraintPool[i], jointRows_[i], true));

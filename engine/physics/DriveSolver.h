@@ -33,6 +33,9 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   // softSweeps (0: the joint's own count).
   static inline int blockSweeps = 0;
   static inline int softSweeps = 0;
+  // Measurement only: with blockDrives the drive rows join their joint's block (all of
+  // a joint's rows solved together, the drives' compliance on the diagonal).
+  static inline bool blockDrives = false;
 
  protected:
   void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
@@ -55,12 +58,15 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   btScalar SolveRow(btSolverConstraint& c, const RowConstants& k, bool upperLimit);
 
   // One joint's hard rows, solved as a block: (K + C)^-1 of their rows, row-major.
+  static constexpr int kMaxBlock = 12;
   struct Block {
     int first = 0, count = 0;
-    double inverse[36];
+    double inverse[kMaxBlock * kMaxBlock];
+    double matrix[kMaxBlock * kMaxBlock];  // K + C itself
   };
   void PrepareBlocks(btTypedConstraint** constraints, int numConstraints);
-  void SolveBlock(const Block& block);
+  // Returns the largest squared impulse change, as a row's solve does.
+  btScalar SolveBlock(const Block& block);
 
   bool plain_ = false;  // the world is one where the plain sweep gives Bullet's results
   btAlignedObjectArray<RowConstants> jointRows_, contactRows_, frictionRows_;

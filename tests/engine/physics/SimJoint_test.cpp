@@ -276,17 +276,32 @@ TEST(PhysicsSimJoint, DrivenChainStaysTightAndStill) {
   }
 }
 
-// The same chain, swung, with each joint's point, lock and limit rows solved together as
-// one block (the solver comparison's measurement mode) for the joints' own sweep count:
-// it stays whole and settles, its gaps wider than the row-by-row solve's.
-TEST(PhysicsSimJoint, ABlockSolveOfEachJointsHardRowsHoldsTheChain) {
+// The same chain, swung, with each joint's point, lock and limit rows (and then every
+// row, the drive's too) solved together as one block (the solver comparison's measurement
+// mode) for the joints' own sweep count: it stays whole and settles, its gaps wider than
+// the row-by-row solve's. (With every row in blocks the
+// solve once stopped after its first sweep: the blocks reported no change, so the chain
+// came out the same at 6 and 10 sweeps, 84 mm apart.)
+TEST(PhysicsSimJoint, ABlockSolveOfEachJointsRowsHoldsTheChain) {
   struct Scope {
-    ~Scope() { DriveSolver::blockSweeps = 0; }
+    ~Scope() {
+      DriveSolver::blockSweeps = 0;
+      DriveSolver::blockDrives = false;
+    }
   } scope;
-  for (int iterations : {6, 10}) {
-    DriveSolver::blockSweeps = iterations;
+  struct Case {
+    bool drives;
+    int sweeps;
+    float gap, spin;  // the widest joint gap (m) and fastest link (rad/s) allowed
+  };
+  // Row by row (the hard rows at twice the sweeps) the same swing leaves 2.7 and 1.6 mm.
+  const Case cases[] = {{false, 6, 0.01f, 0.5f}, {false, 10, 0.01f, 0.5f}, {true, 6, 0.01f, 0.5f},
+                        {true, 10, 0.015f, 0.5f}, {true, 40, 0.008f, 0.5f}};
+  for (const Case& k : cases) {
+    DriveSolver::blockSweeps = k.sweeps;
+    DriveSolver::blockDrives = k.drives;
     SimWorld world;
-    std::vector<SimJoint*> joints = HangingChain(world, iterations);
+    std::vector<SimJoint*> joints = HangingChain(world, k.sweeps);
     // A swing: the chain pushed sideways at its end, then left to settle.
     joints.back()->Body()->SetVelocity(glm::vec3(3, 0, 0));
     for (int i = 0; i < 150; ++i) world.Step(0.02f);
@@ -299,11 +314,10 @@ TEST(PhysicsSimJoint, ABlockSolveOfEachJointsHardRowsHoldsTheChain) {
       gap = std::max(gap, glm::length(pa - pb));
       spin = std::max(spin, glm::length(j->Body()->AngularVelocity()));
     }
-    std::printf("[ block ] %d sweeps: widest joint gap %.2f mm, fastest link %.3f rad/s\n", iterations, gap * 1000.0f,
-                spin);
-    // Row by row (the hard rows at twice the sweeps) the same swing leaves 2.7 and 1.6 mm.
-    EXPECT_LT(gap, 0.01f) << iterations;
-    EXPECT_LT(spin, 0.5f) << iterations;
+    std::printf("[ block ] %s, %d sweeps: widest joint gap %.2f mm, fastest link %.3f rad/s\n",
+                k.drives ? "every row" : "hard rows", k.sweeps, gap * 1000.0f, spin);
+    EXPECT_LT(gap, k.gap) << k.drives << " " << k.sweeps;
+    EXPECT_LT(spin, k.spin) << k.drives << " " << k.sweeps;
   }
 }
 

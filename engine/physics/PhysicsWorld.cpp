@@ -107,6 +107,7 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   d.maxAngularVelocity = b->maxAngularVelocity_;
   d.solverIterations = b->solverIterations_;
   d.continuous = b->continuous_;
+  d.frictionAnchors = b->frictionAnchors_;
   d.layer = b->GetGameObject().Layer();
   d.user = b;
   b->world_ = this;

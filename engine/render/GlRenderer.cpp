@@ -1324,7 +1324,33 @@ void GlRenderer::RenderCubemap(const RenderScene& scene, glm::vec3 position, Cub
   I.ResetStateCache();
 }
 
+std::pair<unsigned, glm::ivec2> GlRenderer::BlitTarget(RenderTexture* destination) {
+  Impl& I = *impl_;
+  if (destination) {
+    gl::Target& t = I.cache.Get(*destination);
+    return {t.fbo, {t.width, t.height}};
+  }
+  const glm::ivec2 size = DrawSize();
+  GLuint fbo = I.ScreenTarget(screenScale, settings.antiAliasing, ScreenSize(), size);
+  if (fbo == I.msFbo && I.msFbo) fbo = I.ScreenForDrawing();
+  return {fbo, size};
+}
+
 void GlRenderer::Blit(Texture& source, RenderTexture* destination, const Material* material) {
+  // A plain copy between two targets of one size copies the framebuffer: no shader runs (on
+  // a software rasteriser a copy of memory instead of a draw over every pixel).
+  if (!material && source.IsRenderTexture() && &source != destination) {
+    gl::Target& from = impl_->cache.Get(static_cast<RenderTexture&>(source));
+    const auto [fbo, size] = BlitTarget(destination);
+    if (from.width == size.x && from.height == size.y) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      return;
+    }
+  }
   BlitMesh(source, destination, material, *Impl::FullScreenQuad());
 }
 
@@ -1364,17 +1390,7 @@ void GlRenderer::BlitMesh(Texture& source, RenderTexture* destination, const Mat
   const Material& mat = material ? *material : *kCopy;
   gl::Program* p = I.cache.Get(*mat.GetShader());
   if (!p) return;
-  GLuint fbo = 0;
-  glm::ivec2 size;
-  if (destination) {
-    gl::Target& t = I.cache.Get(*destination);
-    fbo = t.fbo;
-    size = {t.width, t.height};
-  } else {
-    size = DrawSize();
-    fbo = I.ScreenTarget(screenScale, settings.antiAliasing, ScreenSize(), size);
-    if (fbo == I.msFbo && I.msFbo) fbo = I.ScreenForDrawing();
-  }
+  const auto [fbo, size] = BlitTarget(destination);
   I.ResetStateCache();
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glViewport(0, 0, size.x, size.y);
@@ -1397,7 +1413,7 @@ void GlRenderer::BlitMesh(Texture& source, RenderTexture* destination, const Mat
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::CopyDepth(RenderTexture& source, RenderTexture& destination) {
+void GlRenderer::CopyDepth(RenderTexture& source, RenderTexture& destination, std::optional<PixelRect> region) {
   Impl& I = *impl_;
   if (source.DepthBits() <= 0 || (source.DepthBits() <= 16) != (destination.DepthBits() <= 16)) {
     static bool warned = false;
@@ -1410,7 +1426,29 @@ void GlRenderer::CopyDepth(RenderTexture& source, RenderTexture& destination) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to.fbo);
   glDisable(GL_SCISSOR_TEST);
-  glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  if (region) {
+    // The same pixels of both (of one size: the rectangle is theirs).
+    const PixelRect r = region->Within(PixelRect::Whole({std::min(from.width, to.width), std::min(from.height, to.height)}));
+    if (!r.Empty())
+      glBlitFramebuffer(r.x0, r.y0, r.x1, r.y1, r.x0, r.y0, r.x1, r.y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  } else {
+    glBlitFramebuffer(0, 0, from.width, from.height, 0, 0, to.width, to.height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::ClearColor(RenderTexture& target, const Color& color, const PixelRect& region) {
+  Impl& I = *impl_;
+  gl::Target& t = I.cache.Get(target);
+  const PixelRect r = region.Within(PixelRect::Whole({t.width, t.height}));
+  if (r.Empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(r.x0, r.y0, r.Width(), r.Height());
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(color.r, color.g, color.b, color.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -30,7 +30,8 @@ class GlRenderer final : public IRenderer {
   void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
   void BlitRects(Texture& source, RenderTexture* destination, const Material* material,
                  const std::vector<BlitRect>& rects) override;
-  void CopyDepth(RenderTexture& source, RenderTexture& destination) override;
+  void CopyDepth(RenderTexture& source, RenderTexture& destination, std::optional<PixelRect> region) override;
+  void ClearColor(RenderTexture& target, const Color& color, const PixelRect& region) override;
   void CopyScreen(RenderTexture& destination) override;
   void Present() override;
   // GPU time of each frame from its first Render to its Present.
@@ -55,6 +56,8 @@ class GlRenderer final : public IRenderer {
   struct Impl;
   // Draws `source` through `material` by the triangles of `quads` (clip-space positions, uvs).
   void BlitMesh(Texture& source, RenderTexture* destination, const Material* material, const Mesh& quads);
+  // The framebuffer and size a blit into `destination` (null: the screen) draws on.
+  std::pair<unsigned, glm::ivec2> BlitTarget(RenderTexture* destination);
   IRenderSurface& surface_;
   std::unique_ptr<Impl> impl_;
   GpuFrameTimer timer_;

@@ -7,6 +7,10 @@
 // particles whose columns hash to it, ascending; columns that share a bucket only add
 // candidates, never hide one. Built once per pass by the sort job, read by every
 // collision batch.
+//
+// The bucket lists are kept as separate arrays of x, y, z and sorted place, so that a
+// reader can test several particles of a run at once; each array has kPad entries past
+// the last particle, so that a reader may load a few entries past a run (and ignore them).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,16 +22,19 @@ namespace Varnholt::Strideon::Resources::Scripts {
 
 class ParticleGrid {
  public:
+  static constexpr int kPad = 4;
+
   // Room for up to `capacity` particles; the only allocation.
   void Reserve(int capacity);
   void Release();
   int Capacity() const { return capacity_; }
 
-  // Files n positions (sorted places 0..n-1, `stride` bytes apart from `first`) into
-  // columns `width` units wide. False when no grid can be built for them: more than the
+  // Files n particles (sorted places 0..n-1; positions `stride` bytes apart from
+  // `first`, each followed by its size) into columns `width` units wide, each with its
+  // radius size × 0.5 × radiusScale. False when no grid can be built for them: more than the
   // capacity, a width that is not positive, or a coordinate that is not finite or too
   // large for a column index.
-  bool Build(const engine::Vec3* first, size_t stride, int n, float width);
+  bool Build(const engine::Vec3* first, size_t stride, int n, float width, float radiusScale);
 
   float Width() const { return width_; }
   // The largest absolute coordinate at the last build (the rounding error bound's scale).
@@ -37,16 +44,16 @@ class ParticleGrid {
   uint32_t BucketOf(int y, int z) const {
     return (static_cast<uint32_t>(y) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask_;
   }
-  // A particle as its bucket lists it: its position, read in bucket order without a
-  // jump to its sorted place, and that place.
-  struct Item {
-    engine::Vec3 position;
-    int32_t place;
-  };
-  // A bucket's particles, ascending by sorted place, are Items()[Begin(b)] .. [End(b) - 1].
+  // A bucket's particles, ascending by sorted place, are entries Begin(b) .. End(b) - 1 of
+  // the arrays below: each one's coordinates and radius, read in bucket order without a jump to its
+  // sorted place, and that place.
   int32_t Begin(uint32_t b) const { return start_[b]; }
   int32_t End(uint32_t b) const { return start_[b + 1]; }
-  const Item* Items() const { return items_.data(); }
+  const float* X() const { return x_.data(); }
+  const float* Y() const { return y_.data(); }
+  const float* Z() const { return z_.data(); }
+  const float* Radii() const { return r_.data(); }
+  const int32_t* Places() const { return place_.data(); }
 
  private:
   int capacity_ = 0;
@@ -54,7 +61,8 @@ class ParticleGrid {
   float width_ = 0, invWidth_ = 0, maxAbs_ = 0;
   std::vector<uint32_t> bucketOf_;  // per sorted place
   std::vector<int32_t> start_;      // per bucket, and one past the last
-  std::vector<Item> items_;         // bucket by bucket
+  std::vector<float> x_, y_, z_, r_;  // bucket by bucket, then kPad more
+  std::vector<int32_t> place_;
 };
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

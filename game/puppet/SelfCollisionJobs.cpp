@@ -4,8 +4,13 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Varnholt::Strideon::Resources::Scripts {
 
@@ -82,11 +87,96 @@ enum class Meet { Apart, Touching, Pushed };
   return Meet::Pushed;
 }
 
-// A worker's own scratch for the grid: one bit per later sorted place for the keys the
-// grid offers A (all clear between uses), and per bucket the first place past the key
-// being swept, valid where its stamp is the batch's.
+// Appends to `found` the sorted places of the entries from..stop-1 of a bucket that lie
+// before sorted place `last` and nearer `anchor` than `reach` plus their own radius,
+// ascending; returns the new end of `found`. The bucket's places ascend, so the run ends
+// at the first entry at or past `last`. `found` needs room for stop - from + 4 places.
+int32_t* FindNear(const ParticleGrid& grid, int32_t from, int32_t stop, int last, Vec3 anchor, float reach,
+                  int32_t* found) {
+  const float* X = grid.X();
+  const float* Y = grid.Y();
+  const float* Z = grid.Z();
+  const float* R = grid.Radii();
+  const int32_t* P = grid.Places();
+#if defined(__SSE2__)
+  // Four entries at a time; the grid's padding makes the loads past `stop` safe. Every
+  // lane is written and only the near ones kept: whether an entry is near is a coin toss,
+  // which a branch per entry would pay for in mispredictions.
+  const __m128 ax = _mm_set1_ps(anchor.x), ay = _mm_set1_ps(anchor.y), az = _mm_set1_ps(anchor.z);
+  const __m128 reach4 = _mm_set1_ps(reach);
+  const __m128i lastPlace = _mm_set1_epi32(last);
+  for (int32_t k = from; k < stop; k += 4) {
+    const int valid = stop - k >= 4 ? 0xf : (1 << (stop - k)) - 1;
+    const __m128 before = _mm_castsi128_ps(
+        _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + k)), lastPlace));
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(X + k), ax);
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(Y + k), ay);
+    const __m128 dz = _mm_sub_ps(_mm_loadu_ps(Z + k), az);
+    const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const int inRun = _mm_movemask_ps(before) & valid;
+    const __m128 limit = _mm_add_ps(_mm_loadu_ps(R + k), reach4);
+    const int m = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(d2, _mm_mul_ps(limit, limit)), before)) & inRun;
+    for (int l = 0; l < 4; ++l) {
+      *found = P[k + l];
+      found += (m >> l) & 1;
+    }
+    if (inRun != valid) break;
+  }
+#else
+  for (int32_t k = from; k < stop && P[k] < last; ++k) {
+    const Vec3 q = Vec3(X[k], Y[k], Z[k]) - anchor;
+    *found = P[k];
+    const float limit = R[k] + reach;
+    found += glm::dot(q, q) < limit * limit;
+  }
+#endif
+  return found;
+}
+
+// Merges the ascending runs of `from` (run r ends at runs[r]; the first starts at 0) into
+// one ascending run; `other` has as much room. Returns where the merged run lies (`from`
+// or `other`). Each step takes the smaller head without a branch.
+int32_t* MergeRuns(int32_t* from, int32_t* other, std::vector<int32_t>& runs) {
+  while (runs.size() > 1) {
+    size_t kept = 0;
+    int32_t begin = 0;
+    for (size_t r = 0; r < runs.size(); r += 2) {
+      const int32_t mid = runs[r];
+      if (r + 1 == runs.size()) {
+        std::copy(from + begin, from + mid, other + begin);
+        runs[kept++] = mid;
+        break;
+      }
+      const int32_t end = runs[r + 1];
+      const int32_t* a = from + begin;
+      const int32_t* const aEnd = from + mid;
+      const int32_t* b = from + mid;
+      const int32_t* const bEnd = from + end;
+      int32_t* out = other + begin;
+      while (a != aEnd && b != bEnd) {
+        const bool takeB = *b < *a;
+        *out++ = takeB ? *b : *a;
+        b += takeB;
+        a += !takeB;
+      }
+      out = std::copy(a, aEnd, out);
+      std::copy(b, bEnd, out);
+      runs[kept++] = end;
+      begin = end;
+    }
+    runs.resize(kept);
+    std::swap(from, other);
+  }
+  return from;
+}
+
+// A worker's own scratch for the grid: the keys the grid offers A, and per bucket the
+// first place past the key being swept, valid where its stamp is the batch's.
 struct GridScratch {
-  std::vector<uint64_t> candidates;
+  // The candidates' places as the buckets give them (a run per bucket, each ascending),
+  // and room to merge the runs into one.
+  std::vector<int32_t> found, merged;
+  std::vector<int32_t> runs;  // where each run ends
   std::vector<int32_t> cursor;
   std::vector<uint32_t> stamp;
   uint32_t stampNow = 0;
@@ -144,12 +234,13 @@ void SortJob::Execute() const {
   // key A overlaps; a grown particle makes its results depend on where it stops, so the
   // plain sweep runs.
   if (!useGrid || n == 0 || !(maxRadius > 0) || !(maxRadius + maxRadius <= maxDiameter) || !(columnScale > 1)) return;
-  const float width = maxDiameter * columnScale;
-  if (!buffers->grid.Build(&sorted[0].position, sizeof(SortedParticle), n, width)) return;
-  // The room A has to move before a key outside its columns could reach it, less a bound
-  // on the rounding of coordinates as large as these.
-  const float room = width - (maxRadius + maxRadius);
-  const float rounding = 16 * FLT_EPSILON * (buffers->grid.MaxAbsCoordinate() + 3 * width);
+  const float reach = maxDiameter * columnScale;
+  static_assert(offsetof(SortedParticle, size) == sizeof(Vec3), "the grid reads each size after its position");
+  if (!buffers->grid.Build(&sorted[0].position, sizeof(SortedParticle), n, reach, radiusScale)) return;
+  // The room A has to move before a key further than the reach could touch it, less a
+  // bound on the rounding of coordinates as large as these.
+  const float room = reach - (maxRadius + maxRadius);
+  const float rounding = 16 * FLT_EPSILON * (buffers->grid.MaxAbsCoordinate() + 3 * reach);
   if (!(room - rounding > 0.25f * room)) return;
   plan.gridReady = true;
   plan.margin = room - rounding;
@@ -169,14 +260,20 @@ void CollisionJob::Execute(int start, int count) const {
   const float maxRadius = buffers->plan.maxRadius;
   // The columns' width is also how far from the anchor a key may lie and still be met.
   const float columnReach = grid.Width();
-  const ParticleGrid::Item* items = grid.Items();
+  const int32_t* places = grid.Places();
   GridScratch& scratch = tScratch;
-  std::vector<uint64_t>& bits = scratch.candidates;
+  std::vector<int32_t>& found = scratch.found;
+  std::vector<int32_t>& merged = scratch.merged;
+  std::vector<int32_t>& runs = scratch.runs;
   std::vector<int32_t>& cursor = scratch.cursor;
   std::vector<uint32_t>& stamp = scratch.stamp;
   uint32_t batchStamp = 0;
   if (gridReady) {
-    if (bits.size() < static_cast<size_t>(n / 64 + 1)) bits.resize(static_cast<size_t>(n / 64 + 1), 0);
+    if (found.size() < static_cast<size_t>(n) + 4) {
+      found.resize(static_cast<size_t>(n) + 4);
+      merged.resize(static_cast<size_t>(n) + 4);
+    }
+    runs.reserve(64);
     if (stamp.size() < grid.Buckets()) {
       stamp.assign(grid.Buckets(), 0);
       cursor.assign(grid.Buckets(), 0);
@@ -222,22 +319,22 @@ void CollisionJob::Execute(int start, int count) const {
       continue;
     }
 
-    // Through the grid. Every later key that can overlap A while A stays within `margin`
-    // of `anchor` lies in the columns within `reach` of the anchor in y and z, before
-    // `last` (the first key further than `reach` along x), and nearer the anchor than
-    // rA + reach - maxRadius: the radii of A and of the largest particle, and the room
-    // between the columns' reach and twice the largest radius.
+    // Through the grid. Every later key B that can overlap A while A stays within `margin`
+    // of `anchor` lies before `last` (the first key further than `reach` along x) and
+    // nearer the anchor than rA + rB + the room between the reach and twice the largest
+    // radius (so in the columns within rA + reach - maxRadius of it in y and z).
     columnsEnd = std::max(columnsEnd, i + 1);
     while (columnsEnd < n && sortKeys[columnsEnd].X <= x + columnReach) ++columnsEnd;
     Vec3 anchor = s.pA;
     int after = i, last = columnsEnd;
-    const float near = s.rA + columnReach - maxRadius, near2 = near * near;
+    // A key B of radius rB is a candidate nearer the anchor than nearB + rB.
+    const float near = s.rA + columnReach - maxRadius, nearB = near - maxRadius;
     for (;;) {
-      // Mark the candidates: later than `after`, before `last`.
-      const int base = after + 1;
-      int words = 0;
-      const int y0 = grid.ColumnOf(anchor.y - columnReach), y1 = grid.ColumnOf(anchor.y + columnReach);
-      const int z0 = grid.ColumnOf(anchor.z - columnReach), z1 = grid.ColumnOf(anchor.z + columnReach);
+      // Find the candidates: later than `after`, before `last`, near the anchor.
+      int32_t* foundEnd = found.data();
+      runs.clear();
+      const int y0 = grid.ColumnOf(anchor.y - near), y1 = grid.ColumnOf(anchor.y + near);
+      const int z0 = grid.ColumnOf(anchor.z - near), z1 = grid.ColumnOf(anchor.z + near);
       for (int cy = y0; cy <= y1; ++cy)
         for (int cz = z0; cz <= z1; ++cz) {
           const uint32_t b = grid.BucketOf(cy, cz);
@@ -250,38 +347,30 @@ void CollisionJob::Execute(int start, int count) const {
               c = grid.Begin(b);
             }
             const int32_t stop = grid.End(b);
-            while (c < stop && items[c].place <= i) ++c;
+            while (c < stop && places[c] <= i) ++c;
             from = c;
           } else {
-            from = static_cast<int32_t>(
-                std::upper_bound(items + grid.Begin(b), items + grid.End(b), after,
-                                 [](int place, const ParticleGrid::Item& item) { return place < item.place; }) -
-                items);
+            from = static_cast<int32_t>(std::upper_bound(places + grid.Begin(b), places + grid.End(b), after) - places);
           }
-          for (int32_t k = from, stop = grid.End(b); k < stop && items[k].place < last; ++k) {
-            const Vec3 q = items[k].position - anchor;
-            const int bit = items[k].place - base;
-            bits[static_cast<size_t>(bit >> 6)] |= uint64_t{glm::dot(q, q) < near2} << (bit & 63);
-            words = std::max(words, (bit >> 6) + 1);
-          }
+          int32_t* const runEnd = FindNear(grid, from, grid.End(b), last, anchor, nearB, foundEnd);
+          if (runEnd != foundEnd) runs.push_back(static_cast<int32_t>(runEnd - found.data()));
+          foundEnd = runEnd;
         }
-      // Meet them in sorted order; gather again once A has moved too far.
+      // Meet them in sorted order; gather again once A has moved too far (the candidates
+      // left are dropped).
+      const int32_t count = static_cast<int32_t>(foundEnd - found.data());
+      const int32_t* const candidates = MergeRuns(found.data(), merged.data(), runs);
       bool regather = false;
-      for (int w = 0; w < words; ++w) {
-        uint64_t word = std::exchange(bits[static_cast<size_t>(w)], 0);
-        while (word && !regather) {
-          const int j = base + w * 64 + std::countr_zero(word);
-          word &= word - 1;
-          if (meet(j) != Meet::Pushed) continue;
-          const Vec3 moved = s.pA - anchor;
-          if (glm::dot(moved, moved) > margin2) {
-            regather = true;
-            anchor = s.pA;
-            after = j;
-          }
-        }
-        if (regather) {
-          std::fill(bits.begin() + w + 1, bits.begin() + words, 0);
+      for (int32_t c = 0, previous = -1; c < count; ++c) {
+        const int j = candidates[c];
+        // Columns that share a bucket offer its keys twice: each is met once.
+        if (j == std::exchange(previous, j)) continue;
+        if (meet(j) != Meet::Pushed) continue;
+        const Vec3 moved = s.pA - anchor;
+        if (glm::dot(moved, moved) > margin2) {
+          regather = true;
+          anchor = s.pA;
+          after = j;
           break;
         }
       }

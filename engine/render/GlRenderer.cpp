@@ -1326,6 +1326,7 @@ void GlRenderer::RenderCubemap(const RenderScene& scene, glm::vec3 position, Cub
 
 std::pair<unsigned, glm::ivec2> GlRenderer::BlitTarget(RenderTexture* destination) {
   Impl& I = *impl_;
+  lastBlitPresent_ = presents_;
   if (destination) {
     gl::Target& t = I.cache.Get(*destination);
     return {t.fbo, {t.width, t.height}};
@@ -1385,7 +1386,6 @@ void GlRenderer::BlitRects(Texture& source, RenderTexture* destination, const Ma
 void GlRenderer::BlitMesh(Texture& source, RenderTexture* destination, const Material* material,
                           const Mesh& quads) {
   Impl& I = *impl_;
-  lastBlitPresent_ = presents_;
   static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
   const Material& mat = material ? *material : *kCopy;
   gl::Program* p = I.cache.Get(*mat.GetShader());

@@ -11,6 +11,10 @@ namespace bench {
 struct AlternatingTimes {
   double first = 0, second = 0;  // median milliseconds of a frame
   double ratio = 0;              // median of the rounds' second / first
+  double added = 0;              // median of the rounds' second − first, milliseconds
+  // The same in CPU time of the whole process (every thread, a software rasteriser's too):
+  // steadier than the wall clock on a loaded machine.
+  double firstCpu = 0, secondCpu = 0, addedCpu = 0;
 };
 
 struct Alternation {

@@ -1,12 +1,18 @@
 // A frame of 4096 blood particles lying over a lit floor at 1280x720 on Mesa's software
-// rasteriser, drawn through the whole render system: FluidEffectFrame/1 with the fluid
-// effect on the main camera (the fluid camera's pass, the composite, the blur copy's
-// mips and the copy to the screen), FluidEffectFrame/0 the same scene without the effect
-// (the main camera does not see the fluid layer).
+// rasteriser, drawn through the whole render system, with the fluid effect on the main
+// camera (the fluid camera's pass, the composite, the blur copy's mips and the copy to the
+// screen) and without it (the effect switched off: the main camera, which does not see the
+// fluid layer, draws straight on the screen). The two alternate frame by frame after a
+// warm-up (see AlternatingFrames); the counters are the medians of a frame without and with
+// the effect and of what it adds, in wall time and in the process's CPU time.
+// FluidEffectFrame/1 has the puddles in view, FluidEffectFrame/0 the camera turned away
+// from them.
+#include <algorithm>
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AlternatingFrames.h"
 #include "bench/BenchWindow.h"
 
 #include "engine/math/Random.h"
@@ -33,7 +39,7 @@ using namespace engine;
 namespace Layers = Varnholt::Strideon::Layers;
 
 void FluidEffectFrame(benchmark::State& state) {
-  const bool effectOn = state.range(0) != 0;
+  const bool inView = state.range(0) != 0;
   if (!bench::OpenBenchWindow(state)) return;
   Engine& eng = Engine::Get();
   RenderSystem::Install();
@@ -49,7 +55,7 @@ void FluidEffectFrame(benchmark::State& state) {
 
     auto* camObject = GameObject::Create("Main");
     camObject->GetTransform().SetPosition({0, 3, -5});
-    camObject->GetTransform().LookAt({0, 0, 0});
+    camObject->GetTransform().LookAt(inView ? Vec3(0, 0, 0) : Vec3(0, 3, -10));
     auto* cam = camObject->AddComponent<Camera>();
     cam->MainCamera = true;
     cam->CullingMask = ~static_cast<uint32_t>(Layers::Mask(Layers::Fluid));
@@ -60,12 +66,10 @@ void FluidEffectFrame(benchmark::State& state) {
     fluid->ClearFlags = ClearMode::SolidColor;
     fluid->BackgroundColor = {0, 0, 0, 0};
     fluid->SetEnabled(false);
-    if (effectOn) {
-      auto* effect = camObject->AddComponent<Varnholt::Strideon::Resources::Scripts::EffectRenderer>();
-      effect->FluidCamera = fluid;
-      effect->Material = RenderAssets::GetMaterial("materials/FluidComposite.json");
-      effect->BlurMaterial = RenderAssets::GetMaterial("materials/UIBlur.json");
-    }
+    auto* effect = camObject->AddComponent<Varnholt::Strideon::Resources::Scripts::EffectRenderer>();
+    effect->FluidCamera = fluid;
+    effect->Material = RenderAssets::GetMaterial("materials/FluidComposite.json");
+    effect->BlurMaterial = RenderAssets::GetMaterial("materials/UIBlur.json");
 
     // 4096 particles in four puddles, still (no emission, no gravity, no collision).
     auto* go = Templates::Instantiate("Blood");
@@ -88,14 +92,26 @@ void FluidEffectFrame(benchmark::State& state) {
     for (float& l : blood->RemainingLifetimes()) l = 1e6f;
 
     auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
-    for (int warm = 0; warm < 3; ++warm) eng.RunFrame(1.0f / 60);
-    if (gl) gl->Finish();
-    for (auto _ : state) {
+    const auto frame = [&] {
       eng.RunFrame(1.0f / 60);
       if (gl) gl->Finish();
+    };
+    const auto setUp = [&](bool on) { effect->SetEnabled(on); };
+    // Both setups warmed up: their targets made, their shaders compiled.
+    for (int warm = 0; warm < 5; ++warm) {
+      setUp(warm % 2 == 0);
+      frame();
     }
+    bench::AlternatingTimes t;
+    for (auto _ : state) t = bench::TimeAlternating(setUp, frame, {.rounds = 30, .warmFrames = 1, .frames = 2});
+    state.counters["withoutMs"] = t.first;
+    state.counters["withMs"] = t.second;
+    state.counters["addedMs"] = t.added;
+    state.counters["withoutCpuMs"] = t.firstCpu;
+    state.counters["withCpuMs"] = t.secondCpu;
+    state.counters["addedCpuMs"] = t.addedCpu;
     state.counters["particles"] = blood->ParticleCount();
-    state.SetLabel(effectOn ? "with the fluid effect" : "without it");
+    state.SetLabel(inView ? "puddles in view" : "puddles out of view");
   }
   eng.Reset();
   Graphics::Reset();
@@ -103,4 +119,4 @@ void FluidEffectFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FluidEffectFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FluidEffectFrame)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

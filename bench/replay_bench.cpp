@@ -4,8 +4,10 @@
 // every k + 1 steps); counter MB_per_minute. The poses are full-precision floats (world
 // positions within a course, rotations in [0, 360)), as physics gives them.
 // ReplaySaveLoad60s/save: a 60 s replay at the scene's SkipFrames encoded (direct JSON
-// writer, keyed transform, UTF-16LE) and written to a file without fsync; /load: that
-// file read, decoded and parsed into a Replay.
+// writer, keyed transform, UTF-16LE) into a new byte buffer and written to a new file
+// without fsync, as the save worker does; /load: that file read, decoded and parsed into
+// a Replay. Both warm up first and then time a fixed number of iterations in each of
+// several repetitions: read the medians.
 // GhostStep: one PlaybackStep of a looping 16-part ghost: the frame position, the
 // visibility check and 16 kinematic moves with their blends.
 #include <benchmark/benchmark.h>
@@ -70,11 +72,17 @@ std::string BenchFile() {
   return (std::filesystem::temp_directory_path() / ("strideon-bench-replay-" + std::to_string(::getpid()))).string();
 }
 
+// Steady figures on a shared machine: the same work in every repetition, the median read.
+void Steady(benchmark::internal::Benchmark* b) {
+  b->Iterations(100)->Repetitions(9)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+}
+constexpr int kWarmUp = 10;  // untimed iterations before each repetition's timed ones
+
 void BM_ReplaySaveLoad60s_Save(benchmark::State& state) {
   const Replay r = Minute(ReplayManager::kSceneSkipFrames);
   const std::string path = BenchFile();
   std::size_t size = 0;
-  for (auto _ : state) {
+  auto save = [&] {
     std::vector<uint8_t> bytes;
     EncodeReplay(r, "AB12CD34", bytes);
     // A new file each time, as the game's atomic write makes one: rewriting the last
@@ -84,11 +92,13 @@ void BM_ReplaySaveLoad60s_Save(benchmark::State& state) {
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     size = bytes.size();
-  }
+  };
+  for (int i = 0; i < kWarmUp; ++i) save();
+  for (auto _ : state) save();
   state.counters["MB"] = static_cast<double>(size) / 1e6;
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_ReplaySaveLoad60s_Save)->Name("ReplaySaveLoad60s/save")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaySaveLoad60s_Save)->Name("ReplaySaveLoad60s/save")->Apply(Steady);
 
 void BM_ReplaySaveLoad60s_Load(benchmark::State& state) {
   const Replay r = Minute(ReplayManager::kSceneSkipFrames);
@@ -99,16 +109,18 @@ void BM_ReplaySaveLoad60s_Load(benchmark::State& state) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
   }
-  for (auto _ : state) {
+  auto load = [&] {
     std::vector<uint8_t> bytes;
     engine::io::ReadFile(path, bytes, kMaxReplayFileBytes);
     auto back = DecodeReplay(bytes.data(), bytes.size(), "AB12CD34");
     if (!back || back->Frames.size() != r.Frames.size()) state.SkipWithError("the replay did not read back");
     benchmark::DoNotOptimize(back);
-  }
+  };
+  for (int i = 0; i < kWarmUp; ++i) load();
+  for (auto _ : state) load();
   std::filesystem::remove(path);
 }
-BENCHMARK(BM_ReplaySaveLoad60s_Load)->Name("ReplaySaveLoad60s/load")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaySaveLoad60s_Load)->Name("ReplaySaveLoad60s/load")->Apply(Steady);
 
 void BM_GhostStep(benchmark::State& state) {
   engine::Engine::Get().Reset();

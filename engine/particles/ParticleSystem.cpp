@@ -345,7 +345,9 @@ void ParticleSystem::BuildMesh() {
   color.assign(static_cast<size_t>(n) * 4, Color(StartColor));
   idx.reserve(static_cast<size_t>(n) * 6);
   static const glm::vec2 kCorners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  float largest = 0;
   for (int i = 0; i < n; ++i) {
+    largest = std::max(largest, std::abs(sizes_[i]));
     const uint32_t base = static_cast<uint32_t>(pos.size());
     for (const glm::vec2& c : kCorners) {
       pos.push_back(positions_[i]);
@@ -362,6 +364,12 @@ void ParticleSystem::BuildMesh() {
   mesh_->SetColors(std::move(color));
   mesh_->SetIndices(std::move(idx));
   mesh_->RecalculateBounds();
+  // The discs spread around their centres: half the diameter (times a material's
+  // "_Spread") along the camera's right and up axes, so a corner lies √2 of that away.
+  const float spread = material_ && material_->HasProperty("_Spread") ? std::abs(material_->GetFloat("_Spread")) : 1.0f;
+  Bounds bounds = mesh_->GetBounds();
+  bounds.extents += Vec3(largest * 0.5f * spread * std::sqrt(2.0f));
+  mesh_->SetBounds(bounds);
 }
 
 void ParticleSystem::Contribute(RenderScene& scene) {

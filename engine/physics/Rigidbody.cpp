@@ -23,6 +23,7 @@ void Rigidbody::Visit(FieldVisitor& v) {
   v.Field("MaxAngularVelocity", maxAngularVelocity_);
   v.Field("SolverIterations", solverIterations_);
   v.Field("ContinuousCollision", continuous_);
+  v.Field("FrictionAnchors", frictionAnchors_);
   v.Field("AutomaticCenterOfMass", automaticCenterOfMass_);
   v.Field("CenterOfMass", centerOfMass_);
   if (v.Reading()) {
@@ -37,8 +38,8 @@ void Rigidbody::Visit(FieldVisitor& v) {
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(this); }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld::IsCurrent(world_, worldSerial_)) world_->RemoveBody(this);
-  sim_ = nullptr;
+  // Off the world that holds it, installed or not.
+  if (world_) world_->RemoveBody(this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -84,6 +85,11 @@ void Rigidbody::SetSolverIterations(int n) {
 void Rigidbody::SetContinuousCollision(bool on) {
   continuous_ = on;
   if (sim_) sim_->SetContinuous(on);
+}
+
+void Rigidbody::SetFrictionAnchors(bool on) {
+  frictionAnchors_ = on;
+  if (sim_) sim_->SetFrictionAnchors(on);
 }
 
 Vec3 Rigidbody::CenterOfMass() const { return sim_ ? sim_->CenterOfMass() : centerOfMass_; }

@@ -43,6 +43,11 @@ class Rigidbody : public Component {
   // carry it through.
   bool ContinuousCollision() const { return continuous_; }
   void SetContinuousCollision(bool on);
+  // Friction anchors: a point where the body touches something stays put while friction
+  // holds it, so a body resting on a floor does not creep under small sideways pushes
+  // (a planted foot). Off by default.
+  bool FrictionAnchors() const { return frictionAnchors_; }
+  void SetFrictionAnchors(bool on);
 
   // Centre of mass in the object's frame: from the colliders unless set.
   Vec3 CenterOfMass() const;
@@ -111,11 +116,13 @@ class Rigidbody : public Component {
   float maxAngularVelocity_ = 7.0f;
   int solverIterations_ = 6;
   bool continuous_ = false;
+  bool frictionAnchors_ = false;
   bool automaticCenterOfMass_ = true;
   Vec3 centerOfMass_{0.0f};
 
+  // The world whose lists hold this component: set while it is registered, cleared when it
+  // leaves them or the world is destroyed.
   PhysicsWorld* world_ = nullptr;
-  uint64_t worldSerial_ = 0;
   physics::SimBody* sim_ = nullptr;
   uint64_t stamp_ = 0;
   bool placed_ = false;  // pose set through the body: write it back after the step

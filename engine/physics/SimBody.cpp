@@ -152,6 +152,17 @@ void SimBody::SetLayer(int layer) {
   if (world_) world_->CleanPairsOf(rb_.get());
 }
 
+bool SimBody::FrictionAnchors() const {
+  return (rb_->getCollisionFlags() & btCollisionObject::CF_HAS_FRICTION_ANCHOR) != 0;
+}
+
+void SimBody::SetFrictionAnchors(bool on) {
+  int flags = rb_->getCollisionFlags();
+  if (on) flags |= btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+  else flags &= ~btCollisionObject::CF_HAS_FRICTION_ANCHOR;
+  rb_->setCollisionFlags(flags);
+}
+
 void SimBody::SetContinuous(bool on) {
   continuous_ = on;
   ApplyContinuous();

@@ -30,6 +30,7 @@ struct BodyDesc {
   int solverIterations = 6;
   int layer = 0;
   bool continuous = false;
+  bool frictionAnchors = false;
   void* user = nullptr;
 };
 
@@ -89,6 +90,12 @@ class SimBody : public SimObject {
   // from there.
   bool Continuous() const { return continuous_; }
   void SetContinuous(bool on);
+  // Friction anchors: a contact point of this body stays where it first touched for as
+  // long as its friction holds it (the impulse inside the friction cone), instead of being
+  // replaced by each step's new point; what the solve leaves of a sideways push then no
+  // longer lets the body creep across what it rests on.
+  bool FrictionAnchors() const;
+  void SetFrictionAnchors(bool on);
 
   // Centre of mass in the pivot's frame; computed from the colliders unless set.
   glm::vec3 CenterOfMass() const { return com_; }

@@ -165,6 +165,7 @@ SimBody* SimWorld::CreateBody(const BodyDesc& d) {
   b->rb_->setUserPointer(static_cast<SimObject*>(b));
   b->rb_->setActivationState(DISABLE_DEACTIVATION);
   if (d.kinematic) b->rb_->setCollisionFlags(b->rb_->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+  b->SetFrictionAnchors(d.frictionAnchors);
   if (!d.useGravity) b->rb_->setFlags(b->rb_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b->RebuildShape();
   b->PlaceAt(d.pose);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -30,6 +31,14 @@ bool Visible(const std::array<glm::vec4, 6>& planes, const Bounds& b) {
   return true;
 }
 
+// Whether `camera` draws `item`, and then its bounds in the world.
+bool Draws(const CameraView& camera, const std::array<glm::vec4, 6>& planes, const DrawItem& item, Bounds& world) {
+  if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) return false;
+  if (!(camera.cullingMask & (1u << item.layer))) return false;
+  world = item.mesh->GetBounds().Transformed(item.model);
+  return Visible(planes, world);
+}
+
 }  // namespace
 
 CameraLists Build(const RenderScene& scene, const CameraView& camera, float aspect) {
@@ -48,10 +57,8 @@ void Build(const RenderScene& scene, const CameraView& camera, float aspect, Cam
   std::vector<Keyed>& opaque = *opaqueLoan;
   std::vector<Keyed>& transparent = *transparentLoan;
   for (const DrawItem& item : scene.items) {
-    if (!item.mesh || !item.material || item.layer < 0 || item.layer > 31) continue;
-    if (!(camera.cullingMask & (1u << item.layer))) continue;
-    Bounds world = item.mesh->GetBounds().Transformed(item.model);
-    if (!Visible(planes, world)) continue;
+    Bounds world;
+    if (!Draws(camera, planes, item, world)) continue;
     float dist = camera.orthographic ? glm::dot(world.center - camera.position, camera.Forward())
                                      : glm::length(world.center - camera.position);
     (item.material->IsTransparent() ? transparent : opaque).push_back({dist, &item});
@@ -75,6 +82,46 @@ void Build(const RenderScene& scene, const CameraView& camera, float aspect, Cam
   });
   for (auto& [d, i] : opaque) out.opaque.push_back(i);
   for (auto& [d, i] : transparent) out.transparent.push_back(i);
+}
+
+PixelRect CoveredRect(const RenderScene& scene, const CameraView& camera, glm::ivec2 targetSize) {
+  const glm::ivec2 px = camera.PixelSize(targetSize);
+  const glm::ivec2 origin(static_cast<int>(std::lround(camera.viewport.x * targetSize.x)),
+                          static_cast<int>(std::lround(camera.viewport.y * targetSize.y)));
+  const PixelRect viewport{origin.x, origin.y, origin.x + px.x, origin.y + px.y};
+  bool drawsInterface = false;
+  for (const LineDraw& l : camera.lines) drawsInterface = drawsInterface || l.batch;
+  for (const UiDrawList& ui : scene.ui)
+    drawsInterface = drawsInterface || ui.space == UiSpace::World ||
+                     (ui.space == UiSpace::Camera && ui.cameraId == camera.cameraId);
+  if (drawsInterface) return viewport;
+  const glm::mat4 viewProjection = camera.ProjectionMatrix(float(px.x) / px.y) * camera.ViewMatrix();
+  const auto planes = FrustumPlanes(viewProjection);
+  glm::vec2 lo(1), hi(-1);  // in normalised device coordinates
+  bool any = false;
+  for (const DrawItem& item : scene.items) {
+    Bounds world;
+    if (!Draws(camera, planes, item, world)) continue;
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1, (corner & 4) ? 1 : -1);
+      const glm::vec4 clip = viewProjection * glm::vec4(world.center + sign * world.extents, 1);
+      // At or behind the eye the projection folds over: anywhere may be covered.
+      if (!(clip.w > 1e-6f)) return viewport;
+      const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+      lo = glm::min(lo, ndc);
+      hi = glm::max(hi, ndc);
+    }
+    any = true;
+  }
+  if (!any) return {};
+  lo = glm::clamp(lo, glm::vec2(-1), glm::vec2(1));
+  hi = glm::clamp(hi, glm::vec2(-1), glm::vec2(1));
+  const glm::vec2 from = glm::vec2(origin) + (lo * 0.5f + 0.5f) * glm::vec2(px);
+  const glm::vec2 to = glm::vec2(origin) + (hi * 0.5f + 0.5f) * glm::vec2(px);
+  // A pixel is drawn when its centre is covered; one more on each side against rounding.
+  const PixelRect covered{static_cast<int>(std::floor(from.x)) - 1, static_cast<int>(std::floor(from.y)) - 1,
+                          static_cast<int>(std::ceil(to.x)) + 1, static_cast<int>(std::ceil(to.y)) + 1};
+  return covered.Within(viewport);
 }
 
 std::vector<const CameraView*> SortCameras(std::vector<const CameraView*> cameras) {

@@ -30,7 +30,8 @@ class GlRenderer final : public IRenderer {
   void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
   void BlitRects(Texture& source, RenderTexture* destination, const Material* material,
                  const std::vector<BlitRect>& rects) override;
-  void CopyDepth(RenderTexture& source, RenderTexture& destination) override;
+  void CopyDepth(RenderTexture& source, RenderTexture& destination, std::optional<PixelRect> region) override;
+  void ClearColor(RenderTexture& target, const Color& color, const PixelRect& region) override;
   void CopyScreen(RenderTexture& destination) override;
   void Present() override;
   // GPU time of each frame from its first Render to its Present.
@@ -43,6 +44,9 @@ class GlRenderer final : public IRenderer {
   void ExpectScreenReads() override { screenReadsUntil_ = stats_.frames + 8; }
   bool TakeScreenRead(ScreenPixels& out) override { return readback_.Take(out); }
 
+  // The window's pixels as last drawn (after the swap only where the surface keeps them, as
+  // SDL's offscreen driver's does), opaque.
+  Image ReadWindow();
   // Waits until the GPU has finished every queued command (for timing).
   void Finish();
   // The OpenGL version and renderer strings of the context.
@@ -52,6 +56,8 @@ class GlRenderer final : public IRenderer {
   struct Impl;
   // Draws `source` through `material` by the triangles of `quads` (clip-space positions, uvs).
   void BlitMesh(Texture& source, RenderTexture* destination, const Material* material, const Mesh& quads);
+  // The framebuffer and size a blit into `destination` (null: the screen) draws on.
+  std::pair<unsigned, glm::ivec2> BlitTarget(RenderTexture* destination);
   IRenderSurface& surface_;
   std::unique_ptr<Impl> impl_;
   GpuFrameTimer timer_;
@@ -59,6 +65,8 @@ class GlRenderer final : public IRenderer {
   // Frames up to this one present through the resolved screen, so a read-back finds it
   // current instead of resolving it then (and waiting for that).
   uint64_t screenReadsUntil_ = 0;
+  // Frames presented; the last one during which something was blitted or the screen copied.
+  uint64_t presents_ = 0, lastBlitPresent_ = 0;
 };
 
 }  // namespace engine

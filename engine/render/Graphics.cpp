@@ -109,6 +109,14 @@ void Graphics::CopyDepth(RenderTexture& source, RenderTexture& destination) {
   Renderer().CopyDepth(source, destination);
 }
 
+void Graphics::CopyDepth(RenderTexture& source, RenderTexture& destination, const PixelRect& region) {
+  Renderer().CopyDepth(source, destination, region);
+}
+
+void Graphics::ClearColor(RenderTexture& target, const Color& color, const PixelRect& region) {
+  Renderer().ClearColor(target, color, region);
+}
+
 void Graphics::Blit(Texture& source, RenderTexture* destination, const Material* material) {
   Renderer().Blit(source, destination, material);
 }

@@ -58,7 +58,8 @@ class Graphics {
   static Color& AmbientLight();
 
   // Draws `source` over the whole of `destination` (null: the screen) through
-  // `material` (null: a plain copy). The material's shader receives the source as
+  // `material` (null: a plain copy; from a render texture of the destination's size a copy
+  // of the framebuffer, which runs no shader). The material's shader receives the source as
   // "_MainTex"; its vertex stage gets a quad with a_Position at clip-space corners
   // (-1..1) and a_Uv from 0 to 1.
   static void Blit(Texture& source, RenderTexture* destination, const Material* material = nullptr);
@@ -71,6 +72,10 @@ class Graphics {
   // Copies the depth buffer of `source` into that of `destination` (both with one of the
   // same bits), scaled to its size; the colours stay as they are.
   static void CopyDepth(RenderTexture& source, RenderTexture& destination);
+  // The same over `region` only, of two textures of one size.
+  static void CopyDepth(RenderTexture& source, RenderTexture& destination, const PixelRect& region);
+  // Sets the colour of `region` of `target` (cheaper than a blit); its depth stays.
+  static void ClearColor(RenderTexture& target, const Color& color, const PixelRect& region);
 
   // Frame timings: whether the renderer measures GPU time, a capture of what the
   // GPU has finished (no waiting), and the newest finished frame's record copied

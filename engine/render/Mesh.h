@@ -41,6 +41,9 @@ class Mesh : public GpuResource {
   // Area-weighted smooth normals from the triangles.
   void RecalculateNormals();
   void RecalculateBounds();
+  // Bounds other than the positions' own: those of a mesh whose vertex shader moves its
+  // vertices (billboards spread around their centres). Kept until the next recalculation.
+  void SetBounds(const Bounds& bounds) { bounds_ = bounds; }
   // Checks the per-vertex arrays against the positions; throws std::invalid_argument.
   void Validate() const;
 

@@ -28,7 +28,8 @@ class NullRenderer final : public IRenderer {
   void RenderCubemap(const RenderScene&, glm::vec3, CubeRenderTexture&) override { ++cubemapRenders_; }
   void Blit(Texture&, RenderTexture*, const Material*) override {}
   void BlitRects(Texture&, RenderTexture*, const Material*, const std::vector<BlitRect>&) override {}
-  void CopyDepth(RenderTexture&, RenderTexture&) override {}
+  void CopyDepth(RenderTexture&, RenderTexture&, std::optional<PixelRect>) override {}
+  void ClearColor(RenderTexture&, const Color&, const PixelRect&) override {}
   void Present() override {}
 
  private:

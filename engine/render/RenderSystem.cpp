@@ -119,6 +119,26 @@ void RenderSystem::BuildScene(RenderScene& scene) {
 
 namespace {
 
+// The draw list of the frame being drawn (null between frames), for cameras drawn from
+// inside it.
+RenderScene*& FrameScene() {
+  static RenderScene* scene = nullptr;
+  return scene;
+}
+
+struct FrameSceneScope {
+  RenderScene* outer;
+  explicit FrameSceneScope(RenderScene& scene) : outer(FrameScene()) { FrameScene() = &scene; }
+  ~FrameSceneScope() { FrameScene() = outer; }
+  FrameSceneScope(const FrameSceneScope&) = delete;
+  FrameSceneScope& operator=(const FrameSceneScope&) = delete;
+};
+
+// The size of the target a camera view draws into.
+glm::ivec2 TargetSizeOf(const CameraView& view) {
+  return view.target ? glm::ivec2(view.target->Width(), view.target->Height()) : Graphics::Renderer().DrawSize();
+}
+
 // The enabled image effects on a camera's object, in component order.
 void EffectsOf(const Camera& camera, std::vector<IImageEffect*>& out) {
   out.clear();
@@ -146,8 +166,7 @@ RenderTexture& PooledTexture(std::shared_ptr<RenderTexture>& slot, glm::ivec2 si
 // One camera whose image goes through its effects: drawn into a texture, then handed on.
 void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::vector<IImageEffect*>& effects) {
   IRenderer& r = Graphics::Renderer();
-  const glm::ivec2 targetSize =
-      view.target ? glm::ivec2(view.target->Width(), view.target->Height()) : r.DrawSize();
+  const glm::ivec2 targetSize = TargetSizeOf(view);
   const glm::ivec2 px = glm::max(view.PixelSize(targetSize), glm::ivec2(1));
   EffectTextures& textures = EffectPool()[view.cameraId];
   CameraView own = view;
@@ -162,6 +181,26 @@ void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::v
     effects[k]->OnRenderImage(*source, destination);
     source = destination;
   }
+}
+
+// One camera drawn with the draw list of the frame being drawn.
+void DrawInFrame(RenderScene& scene, Camera& camera) {
+  Camera::OnPreRender().Raise(camera);
+  CameraView view = camera.View();
+  camera.CollectLines(view.lines);
+  static ScratchVectors<IImageEffect*> effectPool;
+  ScratchVectors<IImageEffect*>::Loan effects(effectPool);
+  EffectsOf(camera, *effects);
+  const bool overlays = scene.overlays;
+  if (!effects->empty()) {
+    DrawThroughEffects(scene, view, *effects);
+  } else {
+    scene.overlays = camera.TargetTexture == nullptr;
+    Graphics::Renderer().Render(scene, {&view});
+  }
+  scene.overlays = overlays;
+  camera.ClearLines();
+  Camera::OnPostRender().Raise(camera);
 }
 
 // Draws the cameras with the scene; the scene's items point into the
@@ -182,6 +221,7 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   scene.ui.swap(*ui);
   scene.fills.swap(*fills);
   RenderSystem::BuildScene(scene);
+  const FrameSceneScope frameScene(scene);
   IRenderer& r = Graphics::Renderer();
   // Probes asked to render since the last frame draw their cube maps first; the items they
   // serve show them from this frame on.
@@ -264,7 +304,17 @@ void RenderSystem::Render() {
 }
 
 // Overlays only with a camera that draws on the screen.
-void RenderSystem::RenderCamera(Camera& camera) { Draw({&camera}, false, camera.TargetTexture == nullptr); }
+void RenderSystem::RenderCamera(Camera& camera) {
+  if (RenderScene* scene = FrameScene()) DrawInFrame(*scene, camera);
+  else Draw({&camera}, false, camera.TargetTexture == nullptr);
+}
+
+PixelRect RenderSystem::CoveredRect(const Camera& camera) {
+  CameraView view = camera.View();
+  camera.CollectLines(view.lines);
+  if (const RenderScene* scene = FrameScene()) return draw_order::CoveredRect(*scene, view, TargetSizeOf(view));
+  return draw_order::CoveredRect(BuildScene(), view, TargetSizeOf(view));
+}
 
 int RenderSystem::LargestFittingScale(int scale, glm::ivec2 screen, int maxSize) {
   const int side = std::max({screen.x, screen.y, 1});

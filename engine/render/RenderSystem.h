@@ -3,6 +3,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/RenderScene.h"
 
 namespace engine {
@@ -21,8 +22,12 @@ class RenderSystem : public ISystem {
   static RenderScene BuildScene();
   // The same into `scene`, whose storage is kept.
   static void BuildScene(RenderScene& scene);
-  // Draws one camera now, whatever its enabled state.
+  // Draws one camera now, whatever its enabled state. Called while a frame is being drawn
+  // (from an image effect), it draws with that frame's draw list instead of gathering one.
   static void RenderCamera(Camera& camera);
+  // The pixels of the camera's target that drawing it now would touch (see
+  // draw_order::CoveredRect), from the draw list of the frame being drawn, if any.
+  static PixelRect CoveredRect(const Camera& camera);
 
   // The screen drawn again now, every camera and the overlay canvases, into a buffer of
   // `scale` times the screen size in the screen's own layout, and read back with rows

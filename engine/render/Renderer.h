@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -8,6 +9,7 @@
 #include "engine/render/CameraView.h"
 #include "engine/render/FrameTiming.h"
 #include "engine/render/Image.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/RenderResolution.h"
 #include "engine/render/RenderScene.h"
 #include "engine/render/ScreenPixels.h"
@@ -82,8 +84,12 @@ class IRenderer {
   // (see Graphics::BlitRects).
   virtual void BlitRects(Texture& source, RenderTexture* destination, const Material* material,
                          const std::vector<BlitRect>& rects) = 0;
-  // Copies the depth buffer of `source` into `destination`'s (see Graphics::CopyDepth).
-  virtual void CopyDepth(RenderTexture& source, RenderTexture& destination) = 0;
+  // Copies the depth buffer of `source` into `destination`'s, or only `region` of it
+  // (see Graphics::CopyDepth).
+  virtual void CopyDepth(RenderTexture& source, RenderTexture& destination,
+                         std::optional<PixelRect> region = std::nullopt) = 0;
+  // Sets the colour of `region` of `target`; its depth stays (see Graphics::ClearColor).
+  virtual void ClearColor(RenderTexture& target, const Color& color, const PixelRect& region) = 0;
   // Copies the screen as drawn so far into `destination`, which takes the screen's size.
   // Renderers without pixels copy nothing (the texture only takes the size).
   virtual void CopyScreen(RenderTexture& destination);

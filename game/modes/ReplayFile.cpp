@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +12,7 @@
 #include "engine/io/DataPaths.h"
 #include "engine/io/Utf16.h"
 #include "engine/serial/FloatText.h"
+#include "engine/serial/ShortestFloat.h"
 #include "game/persistence/RecordCodec.h"
 #include "game/persistence/SaveRules.h"
 
@@ -20,22 +22,38 @@ namespace {
 
 // ---- Writing ----
 
-// The text written straight into a buffer sized for the worst case, trimmed at the end.
+// The text written straight into a small buffer, handed to a sink a piece at a time
+// whenever the next item might not fit (so it stays in the cache between the two).
 class Writer {
  public:
-  explicit Writer(std::size_t capacity) { text_.resize(capacity); o_ = text_.data(); }
+  // `sink(text, size)` takes each piece in order.
+  using Sink = void (*)(void* context, const char* text, std::size_t size);
+  Writer(Sink sink, void* context) : sink_(sink), context_(context) {}
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+
+  // Room for `n` more characters (n <= kPieceRoom) before the next call to Room.
+  void Room(std::size_t n) {
+    if (static_cast<std::size_t>(buffer_ + sizeof buffer_ - o_) < n) Flush();
+  }
+  void Flush() {
+    if (o_ != buffer_) sink_(context_, buffer_, static_cast<std::size_t>(o_ - buffer_));
+    o_ = buffer_;
+  }
+
   template <std::size_t N>
   void Lit(const char (&s)[N]) {
     std::memcpy(o_, s, N - 1);
     o_ += N - 1;
   }
   void Put(char c) { *o_++ = c; }
+  // Text of any length, past the buffer.
   void Raw(const std::string& s) {
-    std::memcpy(o_, s.data(), s.size());
-    o_ += s.size();
+    Flush();
+    sink_(context_, s.data(), s.size());
   }
   // A finite float as the plain style writes it.
-  void Finite(float f) { o_ += engine::FloatText(f, o_); }
+  void Finite(float f) { o_ += engine::ShortestFloatText(f, o_); }
   // A float member (Score, Time): non-finite values as the strings the field codec writes.
   void Scalar(float f) {
     if (std::isnan(f))
@@ -62,18 +80,64 @@ class Writer {
     Put('}');
   }
   void Int(int32_t i) { o_ = std::to_chars(o_, o_ + 16, i).ptr; }
-  std::string Take() {
-    text_.resize(static_cast<std::size_t>(o_ - text_.data()));
-    return std::move(text_);
-  }
+
+  // The most one Room call covers: a limb (its literals and six floats of at most
+  // kFloatTextCapacity characters) with the brackets around it.
+  static constexpr std::size_t kPieceRoom = 128 + 6 * engine::kFloatTextCapacity;
 
  private:
-  std::string text_;
-  char* o_;
+  Sink sink_;
+  void* context_;
+  char buffer_[16384];
+  char* o_ = buffer_;
 };
 
-// Room for a limb: its literals and six floats of at most kFloatTextCapacity characters.
-constexpr std::size_t kLimbCapacity = 64 + 6 * engine::kFloatTextCapacity;
+// The longest text of a float: "-123456789000000.0".
+constexpr std::size_t kLongestFloatText = 18;
+
+// The whole record's text through `w`.
+void WriteReplay(const Replay& replay, const std::string& taskJson, const std::string& ownerJson, Writer& w) {
+  w.Lit("{\"Task\":");
+  w.Raw(taskJson);
+  w.Room(Writer::kPieceRoom);
+  w.Lit(",\"Score\":");
+  w.Scalar(replay.Score);
+  w.Lit(",\"Time\":");
+  w.Scalar(replay.Time);
+  w.Lit(",\"Frames\":[");
+  for (std::size_t i = 0; i < replay.Frames.size(); ++i) {
+    w.Room(Writer::kPieceRoom);
+    if (i) w.Put(',');
+    const ReplayFrame& f = replay.Frames[i];
+    w.Lit("{\"ActorStates\":[");
+    for (std::size_t j = 0; j < f.ActorStates.size(); ++j) {
+      w.Room(Writer::kPieceRoom);
+      if (j) w.Put(',');
+      const ActorState& s = f.ActorStates[j];
+      w.Lit("{\"ActorId\":");
+      w.Int(s.ActorId);
+      w.Lit(",\"Limbs\":[");
+      for (std::size_t k = 0; k < s.Limbs.size(); ++k) {
+        w.Room(Writer::kPieceRoom);
+        if (k) w.Put(',');
+        w.Lit("{\"Position\":");
+        w.Vec3(s.Limbs[k].Position);
+        w.Lit(",\"Rotation\":");
+        w.Vec3(s.Limbs[k].Rotation);
+        w.Put('}');
+      }
+      w.Room(Writer::kPieceRoom);
+      w.Lit("]}");
+    }
+    w.Room(Writer::kPieceRoom);
+    w.Lit("]}");
+  }
+  w.Room(Writer::kPieceRoom);
+  w.Lit("],\"Owner\":");
+  w.Raw(ownerJson);
+  w.Put('}');
+  w.Flush();
+}
 
 std::string StringJson(const std::string& s) {
   try {
@@ -457,43 +521,12 @@ class Parser {
 
 std::string ReplayJson(const Replay& replay) {
   const std::string task = StringJson(replay.Task), owner = StringJson(replay.Owner);
-  std::size_t capacity = 128 + task.size() + owner.size() + replay.Frames.size() * 32;
-  for (const ReplayFrame& f : replay.Frames)
-    for (const ActorState& s : f.ActorStates) capacity += 48 + s.Limbs.size() * kLimbCapacity;
-  Writer w(capacity);
-  w.Lit("{\"Task\":");
-  w.Raw(task);
-  w.Lit(",\"Score\":");
-  w.Scalar(replay.Score);
-  w.Lit(",\"Time\":");
-  w.Scalar(replay.Time);
-  w.Lit(",\"Frames\":[");
-  for (std::size_t i = 0; i < replay.Frames.size(); ++i) {
-    if (i) w.Put(',');
-    const ReplayFrame& f = replay.Frames[i];
-    w.Lit("{\"ActorStates\":[");
-    for (std::size_t j = 0; j < f.ActorStates.size(); ++j) {
-      if (j) w.Put(',');
-      const ActorState& s = f.ActorStates[j];
-      w.Lit("{\"ActorId\":");
-      w.Int(s.ActorId);
-      w.Lit(",\"Limbs\":[");
-      for (std::size_t k = 0; k < s.Limbs.size(); ++k) {
-        if (k) w.Put(',');
-        w.Lit("{\"Position\":");
-        w.Vec3(s.Limbs[k].Position);
-        w.Lit(",\"Rotation\":");
-        w.Vec3(s.Limbs[k].Rotation);
-        w.Put('}');
-      }
-      w.Lit("]}");
-    }
-    w.Lit("]}");
-  }
-  w.Lit("],\"Owner\":");
-  w.Raw(owner);
-  w.Put('}');
-  return w.Take();
+  std::string json;
+  auto writer = std::make_unique<Writer>(
+      [](void* context, const char* text, std::size_t size) { static_cast<std::string*>(context)->append(text, size); },
+      &json);
+  WriteReplay(replay, task, owner, *writer);
+  return json;
 }
 
 std::u16string ReplayText(const Replay& replay) {
@@ -509,24 +542,49 @@ std::u16string ReplayText(const Replay& replay) {
 }
 
 bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<uint8_t>& out) {
-  std::string json;
-  try {
-    json = ReplayJson(replay);
-  } catch (const engine::Error& e) {
-    engine::Log::Warning(e.what());
-    return false;
-  }
   // Only the strings can bring other characters; numbers and names are ASCII.
   if (!Ascii(replay.Task) || !Ascii(replay.Owner)) {
+    std::string json;
+    try {
+      json = ReplayJson(replay);
+    } catch (const engine::Error& e) {
+      engine::Log::Warning(e.what());
+      return false;
+    }
     std::u16string units;
     if (!engine::io::Utf8ToUtf16(json, units)) return false;
     IO::ApplyKeyedTransform(units, slotKey);
     out = engine::io::Utf16ToLeBytes(units);
     return true;
   }
-  // Plain ASCII text: widened, transformed and laid out little-endian in one pass.
-  out.resize(json.size() * 2);
-  IO::WidenTransformed(json.data(), json.size(), IO::KeyedTransformPattern(slotKey), out.data());
+  // Plain ASCII text: each piece widened, transformed and laid out little-endian as it
+  // is written, while it is still in the cache.
+  struct Bytes {
+    std::vector<uint8_t>& out;
+    const std::vector<char16_t> pattern;
+    std::size_t units = 0;
+  } bytes{out, IO::KeyedTransformPattern(slotKey)};
+  out.clear();
+  // Room for the longest text the record can give, so the bytes are never moved.
+  std::size_t most = 128 + 6 * (replay.Task.size() + replay.Owner.size()) + 32 * replay.Frames.size();
+  for (const ReplayFrame& f : replay.Frames)
+    for (const ActorState& s : f.ActorStates) most += 64 + s.Limbs.size() * (64 + 6 * kLongestFloatText);
+  out.reserve(2 * most);
+  auto writer = std::make_unique<Writer>(
+      [](void* context, const char* text, std::size_t size) {
+        auto& b = *static_cast<Bytes*>(context);
+        const std::size_t at = b.out.size();
+        b.out.resize(at + 2 * size);
+        IO::WidenTransformed(text, size, b.pattern, b.out.data() + at, b.units);
+        b.units += size;
+      },
+      &bytes);
+  try {
+    WriteReplay(replay, StringJson(replay.Task), StringJson(replay.Owner), *writer);
+  } catch (const engine::Error& e) {
+    engine::Log::Warning(e.what());
+    return false;
+  }
   return true;
 }
 

@@ -86,7 +86,8 @@ void ReadChunk(const uint8_t* __restrict data, const char16_t* __restrict k, cha
 
 }  // namespace
 
-void WidenTransformed(const char* text, std::size_t size, const std::vector<char16_t>& pattern, uint8_t* out) {
+void WidenTransformed(const char* text, std::size_t size, const std::vector<char16_t>& pattern, uint8_t* out,
+                      std::size_t first) {
   const auto* in = reinterpret_cast<const unsigned char*>(text);
   if (pattern.empty()) {
     for (std::size_t i = 0; i < size; ++i) StoreLe(in[i], out + 2 * i);
@@ -94,7 +95,7 @@ void WidenTransformed(const char* text, std::size_t size, const std::vector<char
   }
   const std::vector<char16_t> k = Extended(pattern);
   const std::size_t period = pattern.size();
-  std::size_t i = 0, offset = 0;
+  std::size_t i = 0, offset = first % period;
   for (; i + kChunk <= size; i += kChunk) {
     WidenChunk(in + i, k.data() + offset, out + 2 * i);
     offset += kChunk;

@@ -23,7 +23,9 @@ void ApplyKeyedTransform(std::u16string& units, std::string_view key);
 // unit i of a text takes pattern[i % pattern.size()]; empty for an empty key.
 std::vector<char16_t> KeyedTransformPattern(std::string_view key);
 // The `size` ASCII characters of `text` as transformed UTF-16LE: 2 * size bytes at `out`.
-void WidenTransformed(const char* text, std::size_t size, const std::vector<char16_t>& pattern, uint8_t* out);
+// `first` is the index of text[0] in the whole text, for a text transformed in pieces.
+void WidenTransformed(const char* text, std::size_t size, const std::vector<char16_t>& pattern, uint8_t* out,
+                      std::size_t first = 0);
 // The `count` little-endian units at `data` through the transform, into `units`.
 void ReadTransformed(const uint8_t* data, std::size_t count, const std::vector<char16_t>& pattern, char16_t* units);
 

@@ -1,8 +1,13 @@
 #include "game/puppet/EffectRenderer.h"
 
 #include "engine/core/Log.h"
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Graphics.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/FieldVisitor.h"
 
@@ -25,12 +30,16 @@ void MaterialField(engine::FieldVisitor& v, const char* name, std::shared_ptr<en
   }
 }
 
-// A texture of one pixel of `c`: copied over a whole target, it clears its colours alone.
-engine::Texture& ClearColour(const engine::Color& c) {
-  static const auto texture = std::make_shared<engine::Texture2D>(engine::Image(1, 1), false);
-  const engine::Image::Pixel p = engine::Image::ToPixel(c);
-  if (!(texture->GetImage().At(0, 0) == p)) texture->SetImage(engine::Image(1, 1, p));
-  return *texture;
+// How far (in pixels) the compositing material's blur reaches from the fluid it reads: it
+// changes the camera image only that near the fluid's pixels.
+int CompositeReach(const engine::Material& composite) {
+  const float radius = std::abs(composite.GetFloat("_BlurRadius", 0));
+  return static_cast<int>(std::ceil(std::min(radius, 256.0f))) + 2;
+}
+
+engine::BlitRect Fractions(const engine::PixelRect& r, glm::ivec2 size) {
+  const glm::vec4 f(float(r.x0) / size.x, float(r.y0) / size.y, float(r.x1) / size.x, float(r.y1) / size.y);
+  return {f, f};
 }
 }  // namespace
 
@@ -89,14 +98,27 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
   if (RenderFluid) {
     engine::Camera& fluid = *FluidCamera;
     fluid.SetProjectionMatrix(own->ProjectionMatrix());
-    // Particles are drawn over what the main camera drew, depth tested against it.
-    Graphics::CopyDepth(source, *fluidTexture);
-    Graphics::Blit(ClearColour(fluid.BackgroundColor), fluidTexture.get());
-    const engine::ClearMode clear = fluid.ClearFlags;
-    fluid.ClearFlags = engine::ClearMode::Nothing;
-    fluid.Render();
-    fluid.ClearFlags = clear;
-    Graphics::Blit(source, blurTexture.get(), Material.get());
+    // The fluid camera draws over the depth the main camera drew (so blood behind the
+    // puppet is hidden by it), into the pixels its particles can cover; the composite
+    // changes the image only within its reach of them. The colour outside those pixels
+    // is the background's, which the composite leaves as the image is where it is clear.
+    const engine::PixelRect whole = engine::PixelRect::Whole(size);
+    engine::PixelRect covered = engine::RenderSystem::CoveredRect(fluid).Within(whole);
+    if (fluid.BackgroundColor.a != 0) covered = whole;  // the composite may show it everywhere
+    const int reach = CompositeReach(*Material);
+    const engine::PixelRect composited = covered.Grown(reach).Within(whole);
+    // Every fluid pixel the composite reads.
+    const engine::PixelRect drawn = composited.Grown(reach).Within(whole);
+    Graphics::Blit(source, blurTexture.get());
+    if (!drawn.Empty()) {
+      Graphics::CopyDepth(source, *fluidTexture, drawn);
+      Graphics::ClearColor(*fluidTexture, fluid.BackgroundColor, drawn);
+      const engine::ClearMode clear = fluid.ClearFlags;
+      fluid.ClearFlags = engine::ClearMode::Nothing;
+      fluid.Render();
+      fluid.ClearFlags = clear;
+      Graphics::BlitRects(source, blurTexture.get(), Material.get(), {Fractions(composited, size)});
+    }
   } else {
     Graphics::Blit(source, blurTexture.get());
   }

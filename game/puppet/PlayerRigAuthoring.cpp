@@ -46,6 +46,7 @@ void ApplyLocomotionTuning(Character& character, engine::GameObject* floor, cons
       rb->SetMaxAngularVelocity(foot ? tuning.footMaxAngularVelocity : tuning.maxAngularVelocity);
       rb->SetAngularDrag(foot ? tuning.footAngularDrag : tuning.angularDrag);
       rb->SetSolverIterations(tuning.solverIterations);
+      if (foot) rb->SetFrictionAnchors(tuning.anchoredFeet);
     }
     part->SolverIterations = tuning.solverIterations;  // the part gives its body this count when it wakes
     if (auto* joint = part->GetComponent<engine::ConfigurableJoint>()) {

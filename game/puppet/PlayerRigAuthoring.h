@@ -83,6 +83,15 @@ struct LocomotionTuning {
   // Friction of the soles and of the floor. The walking tunings settle near 0.3; at 0.7 they
   // walked as well but fell while standing within 300 s.
   float friction = 0.320116818f;
+  // Friction anchors on the feet: a planted sole's contacts stay where they touched while
+  // friction holds them. The hips stand about 2 degrees off upright, so the uprighting gives
+  // every non-leg part a few rad/s each step and the solver takes it back out through the
+  // soles; with contacts renewed each step (one friction row along their current slide)
+  // what the solve left crept both feet sideways at 3.6 mm/s, 1.17 m in 300 s of standing.
+  // Anchored: 0.27 m, every walking goal kept. Two friction rows per contact instead (for
+  // every contact in the world) gave 0.75 m, two fixed rows 0.53 m, and both cost two
+  // standing goals.
+  bool anchoredFeet = true;
   // Position of the right leg's guide in the facing frame (the left one is its mirror in
   // x). Well below the hips (0.65 m): a full lift takes the foot's goal 0.14 m above its
   // rest (0.5 m with the guides 0.3 m below the hips), so lifting the feet in turn steps in

@@ -130,6 +130,17 @@ TEST(ReplayFile, DirectWriterEqualsJsonUtil) {
   EXPECT_EQ(ReplayJson(bits), JsonUtil::Serialize(bits, false));
 }
 
+TEST(ReplayFile, FileBytesAreJsonUtilsTextThroughTheTransform) {
+  // Long enough to be written in many pieces; keys whose pattern lengths do not divide them.
+  Replay r = RandomReplay(5, 300, 2, 16);
+  r.Owner = "player-7f3a";
+  for (const std::string key : {"A", "AB12CD34", "TimeAttack", "Slot_With_A_Long_Key_1234567"}) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(EncodeReplay(r, key, bytes));
+    EXPECT_EQ(bytes, Encode(JsonUtil::Serialize(r, false), key)) << key;
+  }
+}
+
 TEST(ReplayFile, EncodeThenDecodeIsBitExact) {
   const Replay r = RandomReplay(11, 60, 3, 16);
   std::vector<uint8_t> bytes;

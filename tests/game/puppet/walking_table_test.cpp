@@ -53,6 +53,6 @@ INSTANTIATE_TEST_SUITE_P(Pushes, WalkingTable, ::testing::ValuesIn(walk_goals::P
 INSTANTIATE_TEST_SUITE_P(LiftOnly, WalkingTable, ::testing::ValuesIn(Met(walk_goals::LiftOnlyGoals(), true)), TestName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Feet, WalkingTable, ::testing::ValuesIn(Met(walk_goals::FeetWalkGoals(), false)),
                          TestName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Standing, WalkingTable, ::testing::Values(walk_goals::StandingGoal()), TestName);
+INSTANTIATE_TEST_SUITE_P(Standing, WalkingTable, ::testing::Values(walk_goals::StandingGoal()), TestName);
 
 }  // namespace

@@ -112,6 +112,33 @@
 // 2.6%), the pose control with its IK 3.1%, the locomotion 2.2%, and the process's start
 // (the dynamic linker relocating the libraries) 4.6%. With no game code at all the world's
 // step alone would give about 175x; 200x stays behind the solver frontier above.
+//
+// Later still, the same walking goal set (34 goals; cost as PuppetGameStep at the time,
+// medians of 3 at a load of 20-45):
+//   joint rows                                  step us  goals  walk m (16 rhythms)  stand 20 s  falls
+//   row by row, 47 (94), kept                     130     31/34   6.3 - 28.0            0.27        0
+//   every row of a joint in one block, 30         114     18/34   2.0 - 26.8            1.41       16
+//   every row of a joint in one block, 47         150     26/34   1.9 - 27.3            0.31        2
+//   every row of a joint in one block, 60         168     30/34   6.4 - 26.4            0.27        0
+//   hard rows in blocks (held at their limits), 20 / 30 / 40:  106 / 113 / 119 us,
+//     30 / 30 / 31 goals, standing 20 s 0.41 / 0.33 / 0.28 m
+//   each joint's rows swept twice in a row, 24 (48)            0 us saved, 9/34, 34 falls
+//   each joint's rows swept three times in a row, 16 (48)                  0/34, 79 falls
+//   contacts and friction at 20 sweeps (joints as kept)        no time saved, 29/34, 1 fall
+//   contacts and friction at 10 sweeps                         no time saved, 16/34, 21 falls
+//   split impulse off                                          the same results to 2 decimals
+//   contact processing threshold 0 (no speculative contacts)   no time saved, 31/34
+// (A block with the drives, measured first, stopped after one sweep: its blocks reported no
+// impulse change, so Bullet's early exit ended the solve; mended before these figures.)
+// A whole joint in one block solves the drive rows more exactly each sweep than the row by
+// row solve does in two, and the tuning, found at 47 (94), leans on how far the drives get:
+// at equal cost the blocks walk worse, at equal walking they cost more. A joint's own
+// coupling is not what the chain lacks; the coupling along it is.
+// What did pay: the sweep takes the joint rows with separate limbs' rows interleaved
+// (rows on one body keep their order, so every result is the same to the bit), so the
+// processor overlaps the dependent float chains of two or three limbs instead of waiting
+// on each row: PuppetGameStep 149 -> 137 us, ratio 2.00 -> 1.80, HeadlessRun 456 -> 425 ms
+// (131x -> 141x); alternating before/after builds, medians of 3, load 23-32.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>
@@ -250,6 +277,17 @@ void PuppetBlockSolveStep(benchmark::State& state) {
   PuppetGameStep(state);
 }
 BENCHMARK(PuppetBlockSolveStep)->Arg(20)->Arg(30)->Arg(40)->Arg(47)->Unit(benchmark::kMicrosecond);
+
+// PuppetBlockSolveStep with the drive rows in each joint's block too: every row of a
+// joint solved together, for the argument's sweeps.
+void PuppetWholeJointBlockStep(benchmark::State& state) {
+  struct Scope {
+    Scope() { engine::physics::DriveSolver::blockDrives = true; }
+    ~Scope() { engine::physics::DriveSolver::blockDrives = false; }
+  } scope;
+  PuppetBlockSolveStep(state);
+}
+BENCHMARK(PuppetWholeJointBlockStep)->Arg(30)->Arg(47)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 // A copy of a convex shape the puppet uses; null for any other.
 btCollisionShape* CopyShape(const btCollisionShape* s) {

@@ -28,12 +28,11 @@ void Collider::Visit(FieldVisitor& v) {
 void Collider::OnEnable() { PhysicsWorld::Get().AddCollider(this); }
 
 void Collider::OnDisable() {
-  if (PhysicsWorld::IsCurrent(world_, worldSerial_)) world_->RemoveCollider(this);
-  sim_ = nullptr;
+  if (world_) world_->RemoveCollider(this);
 }
 
 void Collider::Changed() {
-  if (sim_ && PhysicsWorld::IsCurrent(world_, worldSerial_)) world_->RefreshCollider(this);
+  if (sim_ && world_) world_->RefreshCollider(this);
 }
 
 void Collider::SetIsTrigger(bool trigger) {

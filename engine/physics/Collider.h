@@ -54,8 +54,9 @@ class Collider : public Component {
   float friction_ = 0.6f;
   float bounciness_ = 0.0f;
 
+  // The world whose lists hold this component: set while it is registered, cleared when it
+  // leaves them or the world is destroyed.
   PhysicsWorld* world_ = nullptr;
-  uint64_t worldSerial_ = 0;
   physics::SimCollider* sim_ = nullptr;
   uint64_t stamp_ = 0;
 };

@@ -64,8 +64,7 @@ void ConfigurableJoint::OnEnable() {
 }
 
 void ConfigurableJoint::OnDisable() {
-  if (PhysicsWorld::IsCurrent(world_, worldSerial_)) world_->RemoveJoint(this);
-  sim_ = nullptr;
+  if (world_) world_->RemoveJoint(this);
 }
 
 namespace {
@@ -115,9 +114,9 @@ void ConfigurableJoint::Apply() {
 
 void ConfigurableJoint::SetConnectedBody(Rigidbody* body) {
   connectedBody_ = Ref<Rigidbody>(body);
-  if (PhysicsWorld::IsCurrent(world_, worldSerial_) && IsActiveAndEnabled() && !broken_) {
-    world_->RemoveJoint(this);
-    world_->AddJoint(this);
+  if (PhysicsWorld* world = world_; world && IsActiveAndEnabled() && !broken_) {
+    world->RemoveJoint(this);
+    world->AddJoint(this);
   }
 }
 

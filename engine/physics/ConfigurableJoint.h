@@ -154,8 +154,9 @@ class ConfigurableJoint : public Component {
   float connectedMassScale_ = 1.0f;
   float massScale_ = 1.0f;
 
+  // The world whose lists hold this component: set while it is registered, cleared when it
+  // leaves them or the world is destroyed.
   PhysicsWorld* world_ = nullptr;
-  uint64_t worldSerial_ = 0;
   physics::SimJoint* sim_ = nullptr;
   bool broken_ = false;
 };

@@ -33,7 +33,7 @@ void DriveSolver::convertJoints(btTypedConstraint** constraints, int numConstrai
         for (int k = 0; k < rows; ++k) {
           btSolverConstraint& r = m_tmpSolverNonContactConstraintPool[row + k];
           if (k < soft && softSweeps > 0) r.m_overrideNumSolverIterations = softSweeps;
-          if (k >= soft) r.m_overrideNumSolverIterations = blockSweeps;
+          if (k >= soft || blockDrives) r.m_overrideNumSolverIterations = blockSweeps;
         }
       } else {
         for (int k = soft; k < rows; ++k) {
@@ -102,14 +102,14 @@ void DriveSolver::PrepareBlocks(btTypedConstraint** constraints, int numConstrai
   for (int i = 0; i < numConstraints; ++i) {
     const int rows = m_tmpConstraintSizesPool[i].m_numConstraintRows;
     auto* joint = static_cast<DriveConstraint*>(constraints[i]);
-    const int soft = btMin(joint->SoftRows(), rows);
+    const int soft = blockDrives ? 0 : btMin(joint->SoftRows(), rows);
     const int n = rows - soft;
-    if (n >= 2 && n <= 6) {
+    if (n >= 2 && n <= kMaxBlock) {
       Block b;
       b.first = row + soft;
       b.count = n;
       // K = J M^-1 J^T over the block's rows, and C the rows' own compliance.
-      double k[36], inv[36];
+      double k[kMaxBlock * kMaxBlock], inv[kMaxBlock * kMaxBlock];
       for (int r = 0; r < n; ++r) {
         const btSolverConstraint& cr = m_tmpSolverNonContactConstraintPool[b.first + r];
         for (int c = 0; c < n; ++c) {
@@ -127,6 +127,7 @@ void DriveSolver::PrepareBlocks(btTypedConstraint** constraints, int numConstrai
         }
         k[r * n + r] += cr.m_cfm / cr.m_jacDiagABInv;
       }
+      for (int j = 0; j < n * n; ++j) b.matrix[j] = k[j];
       // Gauss-Jordan with partial pivoting; a singular block stays row by row.
       for (int r = 0; r < n; ++r)
         for (int c = 0; c < n; ++c) inv[r * n + c] = r == c;
@@ -169,10 +170,11 @@ void DriveSolver::PrepareBlocks(btTypedConstraint** constraints, int numConstrai
 }
 
 // One block Gauss-Seidel step: the impulses that meet every row of the block at once
-// (given the others' current velocities), each then clamped to its row's limits.
-void DriveSolver::SolveBlock(const Block& block) {
+// (given the others' current velocities); rows taken past a limit are held at it and
+// the block's other rows solved again with them held.
+btScalar DriveSolver::SolveBlock(const Block& block) {
   const int n = block.count;
-  double residual[6], delta[6];
+  double residual[kMaxBlock], delta[kMaxBlock];
   for (int r = 0; r < n; ++r) {
     const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
     btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
@@ -189,11 +191,57 @@ void DriveSolver::SolveBlock(const Block& block) {
     for (int j = 0; j < n; ++j) d += block.inverse[r * n + j] * residual[j];
     delta[r] = d;
   }
+  bool held[kMaxBlock] = {};
+  for (int pass = 0; pass < n; ++pass) {
+    bool any = false;
+    for (int r = 0; r < n; ++r) {
+      if (held[r]) continue;
+      const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
+      const double sum = c.m_appliedImpulse + delta[r];
+      if (sum < c.m_lowerLimit) delta[r] = c.m_lowerLimit - double(c.m_appliedImpulse), held[r] = any = true;
+      else if (sum > c.m_upperLimit) delta[r] = c.m_upperLimit - double(c.m_appliedImpulse), held[r] = any = true;
+    }
+    if (!any) break;
+    int freeRows[kMaxBlock], m = 0;
+    for (int r = 0; r < n; ++r)
+      if (!held[r]) freeRows[m++] = r;
+    if (m == 0) break;
+    double a[kMaxBlock * (kMaxBlock + 1)];
+    for (int i = 0; i < m; ++i) {
+      double rhs = residual[freeRows[i]];
+      for (int r = 0; r < n; ++r)
+        if (held[r]) rhs -= block.matrix[freeRows[i] * n + r] * delta[r];
+      for (int j = 0; j < m; ++j) a[i * (m + 1) + j] = block.matrix[freeRows[i] * n + freeRows[j]];
+      a[i * (m + 1) + m] = rhs;
+    }
+    bool ok = true;
+    for (int c = 0; c < m && ok; ++c) {
+      int p = c;
+      for (int r = c + 1; r < m; ++r)
+        if (std::fabs(a[r * (m + 1) + c]) > std::fabs(a[p * (m + 1) + c])) p = r;
+      if (std::fabs(a[p * (m + 1) + c]) < 1e-12) ok = false;
+      if (!ok) break;
+      for (int j = 0; j <= m; ++j) std::swap(a[c * (m + 1) + j], a[p * (m + 1) + j]);
+      for (int r = c + 1; r < m; ++r) {
+        const double f = a[r * (m + 1) + c] / a[c * (m + 1) + c];
+        for (int j = c; j <= m; ++j) a[r * (m + 1) + j] -= f * a[c * (m + 1) + j];
+      }
+    }
+    if (!ok) break;
+    for (int i = m - 1; i >= 0; --i) {
+      double v = a[i * (m + 1) + m];
+      for (int j = i + 1; j < m; ++j) v -= a[i * (m + 1) + j] * delta[freeRows[j]];
+      delta[freeRows[i]] = v / a[i * (m + 1) + i];
+    }
+  }
+  btScalar largest = 0;  // as a row's solve: the largest squared impulse change
   for (int r = 0; r < n; ++r) {
     btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[block.first + r];
     const double sum = btMax<double>(c.m_lowerLimit, btMin<double>(c.m_upperLimit, c.m_appliedImpulse + delta[r]));
     const btScalar applied = btScalar(sum - c.m_appliedImpulse);
     c.m_appliedImpulse = btScalar(sum);
+    const btScalar change = static_cast<btScalar>(applied / c.m_jacDiagABInv);
+    largest = btMax(largest, change * change);
     if (applied == 0) continue;
     btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
     btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
@@ -206,6 +254,7 @@ void DriveSolver::SolveBlock(const Block& block) {
       b.internalGetDeltaAngularVelocity() += c.m_angularComponentB * applied;
     }
   }
+  return largest;
 }
 
 void DriveSolver::PrepareRows(const btAlignedObjectArray<btSolverConstraint>& rows,
@@ -253,6 +302,95 @@ inline btScalar DriveSolver::SolveRow(btSolverConstraint& c, const RowConstants&
   return residual * residual;
 }
 
+// A row's solve reads and writes only its two bodies' velocities, so rows on separate
+// bodies may change places freely: as long as the rows on each body keep their order,
+// every row sees the very velocities it saw in order and the sweep's results stay the
+// same to the bit. The rows of a joint, and of the joints along a limb, follow one
+// another through their shared bodies, each row waiting on the last one's result; here,
+// wherever the order allows it, the next row is one that does not depend on the two
+// before it, so that the processor works on separate limbs' rows at once.
+void DriveSolver::Interleave() {
+  const int n = dueRows_.size();
+  if (!interleave) {
+    sweepRows_ = dueRows_;
+    return;
+  }
+  bodies_.resizeNoInitialize(n);
+  for (int p = 0; p < n; ++p) {
+    const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[dueRows_[p]];
+    const long long a = m_tmpSolverBodyPool[c.m_solverBodyIdA].m_originalBody ? c.m_solverBodyIdA : -1;
+    const long long b = m_tmpSolverBodyPool[c.m_solverBodyIdB].m_originalBody ? c.m_solverBodyIdB : -1;
+    bodies_[p] = a * (1ll << 32) + b;
+  }
+  sweepRows_.resizeNoInitialize(n);
+  for (Order& o : orders_) {
+    if (o.bodies.size() != n) continue;
+    int p = 0;
+    while (p < n && o.bodies[p] == bodies_[p]) ++p;
+    if (p < n) continue;
+    for (int i = 0; i < n; ++i) sweepRows_[i] = dueRows_[o.positions[i]];
+    return;
+  }
+  Order& order = orders_[nextOrder_];
+  nextOrder_ = (nextOrder_ + 1) % kOrders;
+  order.bodies.resizeNoInitialize(n);
+  order.positions.resizeNoInitialize(n);
+  for (int p = 0; p < n; ++p) order.bodies[p] = bodies_[p];
+  links_.resizeNoInitialize(n);
+  lastOnBody_.resize(0);
+  lastOnBody_.resize(m_tmpSolverBodyPool.size(), -1);
+  for (int p = 0; p < n; ++p) {
+    const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[dueRows_[p]];
+    const int ids[2] = {c.m_solverBodyIdA, c.m_solverBodyIdB};
+    Link& link = links_[p];
+    link.waiting = 0;
+    for (int k = 0; k < 2; ++k) {
+      link.before[k] = link.after[k] = -1;
+      // A body the solver never moves (static, or the shared fixed body) orders nothing.
+      if (!m_tmpSolverBodyPool[ids[k]].m_originalBody) continue;
+      const int q = lastOnBody_[ids[k]];
+      lastOnBody_[ids[k]] = p;
+      if (q < 0) continue;
+      link.before[k] = q;
+      Link& prev = links_[q];
+      const int side = m_tmpSolverNonContactConstraintPool[dueRows_[q]].m_solverBodyIdA == ids[k] ? 0 : 1;
+      prev.after[side] = p;
+      if (k == 0 || link.before[0] != q) ++link.waiting;
+    }
+  }
+  ready_.resize(0);
+  for (int p = 0; p < n; ++p)
+    if (links_[p].waiting == 0) ready_.push_back(p);
+  int last = -1, beforeLast = -1;
+  for (int placed = 0; placed < n; ++placed) {
+    int pick = 0;
+    for (int r = 0; r < ready_.size(); ++r) {
+      const Link& l = links_[ready_[r]];
+      const bool follows = l.before[0] == last || l.before[1] == last || (beforeLast >= 0 && (l.before[0] == beforeLast || l.before[1] == beforeLast));
+      if (!follows || last < 0) {
+        pick = r;
+        break;
+      }
+    }
+    const int p = ready_[pick];
+    for (int r = pick + 1; r < ready_.size(); ++r) ready_[r - 1] = ready_[r];
+    ready_.pop_back();
+    sweepRows_[placed] = dueRows_[p];
+    order.positions[placed] = p;
+    beforeLast = last;
+    last = p;
+    const Link& l = links_[p];
+    for (int k = 0; k < 2; ++k) {
+      const int s = l.after[k];
+      if (s < 0 || (k == 1 && s == l.after[0])) continue;
+      if (--links_[s].waiting > 0) continue;
+      // Ready rows stay in their first order.
+      ready_.push_back(s);
+      for (int r = ready_.size() - 1; r > 0 && ready_[r - 1] > ready_[r]; --r) std::swap(ready_[r - 1], ready_[r]);
+    }
+  }
+}
+
 btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
                                            btPersistentManifold** manifolds, int numManifolds,
                                            btTypedConstraint** constraints, int numConstraints,
@@ -274,12 +412,13 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
       nextCut_ = btMin(nextCut_, due);
     }
     dueRows_.resize(kept);
+    Interleave();
   }
-  if (iteration < blockSweeps)
-    for (int j = 0; j < blocks_.size(); ++j) SolveBlock(blocks_[j]);
   btScalar residual = 0;
-  for (int j = 0; j < dueRows_.size(); ++j) {
-    const int i = dueRows_[j];
+  if (iteration < blockSweeps)
+    for (int j = 0; j < blocks_.size(); ++j) residual = btMax(residual, SolveBlock(blocks_[j]));
+  for (int j = 0; j < sweepRows_.size(); ++j) {
+    const int i = sweepRows_[j];
     residual = btMax(residual, SolveRow(m_tmpSolverNonContactConstraintPool[i], jointRows_[i], true));
   }
   if (iteration < info.m_numIterations) {

@@ -33,6 +33,12 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   // softSweeps (0: the joint's own count).
   static inline int blockSweeps = 0;
   static inline int softSweeps = 0;
+  // Measurement only: with blockDrives the drive rows join their joint's block (all of
+  // a joint's rows solved together, the drives' compliance on the diagonal).
+  static inline bool blockDrives = false;
+  // Off: the joint rows are swept in their first order (for the test that the
+  // interleaved order gives the same results).
+  static inline bool interleave = true;
 
  protected:
   void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
@@ -55,16 +61,38 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   btScalar SolveRow(btSolverConstraint& c, const RowConstants& k, bool upperLimit);
 
   // One joint's hard rows, solved as a block: (K + C)^-1 of their rows, row-major.
+  static constexpr int kMaxBlock = 12;
   struct Block {
     int first = 0, count = 0;
-    double inverse[36];
+    double inverse[kMaxBlock * kMaxBlock];
+    double matrix[kMaxBlock * kMaxBlock];  // K + C itself
   };
   void PrepareBlocks(btTypedConstraint** constraints, int numConstraints);
-  void SolveBlock(const Block& block);
+  // Returns the largest squared impulse change, as a row's solve does.
+  btScalar SolveBlock(const Block& block);
+
+  // The due rows in the order a sweep takes them: see Interleave.
+  void Interleave();
 
   bool plain_ = false;  // the world is one where the plain sweep gives Bullet's results
   btAlignedObjectArray<RowConstants> jointRows_, contactRows_, frictionRows_;
   btAlignedObjectArray<int> dueRows_;  // joint rows still due this solve, in order
+  btAlignedObjectArray<int> sweepRows_;  // the same rows in the order a sweep takes them
+  struct Link {
+    int before[2], after[2];  // the rows (positions in dueRows_) just before and after on each body, or -1
+    int waiting;              // rows before it not yet placed
+  };
+  btAlignedObjectArray<Link> links_;
+  btAlignedObjectArray<int> lastOnBody_, ready_;
+  // Orders found before, by the rows' bodies: a step's rows are mostly the last step's.
+  struct Order {
+    btAlignedObjectArray<long long> bodies;  // per row: its two bodies (-1 for one never moved)
+    btAlignedObjectArray<int> positions;     // the sweep's order, as positions in dueRows_
+  };
+  static constexpr int kOrders = 4;
+  Order orders_[kOrders];
+  int nextOrder_ = 0;
+  btAlignedObjectArray<long long> bodies_;
   int nextCut_ = 0;                    // the sweep at which the next row falls due no more
   btAlignedObjectArray<Block> blocks_;
   btAlignedObjectArray<char> inBlock_;  // per joint row: solved in a block

@@ -79,11 +79,6 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld* PhysicsWorld::Current() { return dynamic_cast<PhysicsWorld*>(&PhysicsHost::World()); }
 
-bool PhysicsWorld::IsCurrent(const PhysicsWorld* world, uint64_t serial) {
-  PhysicsWorld* current = world ? Current() : nullptr;
-  return current && current == world && current->serial_ == serial;
-}
-
 PhysicsWorld& PhysicsWorld::Get() {
   if (PhysicsWorld* w = Current()) return *w;
   auto world = std::make_unique<PhysicsWorld>();
@@ -116,7 +111,6 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
   d.layer = b->GetGameObject().Layer();
   d.user = b;
   b->world_ = this;
-  b->worldSerial_ = serial_;
   b->sim_ = sim_->CreateBody(d);
   if (!b->automaticCenterOfMass_) b->sim_->SetCenterOfMass(b->centerOfMass_);
   b->stamp_ = t.ChangeStamp();
@@ -130,6 +124,8 @@ void PhysicsWorld::AddBody(Rigidbody* b) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* b) {
+  if (b->world_ != this) return;
+  b->world_ = nullptr;
   if (!b->sim_) return;
   for (ConfigurableJoint* j : std::vector<ConfigurableJoint*>(joints_)) {
     physics::SimJoint* sj = j->sim_;
@@ -194,7 +190,6 @@ void PhysicsWorld::AddCollider(Collider* c) {
   if (c->sim_) return;
   Rigidbody* body = FindBodyFor(*c);
   c->world_ = this;
-  c->worldSerial_ = serial_;
   c->sim_ = sim_->CreateCollider(DescFor(*c, body), body ? body->sim_ : nullptr);
   c->stamp_ = c->GetTransform().ChangeStamp();
   byId_[c->sim_->Id()] = Ref<Collider>(c);
@@ -210,6 +205,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
+  if (c->world_ != this) return;
+  c->world_ = nullptr;
   if (!c->sim_) return;
   retired_.push_back(c->sim_->Id());
   sim_->DestroyCollider(c->sim_);
@@ -251,7 +248,6 @@ bool PhysicsWorld::GetIgnoreCollision(const Collider* a, const Collider* b) cons
 
 void PhysicsWorld::AddJoint(ConfigurableJoint* j) {
   j->world_ = this;
-  j->worldSerial_ = serial_;
   if (std::find(pendingJoints_.begin(), pendingJoints_.end(), j) == pendingJoints_.end()) pendingJoints_.push_back(j);
   CreateJoint(j);
 }
@@ -271,6 +267,8 @@ void PhysicsWorld::CreateJoint(ConfigurableJoint* j) {
 }
 
 void PhysicsWorld::RemoveJoint(ConfigurableJoint* j) {
+  if (j->world_ != this) return;
+  j->world_ = nullptr;
   pendingJoints_.erase(std::remove(pendingJoints_.begin(), pendingJoints_.end(), j), pendingJoints_.end());
   if (!j->sim_) return;
   sim_->DestroyJoint(j->sim_);

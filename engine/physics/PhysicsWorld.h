@@ -35,8 +35,6 @@ class PhysicsWorld : public IPhysicsWorld {
   static PhysicsWorld& Get();
   // The installed world if it is a PhysicsWorld, else none.
   static PhysicsWorld* Current();
-  // Whether a component registered with `world` (of that serial) may still use it.
-  static bool IsCurrent(const PhysicsWorld* world, uint64_t serial);
 
   void Step(float dt) override;
   Vec3 Gravity() const override;
@@ -47,7 +45,8 @@ class PhysicsWorld : public IPhysicsWorld {
   // Brings the simulation up to date with the scene (done before each step and query).
   void Sync();
 
-  // Component registration.
+  // Component registration. A component is on one world's lists at most, and its world
+  // pointer is set exactly while it is: removal, or the world's destruction, clears it.
   void AddBody(Rigidbody* body);
   void RemoveBody(Rigidbody* body);
   void AddCollider(Collider* collider);

@@ -38,8 +38,8 @@ void Rigidbody::Visit(FieldVisitor& v) {
 void Rigidbody::OnEnable() { PhysicsWorld::Get().AddBody(this); }
 
 void Rigidbody::OnDisable() {
-  if (PhysicsWorld::IsCurrent(world_, worldSerial_)) world_->RemoveBody(this);
-  sim_ = nullptr;
+  // Off the world that holds it, installed or not.
+  if (world_) world_->RemoveBody(this);
 }
 
 void Rigidbody::SetMass(float mass) {

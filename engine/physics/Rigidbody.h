@@ -120,8 +120,9 @@ class Rigidbody : public Component {
   bool automaticCenterOfMass_ = true;
   Vec3 centerOfMass_{0.0f};
 
+  // The world whose lists hold this component: set while it is registered, cleared when it
+  // leaves them or the world is destroyed.
   PhysicsWorld* world_ = nullptr;
-  uint64_t worldSerial_ = 0;
   physics::SimBody* sim_ = nullptr;
   uint64_t stamp_ = 0;
   bool placed_ = false;  // pose set through the body: write it back after the step

@@ -15,6 +15,7 @@
 #include "engine/render/LineBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/ScreenEffectStage.h"
 #include "engine/render/ShadowFit.h"
 
 namespace engine {
@@ -78,33 +79,48 @@ void main() {
   gl_Position = u_Mvp * vec4(a_Position, 1.0);
 }
 )";
-// A triangle samples one of the batch's two textures, or neither (see UiSource).
-const char* kUiFragment = R"(#version 330 core
+// A triangle samples one of the batch's two textures, or neither (see UiSource). The
+// program is built for what a batch holds: a software rasteriser runs every branch for
+// every pixel, so a texture the batch never samples costs a full lookup a pixel unless
+// its code is left out. Only a mask's shape discards (its visible pixels).
+const char* kUiFragment = R"(
 in vec4 v_Color;
 in vec2 v_Uv;
 flat in int v_Source;
 uniform sampler2D u_Texture;
 uniform sampler2D u_Glyphs;
-uniform int u_MaskShape;
 out vec4 o_Color;
 void main() {
   vec4 c = v_Color;
+#if PICTURE
   if (v_Source == 0) c *= texture(u_Texture, v_Uv);
-  else if (v_Source == 1) c *= texture(u_Glyphs, v_Uv);
-  // A mask's shape is its visible pixels.
-  if (u_MaskShape == 1 && c.a < 0.01) discard;
+#endif
+#if GLYPHS
+  if (v_Source == 1) c *= texture(u_Glyphs, v_Uv);
+#endif
+#if MASK_SHAPE
+  if (c.a < 0.01) discard;
+#endif
   o_Color = c;
 }
 )";
 
-GLuint CompileUiProgram() {
-  auto stage = [](GLenum type, const char* src) {
+// Which of the interface programs a batch draws with.
+enum UiVariant : int { kUiPicture = 1, kUiGlyphs = 2, kUiMaskShape = 4, kUiVariants = 8 };
+
+GLuint CompileUiProgram(int variant) {
+  auto stage = [](GLenum type, const std::string& src) {
     GLuint sh = glCreateShader(type);
-    glShaderSource(sh, 1, &src, nullptr);
+    const char* text = src.c_str();
+    glShaderSource(sh, 1, &text, nullptr);
     glCompileShader(sh);
     return sh;
   };
-  GLuint vs = stage(GL_VERTEX_SHADER, kUiVertex), fs = stage(GL_FRAGMENT_SHADER, kUiFragment);
+  const std::string defines = std::string("#version 330 core\n") +
+                              "#define PICTURE " + ((variant & kUiPicture) ? "1" : "0") + "\n" +
+                              "#define GLYPHS " + ((variant & kUiGlyphs) ? "1" : "0") + "\n" +
+                              "#define MASK_SHAPE " + ((variant & kUiMaskShape) ? "1" : "0") + "\n";
+  GLuint vs = stage(GL_VERTEX_SHADER, kUiVertex), fs = stage(GL_FRAGMENT_SHADER, defines + kUiFragment);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -123,57 +139,152 @@ GLuint CompileUiProgram() {
 }  // namespace
 
 struct GlRenderer::Impl {
-  // Canvas drawing: one program and streamed buffers.
-  GLuint uiProgram = 0, uiVao = 0, uiVbo = 0, uiEbo = 0;
-  GLint uiMvp = -1, uiTexture = -1, uiGlyphs = -1, uiMaskShape = -1;
+  // Canvas drawing: a program per UiVariant, made when first drawn with, and streamed buffers.
+  struct UiProgram {
+    bool tried = false;
+    GLuint id = 0;
+    GLint mvp = -1;
+  };
+  UiProgram uiPrograms[kUiVariants];
 
-  void EnsureUi() {
-    if (uiVao) return;
-    uiProgram = CompileUiProgram();
-    uiMvp = glGetUniformLocation(uiProgram, "u_Mvp");
-    uiTexture = glGetUniformLocation(uiProgram, "u_Texture");
-    uiGlyphs = glGetUniformLocation(uiProgram, "u_Glyphs");
-    uiMaskShape = glGetUniformLocation(uiProgram, "u_MaskShape");
-    glGenVertexArrays(1, &uiVao);
-    glGenBuffers(1, &uiVbo);
-    glGenBuffers(1, &uiEbo);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, source)));
-    glBindVertexArray(0);
+  // The variant's program, its matrix set to `mvp` when it is first used in a list (0 if it
+  // does not build).
+  GLuint UiProgramFor(int variant, const glm::mat4& mvp, uint32_t& matrixSet) {
+    UiProgram& u = uiPrograms[variant];
+    if (!u.tried) {
+      u.tried = true;
+      u.id = CompileUiProgram(variant);
+      if (u.id) {
+        u.mvp = glGetUniformLocation(u.id, "u_Mvp");
+        glUseProgram(u.id);
+        glUniform1i(glGetUniformLocation(u.id, "u_Texture"), 0);
+        glUniform1i(glGetUniformLocation(u.id, "u_Glyphs"), 1);
+        program = u.id;
+      }
+    }
+    if (!u.id) return 0;
+    UseProgram(u.id);
+    if (!(matrixSet & (1u << variant))) {
+      glUniformMatrix4fv(u.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+      matrixSet |= 1u << variant;
+    }
+    return u.id;
   }
 
-  // Draws one canvas; returns the draw calls made.
-  int DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, bool depthTest) {
-    if (list.batches.empty() || list.indices.empty()) return 0;
-    EnsureUi();
-    if (!uiProgram) return 0;
-    UseProgram(uiProgram);
-    lastMaterial = nullptr;
-    const glm::mat4 mvp = viewProjection * list.model;
-    glUniformMatrix4fv(uiMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform1i(uiTexture, 0);
-    glUniform1i(uiGlyphs, 1);
-    glBindVertexArray(uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+  // One canvas made ready to draw: its geometry in buffers of its own and its batches with
+  // their textures' GL names, so that the same picture can be drawn again later in the
+  // frame (see `composeOwed`).
+  struct UiCall {
+    const Material* custom = nullptr;  // drawn through its own shader
+    int variant = 0;
+    GLuint textures[2] = {0, 0};
+    uint32_t firstIndex = 0, indexCount = 0;
+    int stencilRef = 0;
+    UiStencil stencil = UiStencil::Test;
+    bool colorWrite = true;
+  };
+  struct UiPass {
+    size_t buffers = 0;  // its index in `uiBuffers`
+    glm::mat4 model{1}, viewProjection{1};
+    bool depthTest = false, stencil = false, custom = false;
+    std::vector<UiCall> calls;
+  };
+  struct UiBuffers {
+    GLuint vao = 0, vbo = 0, ebo = 0;
+  };
+  std::vector<UiBuffers> uiBuffers;
+  size_t uiBuffersUsed = 0;  // this frame's
+
+  const UiBuffers& UiBuffersAt(size_t i) {
+    while (uiBuffers.size() <= i) {
+      UiBuffers b;
+      glGenVertexArrays(1, &b.vao);
+      glGenBuffers(1, &b.vbo);
+      glGenBuffers(1, &b.ebo);
+      glBindVertexArray(b.vao);
+      glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
+      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ebo);
+      glEnableVertexAttribArray(0);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, position)));
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, color)));
+      glEnableVertexAttribArray(2);
+      glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+      glEnableVertexAttribArray(3);
+      glVertexAttribPointer(3, 1, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, source)));
+      glBindVertexArray(0);
+      uiBuffers.push_back(b);
+    }
+    return uiBuffers[i];
+  }
+
+  // Uploads `list` and resolves its batches into `pass`; false when it draws nothing.
+  bool PrepareUi(const UiDrawList& list, const glm::mat4& viewProjection, bool depthTest, UiPass& pass) {
+    pass.calls.clear();
+    if (list.batches.empty() || list.indices.empty()) return false;
+    pass.buffers = uiBuffersUsed++;
+    const UiBuffers& buf = UiBuffersAt(pass.buffers);
+    pass.model = list.model;
+    pass.viewProjection = viewProjection;
+    pass.depthTest = depthTest;
+    pass.stencil = pass.custom = false;
+    glBindVertexArray(buf.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buf.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(UiVertex)), list.vertices.data(),
                  GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
                  list.indices.data(), GL_STREAM_DRAW);
+    glBindVertexArray(0);
+    const Texture* named[2] = {nullptr, nullptr};
+    GLuint names[2] = {0, 0};
+    for (const UiBatch& b : list.batches) {
+      UiCall c;
+      c.firstIndex = b.firstIndex;
+      c.indexCount = b.indexCount;
+      c.stencilRef = b.stencilRef;
+      c.stencil = b.stencil;
+      c.colorWrite = b.colorWrite;
+      pass.stencil = pass.stencil || b.stencilRef > 0;
+      // A custom material draws the batch with its own shader (its vertex stage reads
+      // the position at location 0, the colour at 1 and the uv at 2, under u_Model and
+      // u_ViewProjection) and its own properties; masks still apply by the stencil.
+      if (b.material && b.material->GetShader() && b.stencil == UiStencil::Test && cache.Get(*b.material->GetShader())) {
+        c.custom = b.material;
+        pass.custom = true;
+      } else {
+        c.variant = (b.texture ? kUiPicture : 0) | (b.glyphs ? kUiGlyphs : 0) |
+                    (b.stencil == UiStencil::Test ? 0 : kUiMaskShape);
+        const Texture* want[2] = {b.texture ? b.texture : Texture2D::White().get(),
+                                  b.glyphs ? b.glyphs : Texture2D::White().get()};
+        for (int unit = 0; unit < 2; ++unit) {
+          if (want[unit] != named[unit]) {
+            cache.Bind(*want[unit], unit);  // uploaded and its sampling set
+            GLint name = 0;
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+            names[unit] = static_cast<GLuint>(name);
+            named[unit] = want[unit];
+          }
+          c.textures[unit] = names[unit];
+        }
+      }
+      pass.calls.push_back(c);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return true;
+  }
+
+  // Draws a prepared canvas into the bound framebuffer; returns the draw calls made.
+  int RunUi(const UiPass& pass) {
+    if (pass.calls.empty()) return 0;
+    lastMaterial = nullptr;
+    const glm::mat4 mvp = pass.viewProjection * pass.model;
+    uint32_t matrixSet = 0;  // the variants whose u_Mvp holds `mvp`
+    glBindVertexArray(uiBuffers[pass.buffers].vao);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     blendOn = 1;
     srcBlend = dstBlend = -1;
-    if (depthTest) {
+    if (pass.depthTest) {
       glEnable(GL_DEPTH_TEST);
       glDepthFunc(GL_LEQUAL);
     } else {
@@ -183,71 +294,69 @@ struct GlRenderer::Impl {
     zTest = zWrite = -1;
     glDisable(GL_CULL_FACE);
     cull = -1;
-    bool stencil = false;
-    for (const UiBatch& b : list.batches)
-      if (b.stencilRef > 0) stencil = true;
-    if (stencil) {
+    if (pass.stencil) {
       glEnable(GL_STENCIL_TEST);
       glStencilMask(0xFF);
       glClearStencil(0);
       glClear(GL_STENCIL_BUFFER_BIT);
     }
     int calls = 0;
-    const Texture* bound[2] = {nullptr, nullptr};
-    for (const UiBatch& b : list.batches) {
-      const Texture* want[2] = {b.texture ? b.texture : Texture2D::White().get(),
-                                b.glyphs ? b.glyphs : Texture2D::White().get()};
-      if (stencil) {
-        switch (b.stencil) {
+    GLuint bound[2] = {0, 0};
+    for (const UiCall& c : pass.calls) {
+      if (pass.stencil) {
+        switch (c.stencil) {
           case UiStencil::Test:
-            glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+            glStencilFunc(GL_EQUAL, c.stencilRef, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
             break;
           case UiStencil::Push:
-            glStencilFunc(GL_EQUAL, b.stencilRef - 1, 0xFF);
+            glStencilFunc(GL_EQUAL, c.stencilRef - 1, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
             break;
           case UiStencil::Pop:
-            glStencilFunc(GL_EQUAL, b.stencilRef, 0xFF);
+            glStencilFunc(GL_EQUAL, c.stencilRef, 0xFF);
             glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
             break;
         }
       }
-      const GLboolean cw = b.colorWrite ? GL_TRUE : GL_FALSE;
+      const GLboolean cw = c.colorWrite ? GL_TRUE : GL_FALSE;
       glColorMask(cw, cw, cw, cw);
-      // A custom material draws the batch with its own shader (its vertex stage reads
-      // the position at location 0, the colour at 1 and the uv at 2, under u_Model and
-      // u_ViewProjection) and its own properties; masks still apply by the stencil.
-      gl::Program* custom = nullptr;
-      if (b.material && b.material->GetShader() && b.stencil == UiStencil::Test) custom = cache.Get(*b.material->GetShader());
-      if (custom) {
+      if (c.custom) {
+        gl::Program* custom = cache.Get(*c.custom->GetShader());
         UseProgram(custom->id);
-        if (custom->model >= 0) glUniformMatrix4fv(custom->model, 1, GL_FALSE, glm::value_ptr(list.model));
+        if (custom->model >= 0) glUniformMatrix4fv(custom->model, 1, GL_FALSE, glm::value_ptr(pass.model));
         if (custom->viewProjection >= 0)
-          glUniformMatrix4fv(custom->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-        BindMaterial(*custom, *b.material);
+          glUniformMatrix4fv(custom->viewProjection, 1, GL_FALSE, glm::value_ptr(pass.viewProjection));
+        BindMaterial(*custom, *c.custom);
         custom->lastMaterial = nullptr;  // its textures' units are rebound below
-        bound[0] = bound[1] = nullptr;
+        bound[0] = bound[1] = 0;
       } else {
-        if (program != uiProgram) UseProgram(uiProgram);
-        glUniform1i(uiMaskShape, b.stencil == UiStencil::Test ? 0 : 1);
+        if (!UiProgramFor(c.variant, mvp, matrixSet)) continue;
         for (int unit = 0; unit < 2; ++unit)
-          if (want[unit] != bound[unit]) {
-            cache.Bind(*want[unit], unit);
-            bound[unit] = want[unit];
+          if (c.textures[unit] != bound[unit]) {
+            glActiveTexture(GL_TEXTURE0 + unit);
+            glBindTexture(GL_TEXTURE_2D, c.textures[unit]);
+            bound[unit] = c.textures[unit];
           }
       }
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.firstIndex) * sizeof(uint32_t)));
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * sizeof(uint32_t)));
       ++calls;
     }
     lastMaterial = nullptr;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (stencil) glDisable(GL_STENCIL_TEST);
+    if (pass.stencil) glDisable(GL_STENCIL_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
     return calls;
   }
+
+  // Draws one canvas at once; returns the draw calls made.
+  int DrawUi(const UiDrawList& list, const glm::mat4& viewProjection, bool depthTest) {
+    UiPass& pass = scratchPass;
+    return PrepareUi(list, viewProjection, depthTest, pass) ? RunUi(pass) : 0;
+  }
+  UiPass scratchPass;
 
   gl::ResourceCache cache;
   gl::Target screen;
@@ -264,6 +373,24 @@ struct GlRenderer::Impl {
   // multisampled buffer is resolved only before the screen is drawn on or read, and the
   // screen is copied back into it only when a camera draws over it without clearing.
   bool msAhead = false, screenAhead = false;
+  // A frame may be composed straight onto the window (the cameras' picture resolved there,
+  // or a camera's clear colour, then the overlay canvases), which saves the screen buffer's
+  // copy onto the window. The window's back buffer then holds the frame until the swap
+  // (`windowAhead`), and the screen buffer lacks it (`composeOwed`) until Recompose draws the
+  // same picture there, from `composeBase` and the overlays kept in `overlayPasses`, for
+  // whatever reads or draws on the screen later. Dead GL resources are released only once
+  // nothing kept can name them.
+  enum class Base { Flat, Multisampled, Screen };
+  bool windowAhead = false, composeOwed = false, releasePending = false;
+  Base composeBase = Base::Screen;
+  Color flatColor;
+  std::vector<UiPass> overlayPasses;
+  size_t overlayPassCount = 0, keptBuffersEnd = 0;
+  // The multisampled buffer missed a depth clear: a camera left it alone because it drew
+  // nothing but its clear colour.
+  bool msDepthStale = false;
+  // The window's colour holds 8 bits a channel; it has a stencil buffer (-1: not asked yet).
+  int window8Bit = -1, windowStencil = -1;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
   Shader depthShader{"Hidden/ShadowDepth", kDepthVertex, kDepthFragment};
@@ -301,12 +428,13 @@ struct GlRenderer::Impl {
   }
 
   ~Impl() {
-    if (uiVao) {
-      glDeleteBuffers(1, &uiVbo);
-      glDeleteBuffers(1, &uiEbo);
-      glDeleteVertexArrays(1, &uiVao);
+    for (const UiBuffers& b : uiBuffers) {
+      glDeleteBuffers(1, &b.vbo);
+      glDeleteBuffers(1, &b.ebo);
+      glDeleteVertexArrays(1, &b.vao);
     }
-    if (uiProgram) glDeleteProgram(uiProgram);
+    for (const UiProgram& u : uiPrograms)
+      if (u.id) glDeleteProgram(u.id);
     gl::ResourceCache::Free(screen);
     gl::ResourceCache::Free(scaled);
     FreeMultisampled();
@@ -380,6 +508,10 @@ struct GlRenderer::Impl {
 
   // Resolves the multisampled buffer into the screen when it holds drawing the screen lacks.
   void ResolveIfAhead() {
+    if (composeOwed) {
+      Recompose();
+      return;
+    }
     if (!msAhead) return;
     msAhead = false;
     if (!msFbo || !screen.fbo) return;
@@ -400,9 +532,87 @@ struct GlRenderer::Impl {
   // Before a camera draws into the multisampled buffer: what was drawn on the screen
   // since goes in first, unless the camera paints over the whole of it.
   void BeginMultisampled(bool coversAll) {
+    if (composeOwed) {
+      if (coversAll) ForgetComposition();
+      else Recompose();
+    }
     if (screenAhead && !coversAll && screen.fbo) CopyScreenIntoMultisampled();
+    if (msDepthStale && !coversAll) {
+      glBindFramebuffer(GL_FRAMEBUFFER, msFbo);
+      glDisable(GL_SCISSOR_TEST);
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xFF);
+      glClearStencil(0);
+      zWrite = 1;
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
+    msDepthStale = false;
     screenAhead = false;
     msAhead = true;
+  }
+
+  // Draws the frame composed on the window onto the screen buffer too.
+  void Recompose() {
+    if (!composeOwed) return;
+    composeOwed = windowAhead = false;
+    if (composeBase == Base::Flat) {
+      glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+      glDisable(GL_SCISSOR_TEST);
+      glClearColor(flatColor.r, flatColor.g, flatColor.b, flatColor.a);
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xFF);
+      glClearStencil(0);
+      zWrite = 1;
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    } else if (composeBase == Base::Multisampled) {
+      ResolveIfAhead();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, screen.fbo);
+    glViewport(0, 0, screen.width, screen.height);
+    glDisable(GL_SCISSOR_TEST);
+    for (size_t i = 0; i < overlayPassCount; ++i) RunUi(overlayPasses[i]);
+    overlayPassCount = 0;
+    msAhead = false;
+    screenAhead = msFbo != 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    ReleasePending();
+  }
+
+  // The frame on the window is painted over whole: the screen buffer need not have it.
+  void ForgetComposition() {
+    composeOwed = windowAhead = false;
+    overlayPassCount = 0;
+    ReleasePending();
+  }
+
+  void ReleasePending() {
+    if (!releasePending) return;
+    releasePending = false;
+    cache.ReleaseDead();
+  }
+
+  // Whether a frame can be composed on the window: its colour as exact as the screen
+  // buffer's, and a stencil buffer if masks are drawn there.
+  bool WindowTakes(bool stencil) {
+    if (window8Bit < 0) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      while (glGetError() != GL_NO_ERROR) {
+      }
+      auto size = [](GLenum attachment, GLenum what) {
+        GLint v = 0;
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, what, &v);
+        return glGetError() == GL_NO_ERROR ? v : 0;
+      };
+      GLenum colour = GL_BACK_LEFT;
+      if (size(colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 0) colour = GL_FRONT_LEFT;
+      // An sRGB-capable window stores what is written as it is while GL_FRAMEBUFFER_SRGB is
+      // off, which it always is here.
+      window8Bit = size(colour, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                   size(colour, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                   size(colour, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8;
+      windowStencil = size(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) >= 8;
+    }
+    return window8Bit == 1 && (!stencil || windowStencil == 1);
   }
 
   // A multisampled buffer cannot be blitted into: the screen is drawn in by a quad.
@@ -736,16 +946,42 @@ int GlRenderer::MaxRenderBufferSize() const {
 
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
+namespace {
+
+// A camera that draws nothing of its own: no item, line or canvas of its.
+bool DrawsNothing(const CameraView& cam, const draw_order::CameraLists& lists, const RenderScene& scene) {
+  if (!lists.opaque.empty() || !lists.transparent.empty()) return false;
+  for (const LineDraw& l : cam.lines)
+    if (l.batch && !l.batch->Empty()) return false;
+  for (const UiDrawList& ui : scene.ui)
+    if ((ui.space == UiSpace::World || (ui.space == UiSpace::Camera && ui.cameraId == cam.cameraId)) &&
+        !ui.batches.empty() && !ui.indices.empty())
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void GlRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
   timer_.Begin();
   Impl& I = *impl_;
-  I.cache.ReleaseDead();
+  // The buffers of overlays kept for the screen buffer are not drawn into.
+  if (I.composeOwed) I.releasePending = true;
+  else I.cache.ReleaseDead();
+  I.uiBuffersUsed = I.composeOwed ? I.keptBuffersEnd : 0;
   I.ResetStateCache();
   stats_ = {stats_.frames + 1, 0, 0, 0, 0};
 
   const glm::ivec2 screenSize = ScreenSize();
   const glm::ivec2 drawSize = DrawSize();
   const GLuint screenFbo = I.ScreenTarget(screenScale, settings.antiAliasing, screenSize, drawSize);
+  // The frame may go straight onto the window: nothing after it wants the composed screen
+  // in a texture (screen effects, recordings' reads, image effects' blits this frame or the
+  // last), the screen is the window's size, and cameras draw multisampled.
+  const bool onWindow = scene.overlays && screenScale == 1 && I.msFbo && screenFbo == I.msFbo &&
+                        surface_.DrawableSize() == screenSize && drawSize == screenSize &&
+                        stats_.frames > screenReadsUntil_ && presents_ > lastBlitPresent_ + 1 &&
+                        !ScreenEffectStage::Active();
 
   // Shadow casters are the same for every camera.
   const bool sunShadows = settings.shadows && scene.sun && scene.sun->shadows;
@@ -803,7 +1039,25 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     const bool paintsAll = (cam->clear == ClearMode::SolidColor || cam->clear == ClearMode::Skybox) && x0 <= 0 &&
                            y0 <= 0 && x0 + px.x >= targetSize.x && y0 + px.y >= targetSize.y;
     if (!cam->target && fbo == I.msFbo && I.msFbo) {
-      I.BeginMultisampled(paintsAll);
+      if (paintsAll && DrawsNothing(*cam, lists, scene)) {
+        // Every sample would hold the clear colour, and so would the resolve: the colour
+        // goes on single-sampled, and the multisampled buffer is left alone.
+        if (I.composeOwed) I.ForgetComposition();
+        I.msAhead = false;
+        I.msDepthStale = true;
+        if (onWindow && I.WindowTakes(false)) {
+          fbo = 0;
+          I.windowAhead = I.composeOwed = true;
+          I.composeBase = Impl::Base::Flat;
+          I.flatColor = cam->clear == ClearMode::Skybox ? settings.skyColor : cam->background;
+          I.screenAhead = false;
+        } else {
+          fbo = I.screen.fbo;
+          I.screenAhead = true;
+        }
+      } else {
+        I.BeginMultisampled(paintsAll);
+      }
       glActiveTexture(GL_TEXTURE0 + gl::ResourceCache::kShadowUnit);
       glBindTexture(GL_TEXTURE_2D, I.shadowTex);
     }
@@ -844,12 +1098,43 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
   for (const UiDrawList& ui : scene.ui) overlayUi = overlayUi || (scene.overlays && ui.space == UiSpace::Overlay);
   if (overlayUi) {
     // Screen pixels, origin bottom-left, after every camera.
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo == I.msFbo && I.msFbo ? I.ScreenForDrawing() : screenFbo);
-    glViewport(0, 0, drawSize.x, drawSize.y);
-    glDisable(GL_SCISSOR_TEST);
     const glm::mat4 vp = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -10000.0f, 10000.0f);
-    for (const UiDrawList& ui : scene.ui)
-      if (ui.space == UiSpace::Overlay) stats_.drawCalls += I.DrawUi(ui, vp, false);
+    // Overlays kept from an earlier composition go onto the screen buffer before more are drawn.
+    if (I.composeOwed && I.overlayPassCount > 0) I.Recompose();
+    size_t passes = 0;
+    bool custom = false, stencil = false;
+    for (const UiDrawList& ui : scene.ui) {
+      if (ui.space != UiSpace::Overlay) continue;
+      if (I.overlayPasses.size() <= passes) I.overlayPasses.emplace_back();
+      if (!I.PrepareUi(ui, vp, false, I.overlayPasses[passes])) continue;
+      custom = custom || I.overlayPasses[passes].custom;
+      stencil = stencil || I.overlayPasses[passes].stencil;
+      ++passes;
+    }
+    // A custom material's properties may change before the screen buffer is composed.
+    if (onWindow && !custom && (I.windowAhead || I.msAhead) && I.WindowTakes(stencil)) {
+      if (!I.windowAhead) {
+        // The cameras' samples resolve straight onto the window.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, I.msWidth, I.msHeight, 0, 0, screenSize.x, screenSize.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        I.composeBase = Impl::Base::Multisampled;
+        I.windowAhead = I.composeOwed = true;
+      }
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, drawSize.x, drawSize.y);
+      glDisable(GL_SCISSOR_TEST);
+      for (size_t i = 0; i < passes; ++i) stats_.drawCalls += I.RunUi(I.overlayPasses[i]);
+      I.overlayPassCount = passes;
+      I.keptBuffersEnd = I.uiBuffersUsed;
+    } else {
+      glBindFramebuffer(GL_FRAMEBUFFER, screenFbo == I.msFbo && I.msFbo ? I.ScreenForDrawing() : screenFbo);
+      glViewport(0, 0, drawSize.x, drawSize.y);
+      glDisable(GL_SCISSOR_TEST);
+      for (size_t i = 0; i < passes; ++i) stats_.drawCalls += I.RunUi(I.overlayPasses[i]);
+    }
   }
   glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -903,6 +1188,7 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
 void GlRenderer::CopyScreen(RenderTexture& destination) {
   Impl& I = *impl_;
   const glm::ivec2 size = ScreenSize();
+  lastBlitPresent_ = presents_;
   if (destination.Width() != size.x || destination.Height() != size.y) destination.Resize(size.x, size.y);
   if (!I.screen.fbo) return;
   I.ResolveIfAhead();
@@ -1054,6 +1340,7 @@ void GlRenderer::BlitRects(Texture& source, RenderTexture* destination, const Ma
 void GlRenderer::BlitMesh(Texture& source, RenderTexture* destination, const Material* material,
                           const Mesh& quads) {
   Impl& I = *impl_;
+  lastBlitPresent_ = presents_;
   static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
   const Material& mat = material ? *material : *kCopy;
   gl::Program* p = I.cache.Get(*mat.GetShader());
@@ -1126,10 +1413,12 @@ void GlRenderer::Present() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, d.x, d.y);
   glDisable(GL_SCISSOR_TEST);
-  if (!I.screen.fbo) {
+  if (I.windowAhead && I.screen.width == d.x && I.screen.height == d.y) {
+    // The frame was composed on the window itself.
+  } else if (!I.screen.fbo) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-  } else if (I.msAhead && I.msWidth == d.x && I.msHeight == d.y && stats_.frames > screenReadsUntil_) {
+  } else if (I.msAhead && !I.composeOwed && I.msWidth == d.x && I.msHeight == d.y && stats_.frames > screenReadsUntil_) {
     // Nothing drew on the screen after the cameras: their samples resolve straight onto
     // the window (the screen itself is resolved only if something reads it).
     glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msFbo);
@@ -1144,8 +1433,18 @@ void GlRenderer::Present() {
                       I.screen.width == d.x && I.screen.height == d.y ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   }
+  I.windowAhead = false;  // the back buffer goes with the swap
+  ++presents_;
   timer_.End();
   surface_.SwapBuffers();
+}
+
+Image GlRenderer::ReadWindow() {
+  const glm::ivec2 d = surface_.DrawableSize();
+  Image img = ReadFramebuffer(0, d.x, d.y);
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) img.At(x, y).a = 255;
+  return img;
 }
 
 }  // namespace engine

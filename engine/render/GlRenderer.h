@@ -44,6 +44,9 @@ class GlRenderer final : public IRenderer {
   void ExpectScreenReads() override { screenReadsUntil_ = stats_.frames + 8; }
   bool TakeScreenRead(ScreenPixels& out) override { return readback_.Take(out); }
 
+  // The window's pixels as last drawn (after the swap only where the surface keeps them, as
+  // SDL's offscreen driver's does), opaque.
+  Image ReadWindow();
   // Waits until the GPU has finished every queued command (for timing).
   void Finish();
   // The OpenGL version and renderer strings of the context.
@@ -62,6 +65,8 @@ class GlRenderer final : public IRenderer {
   // Frames up to this one present through the resolved screen, so a read-back finds it
   // current instead of resolving it then (and waiting for that).
   uint64_t screenReadsUntil_ = 0;
+  // Frames presented; the last one during which something was blitted or the screen copied.
+  uint64_t presents_ = 0, lastBlitPresent_ = 0;
 };
 
 }  // namespace engine

@@ -42,9 +42,12 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = !transform_->Parent() || transform_->Parent()->GetGameObject().ActiveInHierarchy();
   if (!active) {
-    // Cleared first: the disable hooks already read the object as off.
+    // Cleared first: the disable hooks already read the object as off. Under a parent that
+    // is off the pass finds nothing live (it has no hooks to run), except in one case: an
+    // object switched off by a disable hook while its parent goes off, which the parent's
+    // pass then skips. It goes off here.
     activeSelf_ = false;
-    if (parentActive) RunDeactivation();
+    RunDeactivation();
   } else {
     activeSelf_ = true;
     if (parentActive) RunActivation();

@@ -186,7 +186,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Touch();
   OnTransformParentChanged(worldPositionStays);
   bool nowActive = go.ActiveInHierarchy();
-  if (wasActive && !nowActive) {
+  // Off now, whatever it read as before: moved by a disable hook while its parent goes off,
+  // it reads as off yet has its own hooks still to run (the parent's pass has passed it).
+  if (!nowActive) {
     go.RunDeactivation();
   } else if (!wasActive && nowActive) {
     go.RunActivation();

@@ -349,6 +349,62 @@ TEST_F(PhysicsComponents, MassOfZeroIsRefused) {
   EXPECT_EQ(capture.Count(LogLevel::Warning), 2);
 }
 
+// Hides another object in its disable hook, as a manager hides the figure it plays.
+class HidesOnDisable : public Component {
+ public:
+  Ref<GameObject> target;
+  void OnDisable() override {
+    if (GameObject* t = target.Get()) t->SetActive(false);
+  }
+};
+
+// An arm (two bodies, their colliders and a joint) below a root whose disable hook hides
+// it: switching the root off takes the arm out of the world, and the world's teardown after
+// the arm's destruction touches none of it (a use after free under AddressSanitizer).
+TEST_F(PhysicsComponents, ABodyHiddenAsItsRootGoesOffLeavesTheWorld) {
+  GameObject* root = GameObject::Create("Root");
+  auto arm = SceneFile::Build(nlohmann::json::parse(kArmDoc), "arm.json", SceneManager::ActiveScene(),
+                              &root->GetTransform());
+  root->AddComponent<HidesOnDisable>()->target = Ref<GameObject>(arm[0]);
+  GameObject& lower = arm[0]->GetTransform().GetChild(0)->GetGameObject();
+  Step(2);
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f));
+
+  root->SetActive(false);
+  EXPECT_EQ(arm[0]->GetComponent<Rigidbody>()->Sim(), nullptr);
+  EXPECT_EQ(lower.GetComponent<Rigidbody>()->Sim(), nullptr);
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f)) << "no collider of the arm is left";
+  Step(2);
+
+  // Back on, it is in the world again.
+  root->SetActive(true);
+  arm[0]->SetActive(true);
+  EXPECT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f));
+  root->SetActive(false);
+  DestroyImmediate(root);
+  PhysicsHost::SetWorld(nullptr);
+}
+
+// The other order: the world goes first (a reset), its components later. They neither reach
+// the dead world when they go off nor keep it: switched on again they join the new world.
+TEST_F(PhysicsComponents, ComponentsOutliveTheirWorldAndJoinTheNextOne) {
+  auto arm = SceneFile::Build(nlohmann::json::parse(kArmDoc), "arm.json", SceneManager::ActiveScene());
+  GameObject& lower = arm[0]->GetTransform().GetChild(0)->GetGameObject();
+  Step(2);
+  PhysicsHost::SetWorld(nullptr);
+  EXPECT_EQ(lower.GetComponent<Rigidbody>()->Sim(), nullptr);
+  arm[0]->SetActive(false);
+
+  arm[0]->SetActive(true);
+  EXPECT_NE(lower.GetComponent<Rigidbody>()->Sim(), nullptr);
+  EXPECT_TRUE(Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0), 20.0f));
+  // The limb hangs on its joint in the new world (without it, it would fall away).
+  Step(50);
+  EXPECT_GT(lower.GetTransform().Position().y, 1.0f);
+  PhysicsHost::SetWorld(nullptr);
+  DestroyImmediate(arm[0]);
+}
+
 }  // namespace
 }  // namespace engine
 

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -276,17 +277,32 @@ TEST(PhysicsSimJoint, DrivenChainStaysTightAndStill) {
   }
 }
 
-// The same chain, swung, with each joint's point, lock and limit rows solved together as
-// one block (the solver comparison's measurement mode) for the joints' own sweep count:
-// it stays whole and settles, its gaps wider than the row-by-row solve's.
-TEST(PhysicsSimJoint, ABlockSolveOfEachJointsHardRowsHoldsTheChain) {
+// The same chain, swung, with each joint's point, lock and limit rows (and then every
+// row, the drive's too) solved together as one block (the solver comparison's measurement
+// mode) for the joints' own sweep count: it stays whole and settles, its gaps wider than
+// the row-by-row solve's. (With every row in blocks the
+// solve once stopped after its first sweep: the blocks reported no change, so the chain
+// came out the same at 6 and 10 sweeps, 84 mm apart.)
+TEST(PhysicsSimJoint, ABlockSolveOfEachJointsRowsHoldsTheChain) {
   struct Scope {
-    ~Scope() { DriveSolver::blockSweeps = 0; }
+    ~Scope() {
+      DriveSolver::blockSweeps = 0;
+      DriveSolver::blockDrives = false;
+    }
   } scope;
-  for (int iterations : {6, 10}) {
-    DriveSolver::blockSweeps = iterations;
+  struct Case {
+    bool drives;
+    int sweeps;
+    float gap, spin;  // the widest joint gap (m) and fastest link (rad/s) allowed
+  };
+  // Row by row (the hard rows at twice the sweeps) the same swing leaves 2.7 and 1.6 mm.
+  const Case cases[] = {{false, 6, 0.01f, 0.5f}, {false, 10, 0.01f, 0.5f}, {true, 6, 0.01f, 0.5f},
+                        {true, 10, 0.015f, 0.5f}, {true, 40, 0.008f, 0.5f}};
+  for (const Case& k : cases) {
+    DriveSolver::blockSweeps = k.sweeps;
+    DriveSolver::blockDrives = k.drives;
     SimWorld world;
-    std::vector<SimJoint*> joints = HangingChain(world, iterations);
+    std::vector<SimJoint*> joints = HangingChain(world, k.sweeps);
     // A swing: the chain pushed sideways at its end, then left to settle.
     joints.back()->Body()->SetVelocity(glm::vec3(3, 0, 0));
     for (int i = 0; i < 150; ++i) world.Step(0.02f);
@@ -299,12 +315,75 @@ TEST(PhysicsSimJoint, ABlockSolveOfEachJointsHardRowsHoldsTheChain) {
       gap = std::max(gap, glm::length(pa - pb));
       spin = std::max(spin, glm::length(j->Body()->AngularVelocity()));
     }
-    std::printf("[ block ] %d sweeps: widest joint gap %.2f mm, fastest link %.3f rad/s\n", iterations, gap * 1000.0f,
-                spin);
-    // Row by row (the hard rows at twice the sweeps) the same swing leaves 2.7 and 1.6 mm.
-    EXPECT_LT(gap, 0.01f) << iterations;
-    EXPECT_LT(spin, 0.5f) << iterations;
+    std::printf("[ block ] %s, %d sweeps: widest joint gap %.2f mm, fastest link %.3f rad/s\n",
+                k.drives ? "every row" : "hard rows", k.sweeps, gap * 1000.0f, spin);
+    EXPECT_LT(gap, k.gap) << k.drives << " " << k.sweeps;
+    EXPECT_LT(spin, k.spin) << k.drives << " " << k.sweeps;
   }
+}
+
+// A torso with four two-link limbs dropped onto the floor, its drives chasing moving
+// targets: every body's pose and velocity after each step, bit for bit.
+std::vector<float> DropALimbedTorso() {
+  SimWorld world;
+  Floor(world);
+  BodyDesc torso;
+  torso.pose.position = glm::vec3(0, 1.5f, 0);
+  torso.mass = 4;
+  torso.solverIterations = 20;
+  SimBody* root = world.CreateBody(torso);
+  world.CreateCollider(Box(glm::vec3(0.2f, 0.3f, 0.1f)), root);
+  std::vector<SimBody*> bodies{root};
+  std::vector<SimJoint*> joints;
+  const glm::vec3 shoulders[4] = {{-0.25f, 0.25f, 0}, {0.25f, 0.25f, 0}, {-0.1f, -0.3f, 0}, {0.1f, -0.3f, 0}};
+  for (const glm::vec3& at : shoulders) {
+    SimBody* prev = root;
+    for (int k = 0; k < 2; ++k) {
+      BodyDesc d;
+      d.pose.position = glm::vec3(0, 1.5f, 0) + at - glm::vec3(0, 0.4f * k, 0);
+      d.solverIterations = 20;
+      SimBody* link = world.CreateBody(d);
+      world.CreateCollider(Capsule(0.05f, 0.4f, 1, glm::vec3(0, -0.2f, 0)), link);
+      JointSettings s = Limited(60, 60);
+      s.slerpDrive = JointDrive{800, 20, 200};
+      joints.push_back(world.CreateJoint(link, prev, s));
+      bodies.push_back(link);
+      prev = link;
+    }
+  }
+  root->SetVelocity(glm::vec3(0.5f, 0, 0.3f));
+  std::vector<float> trace;
+  for (int i = 0; i < 120; ++i) {
+    for (size_t j = 0; j < joints.size(); ++j)
+      joints[j]->SetTargetRotation(Euler(40.0f * std::sin(0.1f * i + j), 0, 30.0f * std::cos(0.07f * i + j)));
+    world.Step(0.02f);
+    for (SimBody* b : bodies) {
+      Pose p = b->GetPose();
+      glm::vec3 v = b->Velocity(), w = b->AngularVelocity();
+      trace.insert(trace.end(), {p.position.x, p.position.y, p.position.z, p.rotation.x, p.rotation.y,
+                                 p.rotation.z, p.rotation.w, v.x, v.y, v.z, w.x, w.y, w.z});
+    }
+  }
+  return trace;
+}
+
+// The joint rows are swept with separate limbs' rows interleaved (rows on the same body
+// keep their order): the results are those of the rows' first order, to the bit.
+TEST(PhysicsSimJoint, InterleavedRowsGiveTheSameStepsToTheBit) {
+  struct Scope {
+    ~Scope() { DriveSolver::interleave = true; }
+  } scope;
+  DriveSolver::interleave = false;
+  const std::vector<float> inOrder = DropALimbedTorso();
+  DriveSolver::interleave = true;
+  const std::vector<float> interleaved = DropALimbedTorso();
+  ASSERT_EQ(inOrder.size(), interleaved.size());
+  size_t first = inOrder.size();
+  for (size_t i = 0; i < inOrder.size() && first == inOrder.size(); ++i)
+    if (std::memcmp(&inOrder[i], &interleaved[i], sizeof(float)) != 0) first = i;
+  EXPECT_EQ(first, inOrder.size()) << "first difference at step " << first / (9 * 13);
+  // The torso came down onto the floor and moved on it.
+  EXPECT_LT(inOrder[inOrder.size() - 9 * 13 + 1], 1.0f);
 }
 
 // Many separate islands, some without joints, solved one by one or gathered into

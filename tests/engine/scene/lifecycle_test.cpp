@@ -204,3 +204,77 @@ TEST_F(LifecycleTest, EveryHookATypeHasRunsEachFrameBesideTypesWithout) {
     journal.clear();
   }
 }
+
+namespace {
+
+// In its disable hook, switches another object off or moves it under a switched-off holder
+// (a manager hiding what it shows as it goes off itself).
+class HidesOnDisable : public Component {
+ public:
+  enum class How { SwitchOff, MoveUnderOffHolder };
+  Ref<GameObject> target;
+  Ref<GameObject> holder;
+  How how = How::SwitchOff;
+  void OnDisable() override {
+    GameObject* t = target.Get();
+    if (!t) return;
+    if (how == How::SwitchOff)
+      t->SetActive(false);
+    else
+      t->GetTransform().SetParent(&holder->GetTransform());
+  }
+};
+
+}  // namespace
+
+// A child that a disable hook of its parent switches off, or moves under an object that is
+// off, while the parent goes off: the parent's pass passes over it, yet its components hear
+// their disable hook once, and their enable hook when it comes back on; destroyed after,
+// they heard their disable hook before their destroy hook.
+TEST_F(LifecycleTest, AChildHiddenByItsParentsDisableHookStillGoesOff) {
+  struct Case {
+    const char* name;
+    HidesOnDisable::How how;
+    bool destroy;
+  };
+  for (const Case& c : {Case{"switched off", HidesOnDisable::How::SwitchOff, false},
+                        Case{"moved under an object that is off", HidesOnDisable::How::MoveUnderOffHolder, false},
+                        Case{"switched off as the parent is destroyed", HidesOnDisable::How::SwitchOff, true},
+                        Case{"moved as the parent is destroyed", HidesOnDisable::How::MoveUnderOffHolder, true}}) {
+    SCOPED_TRACE(c.name);
+    journal.clear();
+    auto* holder = GameObject::Create("Holder");
+    holder->SetActive(false);
+    auto* parent = GameObject::Create("Parent");
+    auto* child = GameObject::Create("Child");
+    child->GetTransform().SetParent(&parent->GetTransform());
+    auto* probe = child->AddComponent<Probe>();
+    probe->tag = "child";
+    auto* hides = parent->AddComponent<HidesOnDisable>();
+    hides->target = Ref<GameObject>(child);
+    hides->holder = Ref<GameObject>(holder);
+    hides->how = c.how;
+    journal.clear();
+
+    if (c.destroy) {
+      parent->SetActive(false);
+      DestroyImmediate(parent);
+      if (c.how == HidesOnDisable::How::MoveUnderOffHolder) DestroyImmediate(holder);
+      EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy"}));
+    } else {
+      parent->SetActive(false);
+      EXPECT_EQ(journal, (std::vector<std::string>{"child.OnDisable"}));
+      EXPECT_FALSE(probe->IsActiveAndEnabled());
+      journal.clear();
+      parent->SetActive(true);
+      if (c.how == HidesOnDisable::How::SwitchOff)
+        child->SetActive(true);
+      else
+        child->GetTransform().SetParent(&parent->GetTransform());
+      EXPECT_EQ(journal, (std::vector<std::string>{"child.OnEnable"}));
+      EXPECT_TRUE(probe->IsActiveAndEnabled());
+      DestroyImmediate(parent);
+      DestroyImmediate(holder);
+    }
+  }
+}

@@ -146,7 +146,8 @@
 //   PhysicsPuppetStep     /1 54.6 -> 51.0 us, /64 60.7 -> 59.6 us per puppet (1.11x -> 1.17x)
 // Measured on the way and not kept: a greedy order that placed next a ready row not
 // waiting on the last two (about 8%, and its cost grew with the rows of a batch of
-// puppets), preferring the row with the longest run after it (no better), and the limit
+// puppets), preferring the row with the longest run after it (no better), the contact and
+// friction rows taken by depth among the joint rows (no better: 129 us either way), and the limit
 // choice made by masks instead of branches (149 -> 160 us: the branches are well
 // predicted; the masks lengthen each row's chain). Where a headless run goes now (perf,
 // self time): the drive solver 56%, Bullet 12.5% (set-up, collision, integration), the

@@ -111,7 +111,7 @@ void BM_ReplaySaveLoad60s_Load(benchmark::State& state) {
   }
   auto load = [&] {
     std::vector<uint8_t> bytes;
-    engine::io::ReadFile(path, bytes, kMaxReplayFileBytes);
+    ReadReplayFile(path, bytes);
     auto back = DecodeReplay(bytes.data(), bytes.size(), "AB12CD34");
     if (!back || back->Frames.size() != r.Frames.size()) state.SkipWithError("the replay did not read back");
     benchmark::DoNotOptimize(back);

@@ -1228,6 +1228,7 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
   if (!texture.useMipmaps) return;
   gl::Target& t = impl_->cache.Get(texture);
   glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.mipLevels > 0 ? texture.mipLevels : 1000);
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 

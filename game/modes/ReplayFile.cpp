@@ -1,8 +1,10 @@
 #include "game/modes/ReplayFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
@@ -596,6 +598,13 @@ std::optional<Replay> ParseReplay(std::u16string_view text, std::string* error) 
     return std::nullopt;
   }
   return r;
+}
+
+engine::io::FileResult ReadReplayFile(const std::string& path, std::vector<uint8_t>& bytes) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  if (!ec) bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size, kMaxReplayFileBytes)));
+  return engine::io::ReadFile(path, bytes, kMaxReplayFileBytes);
 }
 
 std::optional<Replay> DecodeReplay(const uint8_t* data, std::size_t size, std::string_view slotKey,

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/io/AtomicFile.h"
 #include "game/modes/Replay.h"
 
 namespace Varnholt::Strideon::Gameplay::Managers {
@@ -35,6 +36,10 @@ std::string ReplayJson(const Replay& replay);
 std::u16string ReplayText(const Replay& replay);
 // The file's bytes under `slotKey`; false for a string that is not UTF-8.
 bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<uint8_t>& out);
+
+// A replay file's bytes (engine::io::ReadFile, at most kMaxReplayFileBytes), read into
+// room for the file's size taken first, so they are not moved as they grow.
+engine::io::FileResult ReadReplayFile(const std::string& path, std::vector<uint8_t>& bytes);
 
 // The Replay of a file's bytes under `slotKey`, or none with the reason in `error`.
 std::optional<Replay> DecodeReplay(const uint8_t* data, std::size_t size, std::string_view slotKey,

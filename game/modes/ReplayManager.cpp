@@ -229,7 +229,7 @@ void ReplayManager::LoadTaskReplay(const std::string& taskCode, LoadCallback cal
       if (!taskCode.empty()) why = "no valid file for slot '" + key + "'";
     } else {
       std::vector<uint8_t> bytes;
-      auto read = engine::io::ReadFile(*path, bytes, kMaxReplayFileBytes);
+      auto read = ReadReplayFile(*path, bytes);
       if (!read.ok) {
         if (read.error != ENOENT) why = read.Describe();
       } else if (auto replay = DecodeReplay(bytes.data(), bytes.size(), key, &why)) {

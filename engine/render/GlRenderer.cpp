@@ -473,6 +473,7 @@ struct GlRenderer::Impl {
   }
 
   ~Impl() {
+    composeOwed = windowAhead = false;  // nothing reads the screen any more
     for (const UiBuffers& b : uiBuffers) {
       glDeleteBuffers(1, &b.vbo);
       glDeleteBuffers(1, &b.ebo);

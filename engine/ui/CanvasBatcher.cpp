@@ -259,8 +259,15 @@ void BatchCanvas(const CanvasWalk& walk, UiDrawList& list) {
     }
     Append(list, key, source, glyphs ? ranges->front().texture : g->MainTexture(), firstIndex, count);
   }
-  // The pieces in the order that draws the same picture in the fewest batches.
-  OrderPieces(pieces.shapes, pieces.order);
+  // The pieces in the order that draws the same picture in the fewest batches. On a
+  // canvas seen in perspective a graphic off the canvas's plane may cover another that its
+  // bounds on the plane miss: those keep their order.
+  if (list.space == UiSpace::Overlay) {
+    OrderPieces(pieces.shapes, pieces.order);
+  } else {
+    pieces.order.resize(pieces.pieces.size());
+    for (uint32_t i = 0; i < pieces.order.size(); ++i) pieces.order[i] = i;
+  }
   pieces.indices.swap(list.indices);
   list.indices.clear();
   list.indices.reserve(pieces.indices.size());

@@ -18,14 +18,19 @@ void OrderPieces(const std::vector<BatchPiece>& pieces, std::vector<uint32_t>& o
   // A piece's level: past every earlier piece of another kind it overlaps, and no earlier
   // than one of its own kind it overlaps. Sorted by level, then kind, then position, every
   // overlapping pair keeps its order.
-  std::vector<uint32_t> level(pieces.size(), 0);
+  // Kept between calls for its storage: a canvas is batched every frame, and a steady
+  // frame allocates nothing.
+  thread_local std::vector<uint32_t> level;
+  level.assign(pieces.size(), 0);
   size_t start = 0;
   auto flush = [&](size_t end) {
     const size_t first = order.size();
     for (size_t i = start; i < end; ++i) order.push_back(static_cast<uint32_t>(i));
-    std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(), [&](uint32_t a, uint32_t b) {
+    // Position breaks ties, so the order is the stable one without a stable sort's buffer.
+    std::sort(order.begin() + static_cast<std::ptrdiff_t>(first), order.end(), [&](uint32_t a, uint32_t b) {
       if (level[a] != level[b]) return level[a] < level[b];
-      return pieces[a].kind < pieces[b].kind;
+      if (pieces[a].kind != pieces[b].kind) return pieces[a].kind < pieces[b].kind;
+      return a < b;
     });
   };
   for (size_t i = 0; i < pieces.size(); ++i) {

@@ -216,7 +216,9 @@ int Run(const Options& options) {
   if (desktopRun && report) report->SetDesktop(DesktopReportFields());
 
   if (slot) {
-    slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });
+    // A headless screen is captured only where the desktop's close took a picture already:
+    // a save without one would list the slot without it.
+    slot->End(!headless || desktopRun, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });
     if (report) report->SetSlot(slot->Key(), slot->Loaded(), slot->PlayTime(), slot->Status());
   }
   // Queued saves and their hand-backs finish before anything is torn down.

@@ -271,6 +271,12 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
     e.layout = Layout(e.path);
     e.control = e.path.substr(e.path.find('>') + 2);
     e.value = Value(w[2], source, lineNo);
+    // A stick's value without its y, or a key's with one, would set something else than meant.
+    const bool pair = w[2].find(',') != std::string::npos;
+    if (control->Type() == engine::ControlType::Vector2 && !pair)
+      Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a stick takes x,y)");
+    if (control->Type() != engine::ControlType::Vector2 && pair)
+      Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a key, button or trigger takes one number)");
     e.line = lineNo;
     std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
     if (script.events_.size() + block.size() >= maxEvents)

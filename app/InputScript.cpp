@@ -175,7 +175,7 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       if (w.size() != 4) Fail(source, lineNo, "expected 'bind ACTION INDEX PATH'");
       const std::string& index = w[2];
       if (index.empty() || index.size() > 4 || index.find_first_not_of("0123456789") != std::string::npos)
-        Fail(source, lineNo, "bad binding index " + Quote(index) + " (a whole number from 0)");
+        Fail(source, lineNo, "bad binding index " + Quote(index) + " (a whole number from 0 to 9999)");
       if (!ControlOf(w[3])) Fail(source, lineNo, "unknown control path " + Quote(w[3]));
       script.bindings_.push_back(ScriptBinding{w[1], std::stoi(index), w[3], lineNo});
       continue;

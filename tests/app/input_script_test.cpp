@@ -140,6 +140,7 @@ const BadScript kBad[] = {
     // Bindings.
     {"bind SingleButtonStep 3000000000 <Keyboard>/space\n", "s.txt:1: bad binding index '3000000000'"},
     {"bind SingleButtonStep 1.5 <Keyboard>/space\n", "bad binding index '1.5'"},
+    {"bind SingleButtonStep 99999 <Keyboard>/space\n", "bad binding index '99999' (a whole number from 0 to 9999)"},
     {"bind SingleButtonStep 0 <Keyboard>/nokey\n", "s.txt:1: unknown control path '<Keyboard>/nokey'"},
     {"bind SingleButtonStep 0 <Touchscreen>/press\n", "unknown control path '<Touchscreen>/press'"},
     {"bind SingleButtonStep 0 space\n", "unknown control path 'space'"},

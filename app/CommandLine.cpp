@@ -28,7 +28,8 @@ std::string HelpText() {
          "  --time-attack single|aggregate|endless\n"
          "                     start time attack without the menu, on its own hidden slot: one task\n"
          "                     (single; --task CODE picks its level, every task open for the run), the\n"
-         "                     list in a row (aggregate) or the evaluation levels (endless); headless,\n"
+         "                     list in a row (aggregate) or the evaluation levels (endless; --endless\n"
+         "                     LEVEL starts at that level, every level open for the run); headless,\n"
          "                     single and endless end at the first completion screen, aggregate\n"
          "                     presses Next there and plays on; a termination ends any, at the\n"
          "                     latest after 300 s\n"
@@ -161,8 +162,8 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
       error = "--task picks a level of --time-attack single only, not of " + o.timeAttack;
       return false;
     }
-    if (o.endless >= 0) {
-      error = "--endless plays an evaluation level outside time attack; give --time-attack endless alone";
+    if (o.endless >= 0 && o.timeAttack != "endless") {
+      error = "--endless picks a level of --time-attack endless only, not of " + o.timeAttack;
       return false;
     }
     if (!o.slot.empty()) {

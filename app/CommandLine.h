@@ -13,7 +13,8 @@ struct Options {
   bool report = false;  // print a JSON line of run figures at exit
   std::string slot;     // a save slot to load at the start and save at the end
   std::string task;     // a task of the list to play, by code (every task open for the run)
-  long endless = -1;    // an evaluation level of the endless mode to play (-1: none)
+  long endless = -1;    // an evaluation level of the endless mode to play (-1: none); with
+                        // --time-attack endless, the level that run starts at
   std::string timeAttack;  // time attack's variant: "single", "aggregate" or "endless" (empty: none)
 };
 

@@ -139,7 +139,7 @@ int Run(const Options& options) {
   if (timeAttackRun) {
     TimeAttackRun::Variant variant{};
     TimeAttackRun::ParseVariant(options.timeAttack, variant);
-    timeAttack = std::make_unique<TimeAttackRun>(variant, options.task);
+    timeAttack = std::make_unique<TimeAttackRun>(variant, options.task, options.endless);
     std::string why;
     if (!timeAttack->Begin(why)) {
       std::fprintf(stderr, "strideon: %s\n", why.c_str());

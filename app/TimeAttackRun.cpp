@@ -62,6 +62,7 @@ bool TimeAttackRun::Begin(std::string& error) {
     }
     tm->UnlockAll = true;
   }
+  if (level_ >= 0) tm->UnlockAll = true;
   if (!SlotRun::LoadSlotList()) {
     error = "the save data did not load in time";
     return false;
@@ -108,9 +109,11 @@ void TimeAttackRun::AfterFrame(bool headless) {
   }
   TimeAttackManager* ta = Manager();
   if (!ta || ta->InitPending()) return;
-  if (taskId_ > 0 && !selected_) {
+  // The row picked (a task of the list, or an evaluation level) as a click would pick it.
+  const long pick = variant_ == Variant::Endless ? level_ : taskId_;
+  if (pick >= 0 && !selected_) {
     selected_ = true;
-    ta->TaskSelected(taskId_);
+    ta->TaskSelected(static_cast<int>(pick));
     return;
   }
   if (!headless || !passed_) return;

@@ -3,7 +3,8 @@
 // menu's Time Attack button starts it but without the menu: the variant's flags, the hidden
 // slot "TimeAttack", the simulation and time attack's root on, time attack's Init. With
 // --task CODE the single variant picks that row of the level list as a click would (every
-// task open for the run, not stored).
+// task open for the run, not stored); with --endless LEVEL the endless variant picks that
+// level once its start has loaded its own (every level open for the run, not stored).
 //
 // Headless, the run presses what a player would to go on: single and endless end when the
 // completion screen of the first pass shows; aggregate presses Next there and plays on until
@@ -28,7 +29,9 @@ class TimeAttackRun {
   // "single", "aggregate" or "endless"; false for anything else.
   static bool ParseVariant(const std::string& text, Variant& out);
 
-  TimeAttackRun(Variant variant, std::string task) : variant_(variant), task_(std::move(task)) {}
+  // `level`: the evaluation level an endless run starts at (-1: where the last run left it).
+  TimeAttackRun(Variant variant, std::string task, long level = -1)
+      : variant_(variant), task_(std::move(task)), level_(level) {}
   ~TimeAttackRun();
   TimeAttackRun(const TimeAttackRun&) = delete;
   TimeAttackRun& operator=(const TimeAttackRun&) = delete;
@@ -50,6 +53,7 @@ class TimeAttackRun {
 
   Variant variant_;
   std::string task_;
+  long level_;
   int taskId_ = -1;
   bool entered_ = false;
   bool selected_ = false;

@@ -138,7 +138,16 @@
 // (rows on one body keep their order, so every result is the same to the bit), so the
 // processor overlaps the dependent float chains of two or three limbs instead of waiting
 // on each row: PuppetGameStep 149 -> 137 us, ratio 2.00 -> 1.80, HeadlessRun 456 -> 425 ms
-// (131x -> 141x); alternating before/after builds, medians of 3, load 23-32.
+// (131x -> 141x); alternating before/after builds, medians of 3, load 23-32. Measured
+// and not kept on top of it: picking, of the rows ready, the one with the longest run of
+// rows after it (no change), and the limit choice made by masks instead of branches
+// (149 -> 160 us: the branches are well predicted, the masks lengthen each row's chain).
+// With the friction anchors in, at a load of 30-45: PuppetGameStep 131-140 us,
+// PuppetBareStockStep 73 us (ratio 1.8-1.9), HeadlessRun 419 ms (143x). Where a headless
+// run goes now (perf, self time): the drive solver 56%, Bullet 12.5% (set-up, collision,
+// integration), the rest of the engine 18% (the scene's update hooks, transforms), the C
+// and C++ libraries 5%, the game 2%, the dynamic linker 3%. Both goals stay behind the
+// frontier above: the step's sweeps would have to fall to about 40 us.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>

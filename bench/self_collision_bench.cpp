@@ -188,3 +188,25 @@ BENCHMARK(SelfCollisionPlainSweep)->Apply(Sets);
 BENCHMARK(SelfCollisionSpan)->ArgsProduct({{1024, 4096, 16384, 65536}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(SelfCollisionBruteForce)->Apply(Sets)->Iterations(2);
 BENCHMARK(JobChainEmpty)->Arg(0)->Arg(1)->UseRealTime();
+
+namespace {
+// A single job of 0.3 ms that releases a parallel job of 8 short batches (a sort between
+// two parallel passes): the time from scheduling to done, beyond the work itself, is
+// what waking the workers for the batches costs. 8 workers, the waiter only sleeps.
+void JobChainSingleToParallel(benchmark::State& state) {
+  JobSystem& jobs = JobSystem::Shared();
+  if (jobs.WorkerCount() != 8) jobs.SetWorkerCount(8);
+  jobs.SetHelpWhileWaiting(false);
+  const auto busy = [](double us) {
+    const double t0 = ThreadMs();
+    while ((ThreadMs() - t0) * 1e3 < us) {
+    }
+  };
+  for (auto _ : state) {
+    JobHandle single = jobs.Schedule([&] { busy(300); });
+    jobs.Complete(jobs.ScheduleParallel(8, 1, [&](int, int) { busy(50); }, {single}));
+  }
+  jobs.SetHelpWhileWaiting(true);
+}
+}  // namespace
+BENCHMARK(JobChainSingleToParallel)->UseRealTime()->Unit(benchmark::kMicrosecond);

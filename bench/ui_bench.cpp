@@ -144,7 +144,7 @@ void DrawFrames(benchmark::State& state, Content content, int samples, int quads
     if (content == Content::FullScreenQuads) BuildFullScreenQuads(quads);
     Graphics::Renderer().settings.antiAliasing = samples;
     auto* gl = dynamic_cast<GlRenderer*>(&Graphics::Renderer());
-    for (int warm = 0; warm < 3; ++warm) RenderSystem::Instance().Render();
+    for (int warm = 0; warm < 10; ++warm) RenderSystem::Instance().Render();
     if (gl) gl->Finish();
     for (auto _ : state) {
       RenderSystem::Instance().Render();
@@ -207,8 +207,20 @@ void GlyphAtlasBuild(benchmark::State& state) {
 
 BENCHMARK(CanvasRebuildOneWidget)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CanvasRaycast)->Unit(benchmark::kMicrosecond);
-BENCHMARK(CanvasDraw)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CanvasDrawNoCanvas)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall time of whole frames, each finished on the GPU and presented, the median of five runs;
+// the CPU column is the whole process's (the software rasteriser's threads included).
+BENCHMARK(CanvasDraw)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(CanvasDrawNoCanvas)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(CanvasDrawSingleSample)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CanvasDrawNoCanvasSingleSample)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CanvasDrawFullScreenQuads)

@@ -29,23 +29,20 @@ float Density(vec2 uv) { return textureLod(Fluid, uv, 0.0).a; }
 
 void main() {
   vec2 texel = _BlurRadius / vec2(textureSize(Fluid, 0));
-  // A 3 x 3 tent blur.
-  float d = 0.0;
+  // A 3 x 3 tent blur; s[(y + 1) * 3 + x + 1] is the density at (x, y) texels.
+  float s[9];
   for (int y = -1; y <= 1; ++y)
-    for (int x = -1; x <= 1; ++x) {
-      float w = (x == 0 ? 2.0 : 1.0) * (y == 0 ? 2.0 : 1.0);
-      d += w * Density(v_Uv + vec2(x, y) * texel);
-    }
-  d /= 16.0;
+    for (int x = -1; x <= 1; ++x) s[(y + 1) * 3 + x + 1] = Density(v_Uv + vec2(x, y) * texel);
+  float d = (s[0] + s[2] + s[6] + s[8] + 2.0 * (s[1] + s[3] + s[5] + s[7]) + 4.0 * s[4]) / 16.0;
   vec3 scene = texture(_MainTex, v_Uv).rgb;
   float surface = smoothstep(_Threshold - 0.08, _Threshold + 0.08, d);
   if (surface <= 0.0) {
     o_Color = vec4(scene, 1.0);
     return;
   }
-  // The density's slope as a normal: light from the upper left.
-  float dx = Density(v_Uv + vec2(texel.x, 0.0)) - Density(v_Uv - vec2(texel.x, 0.0));
-  float dy = Density(v_Uv + vec2(0.0, texel.y)) - Density(v_Uv - vec2(0.0, texel.y));
+  // The density's slope (from the blur's own samples) as a normal: light from the upper left.
+  float dx = s[5] - s[3];
+  float dy = s[7] - s[1];
   float light = clamp(0.5 - 2.0 * dx + 2.0 * dy, 0.0, 1.0);
   float depth = clamp((d - _Threshold) * 2.0, 0.0, 1.0);
   vec3 blood = _BloodColor.rgb * (0.8 + 0.4 * depth) + vec3(0.25, 0.08, 0.08) * pow(light, 6.0);

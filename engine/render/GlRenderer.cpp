@@ -266,11 +266,56 @@ struct GlRenderer::Impl {
           }
           c.textures[unit] = names[unit];
         }
+        if (c.variant & (kUiPicture | kUiGlyphs)) {
+          SplitPlainRuns(list, c, pass.calls);
+          continue;
+        }
       }
       pass.calls.push_back(c);
     }
     glActiveTexture(GL_TEXTURE0);
     return true;
+  }
+
+  // A batch that samples textures draws its long runs of untextured triangles (panels
+  // under labels, say) as calls of their own, without the lookups; short runs stay in.
+  static void SplitPlainRuns(const UiDrawList& list, const UiCall& batch, std::vector<UiCall>& out) {
+    constexpr uint32_t kLeastRun = 8 * 3;  // indices: eight triangles
+    const uint32_t end = batch.firstIndex + batch.indexCount;
+    auto plain = [&](uint32_t i) {
+      return list.indices[i] < list.vertices.size() && list.vertices[list.indices[i]].source == UiSource::Plain;
+    };
+    uint32_t start = batch.firstIndex;  // of the textured call being gathered
+    uint32_t i = batch.firstIndex;
+    while (i < end) {
+      if (!plain(i)) {
+        i += 3;
+        continue;
+      }
+      uint32_t j = i;
+      while (j < end && plain(j)) j += 3;
+      if (j - i >= kLeastRun) {
+        if (i > start) {
+          UiCall t = batch;
+          t.firstIndex = start;
+          t.indexCount = i - start;
+          out.push_back(t);
+        }
+        UiCall p = batch;
+        p.variant &= ~(kUiPicture | kUiGlyphs);
+        p.firstIndex = i;
+        p.indexCount = j - i;
+        out.push_back(p);
+        start = j;
+      }
+      i = j;
+    }
+    if (end > start) {
+      UiCall t = batch;
+      t.firstIndex = start;
+      t.indexCount = end - start;
+      out.push_back(t);
+    }
   }
 
   // Draws a prepared canvas into the bound framebuffer; returns the draw calls made.
@@ -1182,6 +1227,7 @@ void GlRenderer::GenerateMips(RenderTexture& texture) {
   if (!texture.useMipmaps) return;
   gl::Target& t = impl_->cache.Get(texture);
   glBindTexture(GL_TEXTURE_2D, t.color);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.mipLevels > 0 ? texture.mipLevels : 1000);
   glGenerateMipmap(GL_TEXTURE_2D);
 }
 
@@ -1281,6 +1327,7 @@ void GlRenderer::RenderCubemap(const RenderScene& scene, glm::vec3 position, Cub
 
 std::pair<unsigned, glm::ivec2> GlRenderer::BlitTarget(RenderTexture* destination) {
   Impl& I = *impl_;
+  lastBlitPresent_ = presents_;
   if (destination) {
     gl::Target& t = I.cache.Get(*destination);
     return {t.fbo, {t.width, t.height}};
@@ -1340,7 +1387,6 @@ void GlRenderer::BlitRects(Texture& source, RenderTexture* destination, const Ma
 void GlRenderer::BlitMesh(Texture& source, RenderTexture* destination, const Material* material,
                           const Mesh& quads) {
   Impl& I = *impl_;
-  lastBlitPresent_ = presents_;
   static const std::shared_ptr<Material> kCopy = Material::Create("Hidden/BlitCopy");
   const Material& mat = material ? *material : *kCopy;
   gl::Program* p = I.cache.Get(*mat.GetShader());

@@ -56,6 +56,8 @@ class RenderTexture : public Texture {
   void Resize(int width, int height);
   // Mip levels are built only on request (after a camera has drawn).
   bool useMipmaps = false;
+  // How many levels below the picture are built and sampled (0: all, down to one pixel).
+  int mipLevels = 0;
 
  private:
   int width_, height_, depthBits_;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/Camera.h"
+#include "engine/ui/BatchOrder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -51,6 +52,47 @@ void Append(UiDrawList& list, const UiBatch& key, UiSource source, const Texture
   b.firstIndex = first;
   b.indexCount = count;
   list.batches.push_back(b);
+}
+
+// A graphic's triangles sharing one texture, before the list's order is settled.
+struct Piece {
+  UiBatch key;
+  UiSource source = UiSource::Plain;
+  const Texture* texture = nullptr;
+  uint32_t firstIndex = 0, count = 0;
+};
+
+// The pieces of the canvas being batched, and their order (kept for their storage).
+struct Pieces {
+  std::vector<Piece> pieces;
+  std::vector<BatchPiece> shapes;
+  std::vector<uint32_t> order, indices;
+  std::vector<Piece> kinds;  // one of each kind seen
+};
+
+void AddPiece(Pieces& out, const UiDrawList& list, const UiBatch& key, UiSource source, const Texture* texture,
+              uint32_t first, uint32_t count) {
+  Piece p{key, source, texture, first, count};
+  BatchPiece shape;
+  shape.barrier = key.stencil != UiStencil::Test || !key.colorWrite;
+  uint32_t kind = 0;
+  for (; kind < out.kinds.size(); ++kind) {
+    const Piece& k = out.kinds[kind];
+    if (k.key.material == key.material && k.key.stencilRef == key.stencilRef && k.key.stencil == key.stencil &&
+        k.key.colorWrite == key.colorWrite && k.source == source && k.texture == texture)
+      break;
+  }
+  if (kind == out.kinds.size()) out.kinds.push_back(p);
+  shape.kind = kind;
+  shape.min = Vec2(list.vertices[list.indices[first]].position);
+  shape.max = shape.min;
+  for (uint32_t i = first; i < first + count; ++i) {
+    const Vec2 v(list.vertices[list.indices[i]].position);
+    shape.min = glm::min(shape.min, v);
+    shape.max = glm::max(shape.max, v);
+  }
+  out.pieces.push_back(p);
+  out.shapes.push_back(shape);
 }
 
 }  // namespace
@@ -123,6 +165,12 @@ void BatchCanvas(const CanvasWalk& walk, UiDrawList& list) {
   }
   list.sortingOrder = canvas.EffectiveSortingOrder();
   list.model = root->GetTransform().LocalToWorldMatrix();
+  static thread_local Pieces pieces;
+  pieces.pieces.clear();
+  pieces.shapes.clear();
+  pieces.kinds.clear();
+  auto Append = [&](UiDrawList& l, const UiBatch& key, UiSource source, const Texture* texture, uint32_t first,
+                    uint32_t count) { AddPiece(pieces, l, key, source, texture, first, count); };
   for (const WalkItem& item : walk.items) {
     Graphic* g = item.graphic;
     if (!g->HasPicture()) continue;
@@ -210,6 +258,18 @@ void BatchCanvas(const CanvasWalk& walk, UiDrawList& list) {
       }
     }
     Append(list, key, source, glyphs ? ranges->front().texture : g->MainTexture(), firstIndex, count);
+  }
+  // The pieces in the order that draws the same picture in the fewest batches.
+  OrderPieces(pieces.shapes, pieces.order);
+  pieces.indices.swap(list.indices);
+  list.indices.clear();
+  list.indices.reserve(pieces.indices.size());
+  for (uint32_t i : pieces.order) {
+    const Piece& p = pieces.pieces[i];
+    const uint32_t first = static_cast<uint32_t>(list.indices.size());
+    list.indices.insert(list.indices.end(), pieces.indices.begin() + p.firstIndex,
+                        pieces.indices.begin() + p.firstIndex + p.count);
+    engine::ui::Append(list, p.key, p.source, p.texture, first, p.count);
   }
 }
 

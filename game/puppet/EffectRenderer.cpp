@@ -122,6 +122,11 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
   } else {
     Graphics::Blit(source, blurTexture.get());
   }
+  // The levels the blur material samples, no more (all where it does not say).
+  blurTexture->mipLevels =
+      BlurMaterial->HasProperty("_BlurLevel")
+          ? static_cast<int>(std::ceil(std::clamp(BlurMaterial->GetFloat("_BlurLevel"), 1.0f, 16.0f)))
+          : 0;
   Graphics::Renderer().GenerateMips(*blurTexture);
   if (BlurMaterial->GetFloat("_BlurFed") < 0.5f) BlurMaterial->SetFloat("_BlurFed", 1);
   Graphics::Blit(*blurTexture, destination);

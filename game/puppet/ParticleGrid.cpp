@@ -1,6 +1,7 @@
 #include "game/puppet/ParticleGrid.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace Varnholt::Strideon::Resources::Scripts {
@@ -14,26 +15,21 @@ void ParticleGrid::Reserve(int capacity) {
   bucketOf_.assign(static_cast<size_t>(capacity_), 0);
   start_.assign(static_cast<size_t>(buckets) + 1, 0);
   const size_t padded = static_cast<size_t>(capacity_) + kPad;
-  x_.assign(padded, 0);
-  y_.assign(padded, 0);
-  z_.assign(padded, 0);
-  r_.assign(padded, 0);
+  spheres_.assign(padded, Sphere{0, 0, 0, 0});
   place_.assign(padded, INT32_MAX);
 }
 
 void ParticleGrid::Release() {
   std::vector<uint32_t>().swap(bucketOf_);
   std::vector<int32_t>().swap(start_);
-  std::vector<float>().swap(x_);
-  std::vector<float>().swap(y_);
-  std::vector<float>().swap(z_);
-  std::vector<float>().swap(r_);
+  std::vector<Sphere>().swap(spheres_);
   std::vector<int32_t>().swap(place_);
   capacity_ = 0;
   mask_ = 0;
 }
 
-bool ParticleGrid::Build(const engine::Vec3* first, size_t stride, int n, float width, float radiusScale) {
+bool ParticleGrid::Build(const engine::Vec3* first, const float* firstSize, size_t stride, int n, float width,
+                         float radiusScale) {
   if (n > capacity_ || !(width > 0) || start_.empty()) return false;
   const auto at = [&](int k) -> const engine::Vec3& {
     return *reinterpret_cast<const engine::Vec3*>(reinterpret_cast<const std::byte*>(first) +
@@ -67,10 +63,9 @@ bool ParticleGrid::Build(const engine::Vec3* first, size_t stride, int n, float 
   for (int k = n - 1; k >= 0; --k) {
     const auto e = static_cast<size_t>(--start_[bucketOf_[static_cast<size_t>(k)]]);
     const engine::Vec3& p = at(k);
-    x_[e] = p.x;
-    y_[e] = p.y;
-    z_[e] = p.z;
-    r_[e] = (&p.z)[1] * 0.5f * radiusScale;
+    const float size = *reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(firstSize) +
+                                                       stride * static_cast<size_t>(k));
+    spheres_[e] = {p.x, p.y, p.z, size * 0.5f * radiusScale};
     place_[e] = k;
   }
   return true;

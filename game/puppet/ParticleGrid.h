@@ -8,9 +8,10 @@
 // candidates, never hide one. Built once per pass by the sort job, read by every
 // collision batch.
 //
-// The bucket lists are kept as separate arrays of x, y, z and sorted place, so that a
-// reader can test several particles of a run at once; each array has kPad entries past
-// the last particle, so that a reader may load a few entries past a run (and ignore them).
+// The bucket lists are kept as two arrays, of each particle's sphere (centre and radius)
+// and of its sorted place, so that a reader can test several spheres of a run at once;
+// each has kPad entries past the last particle, so that a reader may load a few entries
+// past a run (and ignore them).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +30,12 @@ class ParticleGrid {
   void Release();
   int Capacity() const { return capacity_; }
 
-  // Files n particles (sorted places 0..n-1; positions `stride` bytes apart from
-  // `first`, each followed by its size) into columns `width` units wide, each with its
+  // Files n particles (sorted places 0..n-1; positions and sizes each `stride` bytes
+  // apart from `first` and `firstSize`) into columns `width` units wide, each with its
   // radius size × 0.5 × radiusScale. False when no grid can be built for them: more than the
   // capacity, a width that is not positive, or a coordinate that is not finite or too
   // large for a column index.
-  bool Build(const engine::Vec3* first, size_t stride, int n, float width, float radiusScale);
+  bool Build(const engine::Vec3* first, const float* firstSize, size_t stride, int n, float width, float radiusScale);
 
   float Width() const { return width_; }
   // The largest absolute coordinate at the last build (the rounding error bound's scale).
@@ -49,10 +50,10 @@ class ParticleGrid {
   // sorted place, and that place.
   int32_t Begin(uint32_t b) const { return start_[b]; }
   int32_t End(uint32_t b) const { return start_[b + 1]; }
-  const float* X() const { return x_.data(); }
-  const float* Y() const { return y_.data(); }
-  const float* Z() const { return z_.data(); }
-  const float* Radii() const { return r_.data(); }
+  struct Sphere {
+    float x, y, z, radius;
+  };
+  const Sphere* Spheres() const { return spheres_.data(); }
   const int32_t* Places() const { return place_.data(); }
 
  private:
@@ -61,7 +62,7 @@ class ParticleGrid {
   float width_ = 0, invWidth_ = 0, maxAbs_ = 0;
   std::vector<uint32_t> bucketOf_;  // per sorted place
   std::vector<int32_t> start_;      // per bucket, and one past the last
-  std::vector<float> x_, y_, z_, r_;  // bucket by bucket, then kPad more
+  std::vector<Sphere> spheres_;     // bucket by bucket, then kPad more
   std::vector<int32_t> place_;
 };
 

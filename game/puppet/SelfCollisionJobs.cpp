@@ -4,12 +4,12 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <xmmintrin.h>
 #endif
 
 namespace Varnholt::Strideon::Resources::Scripts {
@@ -93,10 +93,7 @@ enum class Meet { Apart, Touching, Pushed };
 // at the first entry at or past `last`. `found` needs room for stop - from + 4 places.
 int32_t* FindNear(const ParticleGrid& grid, int32_t from, int32_t stop, int last, Vec3 anchor, float reach,
                   int32_t* found) {
-  const float* X = grid.X();
-  const float* Y = grid.Y();
-  const float* Z = grid.Z();
-  const float* R = grid.Radii();
+  const ParticleGrid::Sphere* S = grid.Spheres();
   const int32_t* P = grid.Places();
 #if defined(__SSE2__)
   // Four entries at a time; the grid's padding makes the loads past `stop` safe. Every
@@ -109,12 +106,15 @@ int32_t* FindNear(const ParticleGrid& grid, int32_t from, int32_t stop, int last
     const int valid = stop - k >= 4 ? 0xf : (1 << (stop - k)) - 1;
     const __m128 before = _mm_castsi128_ps(
         _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + k)), lastPlace));
-    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(X + k), ax);
-    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(Y + k), ay);
-    const __m128 dz = _mm_sub_ps(_mm_loadu_ps(Z + k), az);
+    __m128 x = _mm_loadu_ps(&S[k].x), y = _mm_loadu_ps(&S[k + 1].x), z = _mm_loadu_ps(&S[k + 2].x),
+           r = _mm_loadu_ps(&S[k + 3].x);
+    _MM_TRANSPOSE4_PS(x, y, z, r);
+    const __m128 dx = _mm_sub_ps(x, ax);
+    const __m128 dy = _mm_sub_ps(y, ay);
+    const __m128 dz = _mm_sub_ps(z, az);
     const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
     const int inRun = _mm_movemask_ps(before) & valid;
-    const __m128 limit = _mm_add_ps(_mm_loadu_ps(R + k), reach4);
+    const __m128 limit = _mm_add_ps(r, reach4);
     const int m = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(d2, _mm_mul_ps(limit, limit)), before)) & inRun;
     for (int l = 0; l < 4; ++l) {
       *found = P[k + l];
@@ -124,9 +124,9 @@ int32_t* FindNear(const ParticleGrid& grid, int32_t from, int32_t stop, int last
   }
 #else
   for (int32_t k = from; k < stop && P[k] < last; ++k) {
-    const Vec3 q = Vec3(X[k], Y[k], Z[k]) - anchor;
+    const Vec3 q = Vec3(S[k].x, S[k].y, S[k].z) - anchor;
     *found = P[k];
-    const float limit = R[k] + reach;
+    const float limit = S[k].radius + reach;
     found += glm::dot(q, q) < limit * limit;
   }
 #endif
@@ -235,8 +235,7 @@ void SortJob::Execute() const {
   // plain sweep runs.
   if (!useGrid || n == 0 || !(maxRadius > 0) || !(maxRadius + maxRadius <= maxDiameter) || !(columnScale > 1)) return;
   const float reach = maxDiameter * columnScale;
-  static_assert(offsetof(SortedParticle, size) == sizeof(Vec3), "the grid reads each size after its position");
-  if (!buffers->grid.Build(&sorted[0].position, sizeof(SortedParticle), n, reach, radiusScale)) return;
+  if (!buffers->grid.Build(&sorted[0].position, &sorted[0].size, sizeof(SortedParticle), n, reach, radiusScale)) return;
   // The room A has to move before a key further than the reach could touch it, less a
   // bound on the rounding of coordinates as large as these.
   const float room = reach - (maxRadius + maxRadius);

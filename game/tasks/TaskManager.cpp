@@ -266,7 +266,7 @@ void TaskManager::LoadTask(int index) {
   TimeAttackManager* ta = TimeAttackManager::Instance();
   if (TimeAttackManager::EndlessMode) {
     const int levels = ta ? ta->LevelsAvailableInEndlessMode() : 1;
-    if (index >= levels) index = levels - 1;
+    if (index >= levels && !UnlockAll) index = levels - 1;
     if (index < 0) {
       SwitchMode(false);
       index = UnlockedTasks() - 1;

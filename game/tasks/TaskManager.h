@@ -144,7 +144,8 @@ class TaskManager : public engine::Component {
   void LoadPreviousTask();
   // Loads the current position again as a new attempt (a reload).
   void LoadTask() { ReloadTask(); }
-  // Test support, for seeing the unlocking without a save slot: every entry counts as open.
+  // Every entry counts as open, and in endless mode every evaluation level (test support, and
+  // a run started on a task or level from the command line).
   bool UnlockAll = false;
 
   // ---- Called by the task when it is created ----

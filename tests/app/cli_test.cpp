@@ -74,6 +74,34 @@ TEST(CommandLine, EndlessHeadlessRunsAreRefused) {
   }
 }
 
+// Endless time attack starts at the level --endless gives; a level that is no whole number
+// from 0 to 1,000,000, or --endless with another variant, is a bad flag (exit code 2, one line).
+TEST(CommandLine, EndlessTimeAttackStartsAtTheLevelAsked) {
+  auto r = RunStrideon("--headless --time-attack endless --endless 7 --seconds 1 --report");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("\"taskCode\": \"Eval_0007\""), std::string::npos) << r.out;
+
+  struct Case {
+    const char* args;
+    const char* fragment;
+  } cases[] = {
+      {"--endless -1", "--endless needs a level number from 0 to 1000000, got '-1'"},
+      {"--endless seven", "got 'seven'"},
+      {"--endless 1000001", "got '1000001'"},
+  };
+  for (const Case& c : cases) {
+    auto bad = RunStrideon(std::string("--headless --time-attack endless ") + c.args);
+    EXPECT_EQ(bad.code, 2) << c.args << ": " << bad.out;
+    EXPECT_NE(bad.out.find(c.fragment), std::string::npos) << c.args << ": " << bad.out;
+    EXPECT_EQ(bad.out.find('\n'), bad.out.size() - 1) << "one line: " << bad.out;
+  }
+  for (const char* variant : {"single --seconds 1", "aggregate"}) {
+    auto other = RunStrideon(std::string("--headless --time-attack ") + variant + " --endless 3");
+    EXPECT_EQ(other.code, 2) << variant << ": " << other.out;
+    EXPECT_NE(other.out.find("--endless picks a level of --time-attack endless only"), std::string::npos) << other.out;
+  }
+}
+
 // A scene is a name in the assets' scenes folder; a path to any JSON on the machine is a bad flag.
 TEST(CommandLine, SceneNamesCannotLeaveTheScenesFolder) {
   for (const char* scene : {"../../../../etc/passwd", "../scenes/Game", "/tmp/x", "'a\\b'", "."}) {

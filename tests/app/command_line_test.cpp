@@ -54,6 +54,9 @@ TEST(CommandLineParse, TimeAttackVariantsAndTheirRunLengths) {
     ASSERT_TRUE(p.ok) << variant << ": " << p.error;
     EXPECT_EQ(p.options.timeAttack, variant);
   }
+  Parsed level = Parse({"--headless", "--time-attack", "endless", "--endless", "7"});
+  ASSERT_TRUE(level.ok) << level.error;
+  EXPECT_EQ(level.options.endless, 7);
   Parsed single = Parse({"--headless", "--time-attack", "single", "--task", "T03_BumperRun"});
   ASSERT_TRUE(single.ok) << single.error;
   EXPECT_EQ(single.options.task, "T03_BumperRun");
@@ -108,7 +111,9 @@ const BadLine kBadLines[] = {
     {{"--time-attack"}, "--time-attack needs a value"},
     {{"--time-attack", "endless", "--task", "T01_FirstSteps"}, "--task picks a level of --time-attack single only"},
     {{"--time-attack", "aggregate", "--task", "T01_FirstSteps"}, "--task picks a level of --time-attack single only"},
-    {{"--time-attack", "endless", "--endless", "3"}, "give --time-attack endless alone"},
+    {{"--time-attack", "single", "--endless", "3"}, "--endless picks a level of --time-attack endless only, not of single"},
+    {{"--time-attack", "aggregate", "--endless", "3"}, "--endless picks a level of --time-attack endless only"},
+    {{"--time-attack", "endless", "--endless", "-2"}, "--endless needs a level number from 0 to 1000000, got '-2'"},
     {{"--time-attack", "single", "--slot", "AB12CD34"}, "give --time-attack or --slot, not both"},
     {{"--headless", "--time-attack", "single"}, "--headless needs --frames N or --seconds S"},
 };

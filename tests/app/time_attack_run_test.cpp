@@ -17,10 +17,11 @@ namespace {
 class TimeAttackRunTest : public SlotRunFixture {
  protected:
   nlohmann::json RunTimeAttack(const std::string& variant, const std::string& task, const std::string& script,
-                               double seconds = -1) {
+                               double seconds = -1, long level = -1) {
     Options o;
     o.timeAttack = variant;
     o.task = task;
+    o.endless = level;
     if (!script.empty()) o.input = script.front() == '/' ? script : engine::Assets::Path(script);
     o.seconds = seconds;
     int rc = -1;
@@ -88,6 +89,24 @@ TEST_F(TimeAttackRunTest, EndlessLevelZeroCountsOnceAndHasNoTimeBoard) {
     EXPECT_EQ(r["levelsCompleted"], 1);
     EXPECT_EQ(r["scores"], nlohmann::json({{"board_CompletedLevels", 1}})) << "no time for Eval_0000";
   }
+}
+
+// --endless LEVEL starts endless time attack at that level, also right after another endless
+// run in the same process (its level swap tore down a ghost that had played); the level is
+// open for that run only.
+TEST_F(TimeAttackRunTest, AnEndlessRunStartsAtTheLevelAsked) {
+  nlohmann::json first = RunTimeAttack("endless", "", "input/timeattack/Eval_0000.txt");
+  ASSERT_EQ(first["passed"], true) << first.dump();
+  nlohmann::json second = RunTimeAttack("endless", "", "input/timeattack/Eval_0000.txt");
+  ASSERT_EQ(second["passed"], true) << second.dump();
+
+  nlohmann::json asked = RunTimeAttack("endless", "", "", 3, 7);
+  EXPECT_EQ(asked["taskCode"], "Eval_0007") << asked.dump();
+  EXPECT_EQ(asked["passed"], false);
+  EXPECT_EQ(asked["levelsCompleted"], 1);
+
+  nlohmann::json later = RunTimeAttack("endless", "", "", 2);
+  EXPECT_NE(later["taskCode"], "Eval_0007") << "level 7 was open for the one run: " << later.dump();
 }
 
 // The walking rhythm of the evaluation script started later by a part of its period or a

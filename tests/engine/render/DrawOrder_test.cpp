@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/DrawOrder.h"
+#include "engine/render/LineBatch.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/Texture.h"
@@ -96,6 +97,49 @@ TEST(DrawOrder, RenderTextureCamerasDrawFirstThenByDepth) {
   EXPECT_EQ(order[1], &early);
   EXPECT_EQ(order[2], &main);
   EXPECT_EQ(order[3], &overlay);
+}
+
+TEST_F(DrawOrderTest, TheCoveredRectKeepsToTheViewportAndGivesItWholeWhereBoundsCannotTell) {
+  const glm::ivec2 target(320, 180);
+  struct Case {
+    const char* name;
+    std::vector<float> boxesAt;  // unit boxes on the view axis, by distance
+    bool lines = false;
+    UiSpace ui = UiSpace::Overlay;  // an overlay canvas is not the camera's to draw
+    glm::vec4 viewport{0, 0, 1, 1};
+    enum { Nothing, Part, Viewport } expected;
+  };
+  const Case cases[] = {
+      {"nothing in view", {-10, 3000}, false, UiSpace::Overlay, {0, 0, 1, 1}, Case::Nothing},
+      {"a box ahead", {10}, false, UiSpace::Overlay, {0, 0, 1, 1}, Case::Part},
+      {"a box ahead in the right half", {10}, false, UiSpace::Overlay, {0.5f, 0, 0.5f, 1}, Case::Part},
+      {"a box around the eye", {0.2f}, false, UiSpace::Overlay, {0, 0, 1, 1}, Case::Viewport},
+      {"lines", {10}, true, UiSpace::Overlay, {0.5f, 0, 0.5f, 1}, Case::Viewport},
+      {"a world canvas", {}, false, UiSpace::World, {0, 0, 1, 1}, Case::Viewport},
+  };
+  LineBatch batch;
+  batch.Add({0, 0, 5}, {1, 0, 5}, colors::kWhite);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RenderScene s;
+    for (float z : c.boxesAt) s.items.push_back(At(z, a.get()));
+    s.ui.emplace_back().space = c.ui;
+    CameraView view = cam;
+    view.viewport = c.viewport;
+    if (c.lines) view.lines.push_back({&batch, nullptr, glm::mat4(1)});
+    const PixelRect viewport{static_cast<int>(c.viewport.x * target.x), 0, target.x, target.y};
+    const PixelRect r = draw_order::CoveredRect(s, view, target);
+    if (c.expected == Case::Nothing) EXPECT_TRUE(r.Empty());
+    if (c.expected == Case::Viewport) EXPECT_EQ(r, viewport);
+    if (c.expected == Case::Part) {
+      // A unit box 10 m ahead: a small rectangle about the middle of the viewport.
+      EXPECT_EQ(r.Within(viewport), r);
+      EXPECT_LT(r.Width(), viewport.Width() / 4);
+      EXPECT_LT(r.Height(), viewport.Height() / 3);
+      EXPECT_NEAR((r.x0 + r.x1) / 2, (viewport.x0 + viewport.x1) / 2, 2);
+      EXPECT_NEAR((r.y0 + r.y1) / 2, target.y / 2, 2);
+    }
+  }
 }
 
 }  // namespace

@@ -164,11 +164,13 @@ TEST_F(GraphicTest, ImagesAndLabelsInTurnShareOneBatchEachSamplingItsOwnTexture)
   std::string sources;
   for (const UiVertex& v : list.vertices) sources += char('0' + int(v.source));
   EXPECT_EQ(sources, "2222" "11111111" "0000" "11111111" "0000");
-  // A picture of another texture between two of the atlas's cannot share their batch,
-  // and nothing is reordered around it.
+  // A picture of another texture between two of the atlas's cannot share their batch, and
+  // one of the atlas's drawn over it stays over it; one beside it (sharing no pixel) joins
+  // the atlas's batch before it.
   auto* raw = RectTransform::Create("Raw", &canvas->GetRectTransform()).GetGameObject().AddComponent<RawImage>();
   raw->SetTexture(std::make_shared<Texture2D>(::engine::Image(2, 2), false));
-  Add("Check", {0, 100}, {50, 50}).SetSprite(LoadSprite("ui/ui.atlas.json#check"));
+  Image& check = Add("Check", {0, 40}, {50, 50});
+  check.SetSprite(LoadSprite("ui/ui.atlas.json#check"));
   list = Draw();
   ASSERT_EQ(list.batches.size(), 3u);
   EXPECT_EQ(list.batches[1].texture, raw->MainTexture());
@@ -176,6 +178,12 @@ TEST_F(GraphicTest, ImagesAndLabelsInTurnShareOneBatchEachSamplingItsOwnTexture)
   EXPECT_EQ(list.batches[2].texture, list.batches[0].texture);
   for (size_t i = 1; i < list.batches.size(); ++i)
     EXPECT_EQ(list.batches[i].firstIndex, list.batches[i - 1].firstIndex + list.batches[i - 1].indexCount);
+  check.GetRectTransform().SetAnchoredPosition({0, 100});
+  list = Draw();
+  ASSERT_EQ(list.batches.size(), 2u);
+  EXPECT_EQ(list.batches[0].texture, static_cast<const Texture*>(LoadSprite("ui/ui.atlas.json#frame")->texture.get()));
+  EXPECT_EQ(list.batches[1].texture, raw->MainTexture());
+  EXPECT_EQ(list.batches[1].firstIndex + list.batches[1].indexCount, list.indices.size());
 }
 
 TEST_F(GraphicTest, RectMaskCutsChildrenAtItsEdgeAndStencilMasksWrapThem) {

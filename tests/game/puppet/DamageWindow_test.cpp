@@ -9,6 +9,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/LineBatch.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -19,6 +20,7 @@
 #include "game/puppet/Character.h"
 #include "game/puppet/CharacterDamage.h"
 #include "game/puppet/EffectRenderer.h"
+#include "game/puppet/SelfCollision.h"
 #include "game/puppet/PuppetBodyParts.h"
 #include "tests/support/WindowFixture.h"
 
@@ -45,6 +47,59 @@ class DamageWindow : public engine::test::WindowFixture {
     cam->BackgroundColor = {0.5f, 0.5f, 0.5f, 1};
     cam->CullingMask = ~static_cast<uint32_t>(Layers::Mask(Layers::Fluid));
     return cam;
+  }
+  // The fluid effect on `cam`, with its fluid camera.
+  struct Effect {
+    engine::Camera* fluid;
+    EffectRenderer* renderer;
+  };
+  Effect FluidEffect(engine::Camera* cam) {
+    auto* fluidObject = engine::GameObject::Create("FluidCamera");
+    fluidObject->GetTransform().SetParent(&cam->GetTransform(), false);
+    auto* fluid = fluidObject->AddComponent<engine::Camera>();
+    fluid->CullingMask = Layers::Mask(Layers::Fluid);
+    fluid->ClearFlags = engine::ClearMode::SolidColor;
+    fluid->BackgroundColor = {0, 0, 0, 0};
+    fluid->SetEnabled(false);
+    auto* effect = cam->GetGameObject().AddComponent<EffectRenderer>();
+    effect->FluidCamera = fluid;
+    effect->Material = engine::RenderAssets::GetMaterial("materials/FluidComposite.json");
+    effect->BlurMaterial = engine::RenderAssets::GetMaterial("materials/UIBlur.json");
+    return {fluid, effect};
+  }
+  // A grey floor, unlit so that its colour is exact.
+  void GreyFloor() {
+    auto* floor = engine::GameObject::Create("Floor");
+    floor->GetTransform().SetLocalScale({3, 1, 3});
+    auto* fr = floor->AddComponent<engine::MeshRenderer>();
+    fr->SetMesh(engine::RenderAssets::GetMesh("Plane"));
+    auto grey = engine::Material::Create("Unlit/Color");
+    grey->SetMainColor({0.45f, 0.45f, 0.45f, 1});
+    fr->SetSharedMaterial(grey);
+  }
+  // `count` blood particles that stay where they are put (they do not push each other).
+  engine::ParticleSystem* Blood(int count) {
+    engine::GameObject* go = engine::Templates::Instantiate("Blood");
+    go->GetComponent<SelfCollision>()->SetEnabled(false);
+    auto* blood = go->GetComponent<engine::ParticleSystem>();
+    blood->Stop();
+    blood->GravityModifier = 0;
+    blood->Collision = false;
+    blood->Emit(count);
+    for (Vec3& v : blood->Velocities()) v = Vec3(0);
+    for (float& l : blood->RemainingLifetimes()) l = 100;
+    return blood;
+  }
+  static void Scatter(engine::ParticleSystem& blood, Vec3 centre, Vec3 half, uint32_t seed) {
+    engine::Random r(seed);
+    for (Vec3& p : blood.Positions())
+      p = centre + Vec3(r.Range(-half.x, half.x), r.Range(-half.y, half.y), r.Range(-half.z, half.z));
+  }
+  static int BloodyPixels(const engine::Image& img, int fromX, int toX) {
+    int n = 0;
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = fromX; x < toX; ++x) n += Bloody(img.At(x, y));
+    return n;
   }
   // Where a world point lands in a screenshot (rows from the top).
   glm::ivec2 Pixel(const engine::Camera& cam, Vec3 world, const engine::Image& img) {
@@ -164,6 +219,48 @@ TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
   box->SetActive(false);
   const engine::Image open = Shot("blood_behind_no_box.png", 2);
   EXPECT_TRUE(Bloody(open.At(back.x, back.y))) << "without the box the blood behind shows";
+}
+
+TEST_F(DamageWindow, BloodThatMovesAwayLeavesNothingWhereItWas) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 2.5f, -5}, {0, 0, 0});
+  GreyFloor();
+  FluidEffect(cam);
+  engine::ParticleSystem* blood = Blood(300);
+  Scatter(*blood, {-1.2f, 0.05f, 0}, {0.25f, 0.03f, 0.25f}, 3);
+  const engine::Image before = Shot("blood_moving_left.png", 2);
+  const int half = before.Width() / 2;
+  EXPECT_GT(BloodyPixels(before, 0, half), 0);
+  EXPECT_EQ(BloodyPixels(before, half, before.Width()), 0);
+  Scatter(*blood, {1.2f, 0.05f, 0}, {0.25f, 0.03f, 0.25f}, 3);
+  const engine::Image after = Shot("blood_moving_right.png", 1);
+  EXPECT_EQ(BloodyPixels(after, 0, half), 0) << "the puddle's old place";
+  EXPECT_GT(BloodyPixels(after, half, after.Width()), 0);
+}
+
+TEST_F(DamageWindow, BloodLooksTheSameAsWhenTheWholeFrameIsComposited) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 2.5f, -5}, {0, 0, 0});
+  GreyFloor();
+  const Effect effect = FluidEffect(cam);
+  // A puddle, and another across the right edge of the view.
+  Scatter(*Blood(300), {0.3f, 0.05f, -0.5f}, {0.3f, 0.03f, 0.3f}, 3);
+  Scatter(*Blood(300), {5.6f, 0.05f, 0}, {0.4f, 0.03f, 0.4f}, 4);
+  const engine::Image bounded = Shot("blood_composited_near.png", 2);
+  ASSERT_GT(BloodyPixels(bounded, 0, bounded.Width()), 0);
+  // Lines on the fluid camera (behind it: nothing of them shows) leave it no bounds to
+  // keep to: the whole frame goes through the composite.
+  engine::LineBatch behind;
+  behind.Add({-1, 0, -3}, {1, 0, -3}, engine::colors::kWhite);
+  effect.fluid->DrawLines(behind, nullptr, cam->GetTransform().LocalToWorldMatrix());
+  const engine::Image whole = Shot("blood_composited_whole.png", 1);
+  int differ = 0;
+  for (int y = 0; y < whole.Height(); ++y)
+    for (int x = 0; x < whole.Width(); ++x) {
+      const auto &a = bounded.At(x, y), &b = whole.At(x, y);
+      differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
+    }
+  EXPECT_EQ(differ, 0);
 }
 
 TEST_F(DamageWindow, APartInPainIsTintedRed) {

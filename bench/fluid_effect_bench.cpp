@@ -6,7 +6,9 @@
 // warm-up (see AlternatingFrames); the counters are the medians of a frame without and with
 // the effect and of what it adds, in wall time and in the process's CPU time.
 // FluidEffectFrame/1 has the puddles in view, FluidEffectFrame/0 the camera turned away
-// from them.
+// from them. (Puddles in view, the effect over the whole frame: it added 83-85 ms of CPU and
+// 24-25 ms of wall time a frame at a load of 9-11; kept to the pixels the particles can
+// cover, with copies that run no shader and three mip levels: 3.5-7.8 ms of CPU at 37-55.)
 #include <algorithm>
 #include <cstdlib>
 

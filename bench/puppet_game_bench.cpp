@@ -134,20 +134,26 @@
 // row solve does in two, and the tuning, found at 47 (94), leans on how far the drives get:
 // at equal cost the blocks walk worse, at equal walking they cost more. A joint's own
 // coupling is not what the chain lacks; the coupling along it is.
-// What did pay: the sweep takes the joint rows with separate limbs' rows interleaved
-// (rows on one body keep their order, so every result is the same to the bit), so the
-// processor overlaps the dependent float chains of two or three limbs instead of waiting
-// on each row: PuppetGameStep 149 -> 137 us, ratio 2.00 -> 1.80, HeadlessRun 456 -> 425 ms
-// (131x -> 141x); alternating before/after builds, medians of 3, load 23-32. Measured
-// and not kept on top of it: picking, of the rows ready, the one with the longest run of
-// rows after it (no change), and the limit choice made by masks instead of branches
-// (149 -> 160 us: the branches are well predicted, the masks lengthen each row's chain).
-// With the friction anchors in, at a load of 30-45: PuppetGameStep 131-140 us,
-// PuppetBareStockStep 73 us (ratio 1.8-1.9), HeadlessRun 419 ms (143x). Where a headless
-// run goes now (perf, self time): the drive solver 56%, Bullet 12.5% (set-up, collision,
-// integration), the rest of the engine 18% (the scene's update hooks, transforms), the C
-// and C++ libraries 5%, the game 2%, the dynamic linker 3%. Both goals stay behind the
-// frontier above: the step's sweeps would have to fall to about 40 us.
+// What did pay: the sweep takes the joint rows by depth (a row one deeper than the
+// deepest earlier row on either of its bodies), so that rows taken one after another
+// mostly share no body and the processor overlaps the dependent float chains of two or
+// three limbs instead of waiting on each row; each body's rows keep their order, so every
+// result is the same to the bit. Alternating builds without and with it, medians of 3, at a
+// load of 33-43, with the friction anchors in:
+//   PuppetGameStep        148 -> 128 us CPU, allocations per step 0
+//   PuppetBareStockStep   73 us either way; ratio 2.03 -> 1.76
+//   HeadlessRun           468 -> 420 ms for 60 s (128x -> 143x real time)
+//   PhysicsPuppetStep     /1 54.6 -> 51.0 us, /64 60.7 -> 59.6 us per puppet (1.11x -> 1.17x)
+// Measured on the way and not kept: a greedy order that placed next a ready row not
+// waiting on the last two (about 8%, and its cost grew with the rows of a batch of
+// puppets), preferring the row with the longest run after it (no better), the contact and
+// friction rows taken by depth among the joint rows (no better: 129 us either way), and the limit
+// choice made by masks instead of branches (149 -> 160 us: the branches are well
+// predicted; the masks lengthen each row's chain). Where a headless run goes now (perf,
+// self time): the drive solver 56%, Bullet 12.5% (set-up, collision, integration), the
+// rest of the engine 18% (the scene's update hooks, transforms), the C and C++ libraries
+// 5%, the game 2%, the dynamic linker 3%. Both goals stay behind the frontier above: the
+// step's sweeps would have to fall to about 40 us.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>

@@ -306,89 +306,41 @@ inline btScalar DriveSolver::SolveRow(btSolverConstraint& c, const RowConstants&
 // bodies may change places freely: as long as the rows on each body keep their order,
 // every row sees the very velocities it saw in order and the sweep's results stay the
 // same to the bit. The rows of a joint, and of the joints along a limb, follow one
-// another through their shared bodies, each row waiting on the last one's result; here,
-// wherever the order allows it, the next row is one that does not depend on the two
-// before it, so that the processor works on separate limbs' rows at once.
+// another through their shared bodies, each row waiting on the last one's result. Here
+// each row gets its depth (one more than the deepest earlier row on either of its
+// bodies) and the sweep takes the rows by depth, in their first order within a depth:
+// rows of one depth share no body, so the processor works on separate limbs' rows at
+// once, and each body's rows still come in their order.
 void DriveSolver::Interleave() {
   const int n = dueRows_.size();
   if (!interleave) {
     sweepRows_ = dueRows_;
     return;
   }
-  bodies_.resizeNoInitialize(n);
+  depthOnBody_.resize(0);
+  depthOnBody_.resize(m_tmpSolverBodyPool.size(), 0);
+  depths_.resizeNoInitialize(n);
+  int deepest = 0;
   for (int p = 0; p < n; ++p) {
     const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[dueRows_[p]];
-    const long long a = m_tmpSolverBodyPool[c.m_solverBodyIdA].m_originalBody ? c.m_solverBodyIdA : -1;
-    const long long b = m_tmpSolverBodyPool[c.m_solverBodyIdB].m_originalBody ? c.m_solverBodyIdB : -1;
-    bodies_[p] = a * (1ll << 32) + b;
+    // A body the solver never moves (static, or the shared fixed body) orders nothing.
+    const bool movesA = m_tmpSolverBodyPool[c.m_solverBodyIdA].m_originalBody != nullptr;
+    const bool movesB = m_tmpSolverBodyPool[c.m_solverBodyIdB].m_originalBody != nullptr;
+    int depth = 1;
+    if (movesA) depth = btMax(depth, depthOnBody_[c.m_solverBodyIdA] + 1);
+    if (movesB) depth = btMax(depth, depthOnBody_[c.m_solverBodyIdB] + 1);
+    if (movesA) depthOnBody_[c.m_solverBodyIdA] = depth;
+    if (movesB) depthOnBody_[c.m_solverBodyIdB] = depth;
+    depths_[p] = depth;
+    deepest = btMax(deepest, depth);
   }
+  // A counting sort by depth, stable.
+  firstOfDepth_.resize(0);
+  firstOfDepth_.resize(deepest + 2, 0);
+  for (int p = 0; p < n; ++p) ++firstOfDepth_[depths_[p] + 1];
+  for (int d = 1; d <= deepest + 1; ++d) firstOfDepth_[d] += firstOfDepth_[d - 1];
   sweepRows_.resizeNoInitialize(n);
-  for (Order& o : orders_) {
-    if (o.bodies.size() != n) continue;
-    int p = 0;
-    while (p < n && o.bodies[p] == bodies_[p]) ++p;
-    if (p < n) continue;
-    for (int i = 0; i < n; ++i) sweepRows_[i] = dueRows_[o.positions[i]];
-    return;
-  }
-  Order& order = orders_[nextOrder_];
-  nextOrder_ = (nextOrder_ + 1) % kOrders;
-  order.bodies.resizeNoInitialize(n);
-  order.positions.resizeNoInitialize(n);
-  for (int p = 0; p < n; ++p) order.bodies[p] = bodies_[p];
-  links_.resizeNoInitialize(n);
-  lastOnBody_.resize(0);
-  lastOnBody_.resize(m_tmpSolverBodyPool.size(), -1);
-  for (int p = 0; p < n; ++p) {
-    const btSolverConstraint& c = m_tmpSolverNonContactConstraintPool[dueRows_[p]];
-    const int ids[2] = {c.m_solverBodyIdA, c.m_solverBodyIdB};
-    Link& link = links_[p];
-    link.waiting = 0;
-    for (int k = 0; k < 2; ++k) {
-      link.before[k] = link.after[k] = -1;
-      // A body the solver never moves (static, or the shared fixed body) orders nothing.
-      if (!m_tmpSolverBodyPool[ids[k]].m_originalBody) continue;
-      const int q = lastOnBody_[ids[k]];
-      lastOnBody_[ids[k]] = p;
-      if (q < 0) continue;
-      link.before[k] = q;
-      Link& prev = links_[q];
-      const int side = m_tmpSolverNonContactConstraintPool[dueRows_[q]].m_solverBodyIdA == ids[k] ? 0 : 1;
-      prev.after[side] = p;
-      if (k == 0 || link.before[0] != q) ++link.waiting;
-    }
-  }
-  ready_.resize(0);
-  for (int p = 0; p < n; ++p)
-    if (links_[p].waiting == 0) ready_.push_back(p);
-  int last = -1, beforeLast = -1;
-  for (int placed = 0; placed < n; ++placed) {
-    int pick = 0;
-    for (int r = 0; r < ready_.size(); ++r) {
-      const Link& l = links_[ready_[r]];
-      const bool follows = l.before[0] == last || l.before[1] == last || (beforeLast >= 0 && (l.before[0] == beforeLast || l.before[1] == beforeLast));
-      if (!follows || last < 0) {
-        pick = r;
-        break;
-      }
-    }
-    const int p = ready_[pick];
-    for (int r = pick + 1; r < ready_.size(); ++r) ready_[r - 1] = ready_[r];
-    ready_.pop_back();
-    sweepRows_[placed] = dueRows_[p];
-    order.positions[placed] = p;
-    beforeLast = last;
-    last = p;
-    const Link& l = links_[p];
-    for (int k = 0; k < 2; ++k) {
-      const int s = l.after[k];
-      if (s < 0 || (k == 1 && s == l.after[0])) continue;
-      if (--links_[s].waiting > 0) continue;
-      // Ready rows stay in their first order.
-      ready_.push_back(s);
-      for (int r = ready_.size() - 1; r > 0 && ready_[r - 1] > ready_[r]; --r) std::swap(ready_[r - 1], ready_[r]);
-    }
-  }
+  for (int p = 0; p < n; ++p) sweepRows_[firstOfDepth_[depths_[p]]++] = dueRows_[p];
 }
 
 btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,

@@ -78,21 +78,7 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   btAlignedObjectArray<RowConstants> jointRows_, contactRows_, frictionRows_;
   btAlignedObjectArray<int> dueRows_;  // joint rows still due this solve, in order
   btAlignedObjectArray<int> sweepRows_;  // the same rows in the order a sweep takes them
-  struct Link {
-    int before[2], after[2];  // the rows (positions in dueRows_) just before and after on each body, or -1
-    int waiting;              // rows before it not yet placed
-  };
-  btAlignedObjectArray<Link> links_;
-  btAlignedObjectArray<int> lastOnBody_, ready_;
-  // Orders found before, by the rows' bodies: a step's rows are mostly the last step's.
-  struct Order {
-    btAlignedObjectArray<long long> bodies;  // per row: its two bodies (-1 for one never moved)
-    btAlignedObjectArray<int> positions;     // the sweep's order, as positions in dueRows_
-  };
-  static constexpr int kOrders = 4;
-  Order orders_[kOrders];
-  int nextOrder_ = 0;
-  btAlignedObjectArray<long long> bodies_;
+  btAlignedObjectArray<int> depthOnBody_, depths_, firstOfDepth_;  // Interleave's scratch
   int nextCut_ = 0;                    // the sweep at which the next row falls due no more
   btAlignedObjectArray<Block> blocks_;
   btAlignedObjectArray<char> inBlock_;  // per joint row: solved in a block

@@ -111,26 +111,8 @@ class DamageWindow : public engine::test::WindowFixture {
 TEST_F(DamageWindow, BloodShowsWhereItsParticlesAreAndNowhereElse) {
   if (IsSkipped()) return;
   engine::Camera* cam = MainCamera({0, 2.5f, -5}, {0, 0, 0});
-  // A grey floor, unlit so that its colour is exact.
-  auto* floor = engine::GameObject::Create("Floor");
-  floor->GetTransform().SetLocalScale({3, 1, 3});
-  auto* fr = floor->AddComponent<engine::MeshRenderer>();
-  fr->SetMesh(engine::RenderAssets::GetMesh("Plane"));
-  auto grey = engine::Material::Create("Unlit/Color");
-  grey->SetMainColor({0.45f, 0.45f, 0.45f, 1});
-  fr->SetSharedMaterial(grey);
-
-  auto* fluidObject = engine::GameObject::Create("FluidCamera");
-  fluidObject->GetTransform().SetParent(&cam->GetTransform(), false);
-  auto* fluid = fluidObject->AddComponent<engine::Camera>();
-  fluid->CullingMask = Layers::Mask(Layers::Fluid);
-  fluid->ClearFlags = engine::ClearMode::SolidColor;
-  fluid->BackgroundColor = {0, 0, 0, 0};
-  fluid->SetEnabled(false);
-  auto* effect = cam->GetGameObject().AddComponent<EffectRenderer>();
-  effect->FluidCamera = fluid;
-  effect->Material = engine::RenderAssets::GetMaterial("materials/FluidComposite.json");
-  effect->BlurMaterial = engine::RenderAssets::GetMaterial("materials/UIBlur.json");
+  GreyFloor();
+  EffectRenderer* effect = FluidEffect(cam).renderer;
 
   // A puddle of blood on the floor to the right.
   const Vec3 puddle(1.2f, 0.05f, 0);
@@ -177,17 +159,7 @@ TEST_F(DamageWindow, BloodShowsWhereItsParticlesAreAndNowhereElse) {
 TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
   if (IsSkipped()) return;
   engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
-  auto* fluidObject = engine::GameObject::Create("FluidCamera");
-  fluidObject->GetTransform().SetParent(&cam->GetTransform(), false);
-  auto* fluid = fluidObject->AddComponent<engine::Camera>();
-  fluid->CullingMask = Layers::Mask(Layers::Fluid);
-  fluid->ClearFlags = engine::ClearMode::SolidColor;
-  fluid->BackgroundColor = {0, 0, 0, 0};
-  fluid->SetEnabled(false);
-  auto* effect = cam->GetGameObject().AddComponent<EffectRenderer>();
-  effect->FluidCamera = fluid;
-  effect->Material = engine::RenderAssets::GetMaterial("materials/FluidComposite.json");
-  effect->BlurMaterial = engine::RenderAssets::GetMaterial("materials/UIBlur.json");
+  FluidEffect(cam);
   // A green box, where the puppet would stand, with blood behind it and blood in front.
   auto* box = engine::GameObject::Create("Box");
   box->GetTransform().SetPosition({0, 1, 0});

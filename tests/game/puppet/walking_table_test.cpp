@@ -54,5 +54,6 @@ INSTANTIATE_TEST_SUITE_P(LiftOnly, WalkingTable, ::testing::ValuesIn(Met(walk_go
 INSTANTIATE_TEST_SUITE_P(DISABLED_Feet, WalkingTable, ::testing::ValuesIn(Met(walk_goals::FeetWalkGoals(), false)),
                          TestName);
 INSTANTIATE_TEST_SUITE_P(Standing, WalkingTable, ::testing::Values(walk_goals::StandingGoal()), TestName);
+INSTANTIATE_TEST_SUITE_P(Kept, WalkingTable, ::testing::ValuesIn(walk_goals::KeptGoals()), TestName);
 
 }  // namespace

@@ -175,7 +175,7 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       if (w.size() != 4) Fail(source, lineNo, "expected 'bind ACTION INDEX PATH'");
       const std::string& index = w[2];
       if (index.empty() || index.size() > 4 || index.find_first_not_of("0123456789") != std::string::npos)
-        Fail(source, lineNo, "bad binding index " + Quote(index) + " (a whole number from 0)");
+        Fail(source, lineNo, "bad binding index " + Quote(index) + " (a whole number from 0 to 9999)");
       if (!ControlOf(w[3])) Fail(source, lineNo, "unknown control path " + Quote(w[3]));
       script.bindings_.push_back(ScriptBinding{w[1], std::stoi(index), w[3], lineNo});
       continue;
@@ -271,6 +271,12 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
     e.layout = Layout(e.path);
     e.control = e.path.substr(e.path.find('>') + 2);
     e.value = Value(w[2], source, lineNo);
+    // A stick's value without its y, or a key's with one, would set something else than meant.
+    const bool pair = w[2].find(',') != std::string::npos;
+    if (control->Type() == engine::ControlType::Vector2 && !pair)
+      Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a stick takes x,y)");
+    if (control->Type() != engine::ControlType::Vector2 && pair)
+      Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a key, button or trigger takes one number)");
     e.line = lineNo;
     std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
     if (script.events_.size() + block.size() >= maxEvents)

@@ -21,6 +21,7 @@
 #include "app/DesktopReport.h"
 #include "app/InputScript.h"
 #include "app/RunReport.h"
+#include "app/RunLength.h"
 #include "app/SlotRun.h"
 #include "app/TaskRun.h"
 #include "app/TimeAttackRun.h"
@@ -170,13 +171,10 @@ int Run(const Options& options) {
     task->BeginList();
   }
 
-  long frames = options.frames;
-  if (options.seconds >= 0) frames = static_cast<long>(std::ceil(options.seconds / kHeadlessFrameTime - 1e-9));
-  // A headless task or time-attack run ends with its first attempt, at the latest after 300 s.
-  if ((taskRun || timeAttackRun) && headless && frames < 0) frames = static_cast<long>(std::ceil(300.0 / kHeadlessFrameTime - 1e-9));
+  const RunLength length = RunLength::Of(options, headless, taskRun || timeAttackRun);
   long ran = 0;
   double seconds = 0;
-  for (; (frames < 0 || ran < frames) && !eng.QuitRequested(); ++ran) {
+  for (; !length.Over(ran, seconds) && !eng.QuitRequested(); ++ran) {
     if (desktopRun && !desktopAsked && transitions->IsActiveAndEnabled() && !transitions->Transitioning()) {
       transitions->StartGameFromMenu();
       desktopAsked = true;
@@ -216,7 +214,9 @@ int Run(const Options& options) {
   if (desktopRun && report) report->SetDesktop(DesktopReportFields());
 
   if (slot) {
-    slot->End(!headless, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });
+    // A headless screen is captured only where the desktop's close took a picture already:
+    // a save without one would list the slot without it.
+    slot->End(!headless || desktopRun, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });
     if (report) report->SetSlot(slot->Key(), slot->Loaded(), slot->PlayTime(), slot->Status());
   }
   // Queued saves and their hand-backs finish before anything is torn down.

@@ -514,7 +514,9 @@ void SaveSystem::LoadMetadata(Callback callback) {
     MetadataMap map;
     for (auto& [key, meta] : rows) {
       meta.PreviewImage.clear();
-      if (auto preview = SaveStore::Read("/" + key + "_preview")) {
+      // A size of 0 is a save that took no picture: an older one left in the store is not shown.
+      const bool pictured = meta.PreviewImageWidth != 0 || meta.PreviewImageHeight != 0;
+      if (auto preview = pictured ? SaveStore::Read("/" + key + "_preview") : std::nullopt) {
         if (IsValidPreview(meta.PreviewImageWidth, meta.PreviewImageHeight, preview->size()))
           meta.PreviewImage = std::move(*preview);
         else

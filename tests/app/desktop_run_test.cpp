@@ -94,5 +94,19 @@ TEST_F(DesktopRunTest, AQuitMidTaskEndsTheRunWithTheLayoutStored) {
   EXPECT_EQ(stored.States.size(), 3u);
 }
 
+// The desktop's save at the window's close takes a picture of the screen; the run's own save
+// of the slot after it must not leave the slot listed without that picture.
+TEST_F(DesktopRunTest, TheSlotKeepsThePreviewTheDesktopTookAtTheClose) {
+  int rc = -1;
+  Run("DESK0003", 6, "", rc);
+  ASSERT_EQ(rc, 0);
+  StoredSlot("DESK0003");
+  const SaveSystem::SaveMetadata meta = SaveSystem::Metadata().Get("DESK0003");
+  EXPECT_GT(meta.PreviewImageWidth, 0);
+  EXPECT_GT(meta.PreviewImageHeight, 0);
+  EXPECT_EQ(meta.PreviewImage.size(),
+            static_cast<std::size_t>(meta.PreviewImageWidth) * meta.PreviewImageHeight * 4);
+}
+
 }  // namespace
 }  // namespace strideon::app

@@ -127,6 +127,10 @@ const BadScript kBad[] = {
     {"0 <Gamepad>/leftStick 1,\n", "s.txt:1: bad value '1,'"},
     {"0 <Gamepad>/leftStick ,1\n", "bad value ',1'"},
     {"0 <Gamepad>/leftStick 1,2,3\n", "bad value '1,2,3'"},
+    {"0 <Gamepad>/leftStick 1\n", "s.txt:1: bad value '1' for '<Gamepad>/leftStick' (a stick takes x,y)"},
+    {"0 <Mouse>/position 640\n", "(a stick takes x,y)"},
+    {"0 <Keyboard>/w 0,1\n", "s.txt:1: bad value '0,1' for '<Keyboard>/w' (a key, button or trigger takes one number)"},
+    {"0 <Gamepad>/leftTrigger 0.5,0\n", "(a key, button or trigger takes one number)"},
     {"0 <Keyboard>/w 1e39\n", "s.txt:1: value '1e39' is too large"},
     {"0 <Gamepad>/leftStick 0,-4e38\n", "value '0,-4e38' is too large"},
     {"0 <Keyboard>/w 1e999\n", "bad value '1e999'"},
@@ -136,6 +140,7 @@ const BadScript kBad[] = {
     // Bindings.
     {"bind SingleButtonStep 3000000000 <Keyboard>/space\n", "s.txt:1: bad binding index '3000000000'"},
     {"bind SingleButtonStep 1.5 <Keyboard>/space\n", "bad binding index '1.5'"},
+    {"bind SingleButtonStep 99999 <Keyboard>/space\n", "bad binding index '99999' (a whole number from 0 to 9999)"},
     {"bind SingleButtonStep 0 <Keyboard>/nokey\n", "s.txt:1: unknown control path '<Keyboard>/nokey'"},
     {"bind SingleButtonStep 0 <Touchscreen>/press\n", "unknown control path '<Touchscreen>/press'"},
     {"bind SingleButtonStep 0 space\n", "unknown control path 'space'"},

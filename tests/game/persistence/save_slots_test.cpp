@@ -173,6 +173,18 @@ TEST_F(SaveSlots, SaveGameWritesSlotMapAndFileAndASaveWithoutPreviewKeepsTheOldO
   EXPECT_EQ(*SaveStore::Read("/AB12CD34_preview"), (std::vector<uint8_t>{9, 9, 9, 9}));
 }
 
+// A slot saved last without a picture lists none; the older picture left in the store is no
+// fault of the file and is not reported as one.
+TEST_F(SaveSlots, ASlotSavedWithoutAPictureListsNoneAndWarnsOfNothing) {
+  SaveSystem::NewSave("AB12CD34");
+  SaveStore::Write("/AB12CD34_preview", std::vector<uint8_t>(16, 7));
+  SaveNow(false);
+  LogCapture log;
+  RunsItsCallbackOnce([](auto cb) { SaveSystem::LoadMetadata(cb); });
+  EXPECT_TRUE(SaveSystem::Metadata().Get("AB12CD34").PreviewImage.empty());
+  EXPECT_FALSE(log.Contains("preview"));
+}
+
 TEST_F(SaveSlots, SaveGameWritesTheSlotAsItWasWhenCalled) {
   SaveSystem::NewSave("AAAAAAAA");
   SaveSystem::SetString("who", "A");

@@ -182,6 +182,10 @@ int Run(const Options& options) {
     if (script) script->QueueDue(seconds);
     // Headless runs advance simulated time by a fixed frame; a window runs on the wall clock.
     if (headless) {
+      // What the last frame asked of the workers is answered in this one, however slowly the
+      // workers ran: a headless run gives the same result on a busy machine.
+      if (!Varnholt::Strideon::IO::SaveSystem::WaitForWorkers(std::chrono::seconds(30)))
+        engine::Log::Warning("a save or score job is still running after 30 s; the run goes on without it");
       engine::Time::AdvanceManualRealtime(kHeadlessFrameTime);
       eng.RunFrame(kHeadlessFrameTime);
       seconds = (ran + 1) * static_cast<double>(kHeadlessFrameTime);

@@ -624,6 +624,23 @@ bool SaveSystem::DrainAtQuit(std::chrono::milliseconds bound) {
   }
 }
 
+bool SaveSystem::WaitForWorkers(std::chrono::milliseconds bound) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + bound;
+  auto left = [&] {
+    return std::max<std::chrono::milliseconds>(
+        std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
+  };
+  for (;;) {
+    // A job on one worker may post to the other, so both are asked until both stay idle.
+    const bool saves = Worker().Drain(left());
+    auto service = GamesService::Current();
+    const bool scores = !service || service->Drain(static_cast<int>(left().count()));
+    if (saves && scores && Worker().Pending() == 0 && (!service || service->Drain(0))) return true;
+    if (Clock::now() >= deadline) return false;
+  }
+}
+
 void SaveSystem::ResetForTests() {
   Worker().Drain(std::chrono::seconds(30));
   {

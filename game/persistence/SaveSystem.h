@@ -132,6 +132,11 @@ class SaveSystem {
   // Runs queued jobs and their main-thread hand-backs (cloud commits included) until
   // nothing is left or `bound` passes; true when nothing is left. Main thread, at quit.
   static bool DrainAtQuit(std::chrono::milliseconds bound);
+  // Waits until the save worker and the games service's worker are both idle (their
+  // hand-backs stay queued for the next frame's dispatch), or `bound` passes; true when
+  // idle. Headless runs call it before each frame, so a load or save asked for in one frame
+  // always answers in the next, whatever the machine's load: a scripted run repeats exactly.
+  static bool WaitForWorkers(std::chrono::milliseconds bound);
 
   // Tests: waits for the worker, then forgets every slot, the map and the store.
   static void ResetForTests();

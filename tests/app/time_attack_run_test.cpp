@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "engine/jobs/SerialWorker.h"
 #include "engine/serial/Assets.h"
+#include "game/persistence/LocalGamesService.h"
 #include "tests/app/SlotRunFixture.h"
 
 namespace strideon::app {
@@ -89,6 +92,77 @@ TEST_F(TimeAttackRunTest, EndlessLevelZeroCountsOnceAndHasNoTimeBoard) {
     EXPECT_EQ(r["levelsCompleted"], 1);
     EXPECT_EQ(r["scores"], nlohmann::json({{"board_CompletedLevels", 1}})) << "no time for Eval_0000";
   }
+}
+
+// A games service that answers late, as a busy machine's worker does: every score and
+// every slot read or write waits 300 ms on a thread of its own first.
+class SlowGamesService : public Varnholt::Strideon::IO::LocalGamesService {
+ public:
+  using Base = Varnholt::Strideon::IO::LocalGamesService;
+  void SubmitScore(const std::string& board, int64_t score, std::function<void(bool)> callback) override {
+    Later([=, this] { Base::SubmitScore(board, score, callback); });
+  }
+  void LoadScores(const std::string& board,
+                  std::function<void(std::vector<Varnholt::Strideon::IO::LeaderboardScore>)> callback) override {
+    Later([=, this] { Base::LoadScores(board, callback); });
+  }
+  bool Drain(int milliseconds) override {
+    return slow_.Drain(std::chrono::milliseconds(milliseconds)) && Base::Drain(milliseconds);
+  }
+
+ private:
+  void Later(std::function<void()> call) {
+    slow_.Post([call = std::move(call)] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      call();
+    });
+  }
+  engine::jobs::SerialWorker slow_;
+};
+
+// Slow workers change nothing in a headless run: the hidden slot's load, the replay and the
+// score answer in the frame after they were asked, however long the workers took, so the
+// scripted pass gives the same distance, time and length.
+TEST_F(TimeAttackRunTest, SlowWorkersChangeNothingInAHeadlessRun) {
+  const nlohmann::json steady = RunTimeAttack("single", "T01_FirstSteps", "input/timeattack/T01_FirstSteps.txt");
+  ASSERT_EQ(steady["passed"], true) << steady.dump();
+
+  Varnholt::Strideon::IO::SaveSystem::ResetForTests();
+  Varnholt::Strideon::IO::GamesService::ResetToDefault();
+  Varnholt::Utils::MainThreadDispatcher::ClearForTests();
+  ResetGame();
+  std::filesystem::remove_all(DataFolder());
+  auto slowService = std::make_shared<SlowGamesService>();
+  Varnholt::Strideon::IO::GamesService::Install(slowService);
+  // The save worker is slow for the first three seconds too: a chain of pauses, each posting
+  // the next, so the run's own loads and saves queue between them.
+  struct Pauses {
+    static void Next(int left) {
+      if (left == 0) return;
+      Varnholt::Strideon::IO::SaveSystem::Worker().Post([left] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        Next(left - 1);
+      });
+    }
+  };
+  Pauses::Next(100);
+  Options o;
+  o.headless = true;
+  o.report = true;
+  o.timeAttack = "single";
+  o.task = "T01_FirstSteps";
+  o.input = engine::Assets::Path("input/timeattack/T01_FirstSteps.txt");
+  testing::internal::CaptureStdout();
+  const int rc = strideon::app::Run(o);
+  const nlohmann::json slow = nlohmann::json::parse(testing::internal::GetCapturedStdout());
+  slowService->Drain(10000);
+  Varnholt::Strideon::IO::GamesService::ResetToDefault();
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(slow["passed"], true) << slow.dump();
+  EXPECT_EQ(slow["distance"], steady["distance"]);
+  EXPECT_EQ(slow["taskTime"], steady["taskTime"]);
+  EXPECT_EQ(slow["seconds"], steady["seconds"]);
+  EXPECT_EQ(slow["scores"], steady["scores"]);
 }
 
 // --endless LEVEL starts endless time attack at that level, also right after another endless

@@ -25,6 +25,8 @@ std::string HelpText() {
          "  --slot KEY         play on save slot KEY (8 capitals or digits): loaded at the start, saved at the end\n"
          "  --task CODE        play the task CODE of the scene's task list (scene \"Game\" unless --scene);\n"
          "                     headless, the run ends with the first pass or termination, or after 300 s\n"
+         "  --endless LEVEL    play the generated evaluation level LEVEL (0 to 1000000) of the endless\n"
+         "                     mode, as --task plays a task\n"
          "  --time-attack single|aggregate|endless\n"
          "                     start time attack without the menu, on its own hidden slot: one task\n"
          "                     (single; --task CODE picks its level, every task open for the run), the\n"

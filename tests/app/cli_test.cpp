@@ -38,8 +38,11 @@ Result RunStrideon(const std::string& args, const std::string& exe = (engine::Ex
 TEST(CommandLine, HelpListsTheFlags) {
   auto r = RunStrideon("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--input", "--report", "STRIDEON_ASSETS"})
-    EXPECT_NE(r.out.find(flag), std::string::npos) << flag;
+  // Each flag has a line of its own.
+  for (const char* flag : {"--headless", "--scene", "--frames", "--seconds", "--input", "--report", "--slot", "--task",
+                           "--endless", "--time-attack"})
+    EXPECT_NE(r.out.find(std::string("\n  ") + flag + " "), std::string::npos) << flag;
+  EXPECT_NE(r.out.find("STRIDEON_ASSETS"), std::string::npos);
 }
 
 TEST(CommandLine, HeadlessRunsOfEveryBuildSceneExitZero) {

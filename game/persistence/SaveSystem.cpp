@@ -589,13 +589,21 @@ void SaveSystem::DeleteSave(const std::string& key, std::vector<std::string> tas
 
 // ---- Threads ----
 
+namespace {
+
+// What is left of a wait until `deadline`, never below 0.
+std::chrono::milliseconds TimeLeft(std::chrono::steady_clock::time_point deadline) {
+  return std::max<std::chrono::milliseconds>(
+      std::chrono::milliseconds(0),
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()));
+}
+
+}  // namespace
+
 bool SaveSystem::DrainAtQuit(std::chrono::milliseconds bound) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + bound;
-  auto left = [&] {
-    return std::max<std::chrono::milliseconds>(
-        std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-  };
+  auto left = [&] { return TimeLeft(deadline); };
   for (;;) {
     bool idle = Worker().Drain(left());
     MainThreadDispatcher::RunPending();
@@ -627,10 +635,7 @@ bool SaveSystem::DrainAtQuit(std::chrono::milliseconds bound) {
 bool SaveSystem::WaitForWorkers(std::chrono::milliseconds bound) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + bound;
-  auto left = [&] {
-    return std::max<std::chrono::milliseconds>(
-        std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()));
-  };
+  auto left = [&] { return TimeLeft(deadline); };
   for (;;) {
     // A job on one worker may post to the other, so both are asked until both stay idle.
     const bool saves = Worker().Drain(left());

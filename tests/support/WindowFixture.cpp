@@ -40,4 +40,18 @@ Image WindowFixture::Shot(const char* name, int frames) {
   return img;
 }
 
+void SmallWindowFixture::SetUp() {
+  WindowFixture::SetUp();
+  OpenWindow(160, 90);
+}
+
+void SmallWindowFixture::TearDown() {
+  Graphics::Renderer().settings.antiAliasing = 4;
+  WindowFixture::TearDown();
+}
+
+std::string Describe(Image::Pixel p) {
+  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
+}
+
 }  // namespace engine::test

@@ -21,4 +21,15 @@ class WindowFixture : public EngineFixture {
   static std::string Artifact(const char* name);
 };
 
+// A 160x90 window for tests of the frame's passes; the anti-aliasing a test changes is put
+// back to the default after it.
+class SmallWindowFixture : public WindowFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+};
+
+// "r,g,b" of a pixel, for failure messages.
+std::string Describe(Image::Pixel p);
+
 }  // namespace engine::test

@@ -28,6 +28,8 @@
 namespace engine {
 namespace {
 
+using test::Describe;
+
 // 160 x 90: a half-transparent red panel over the left half, a green square at the right,
 // and (when `mask` is set) a square cut by a mask at the bottom right.
 const char* kCanvas = R"({ "objects": [
@@ -76,20 +78,9 @@ bool Near(Rgba8 p, int r, int g, int b) {
   return std::abs(p.r - r) <= 3 && std::abs(p.g - g) <= 3 && std::abs(p.b - b) <= 3;
 }
 
-std::string Describe(Rgba8 p) {
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
 
-class OverlayOnWindowTest : public test::WindowFixture {
+class OverlayOnWindowTest : public test::SmallWindowFixture {
  protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    OpenWindow(160, 90);
-  }
-  void TearDown() override {
-    Graphics::Renderer().settings.antiAliasing = 4;
-    WindowFixture::TearDown();
-  }
   GlRenderer* Gl() { return dynamic_cast<GlRenderer*>(&Graphics::Renderer()); }
 };
 

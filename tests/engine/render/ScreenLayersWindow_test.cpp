@@ -19,6 +19,8 @@
 namespace engine {
 namespace {
 
+using test::Describe;
+
 const char* const kInvert = test::kInvertShader;
 
 // A camera's image onto the screen through a blit, inverted.
@@ -35,21 +37,8 @@ bool Near(Image::Pixel p, Color c) {
   return near(p.r, c.r) && near(p.g, c.g) && near(p.b, c.b);
 }
 
-std::string Describe(Image::Pixel p) {
-  return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b);
-}
 
-class ScreenLayersWindow : public test::WindowFixture {
- protected:
-  void SetUp() override {
-    WindowFixture::SetUp();
-    OpenWindow(160, 90);
-  }
-  void TearDown() override {
-    Graphics::Renderer().settings.antiAliasing = 4;
-    WindowFixture::TearDown();
-  }
-};
+class ScreenLayersWindow : public test::SmallWindowFixture {};
 
 // The first camera's picture reaches the screen inverted by its effect (a blit onto the
 // screen); the second camera, drawn after it, clears as the row says.

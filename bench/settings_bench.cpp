@@ -22,6 +22,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/video/ScreenRecorder.h"
+#include "bench/BenchWindow.h"
 #include "game/persistence/DynamicResolution.h"
 #include "tests/support/FillLayers.h"
 #include "tests/support/SimulatedGpuTimings.h"
@@ -31,19 +32,9 @@ namespace {
 using Varnholt::Utils::DynamicResolution;
 
 bool OpenWindow(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
   engine::Engine::Get().Reset();
   engine::Engine::Get().SetHeadless(false);
-  engine::WindowSettings ws;
-  ws.width = 1280;
-  ws.height = 720;
-  ws.hidden = true;
-  ws.vsync = false;
-  std::string error;
-  if (!engine::GraphicsWindow::Open(ws, &error)) {
-    state.SkipWithError(("no OpenGL 3.3 context: " + error).c_str());
-    return false;
-  }
+  if (!bench::OpenBenchWindow(state)) return false;
   engine::RenderSystem::Install();
   auto* cam = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
   cam->ClearFlags = engine::ClearMode::SolidColor;

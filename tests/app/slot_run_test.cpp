@@ -58,6 +58,25 @@ TEST_F(SlotRunTest, TheSlotComesBackInTheNextRunAndFromTheCloudFolder) {
   EXPECT_NEAR(third["playTime"].get<double>(), 3 * played, 0.05);
 }
 
+// Naming a slot changes nothing of what the run does: the same script on the same task gives
+// the same figures as a run on a fresh, unnamed slot.
+TEST_F(SlotRunTest, ARunOnASlotGivesTheFiguresOfTheSameRunWithoutOne) {
+  Options o;
+  o.task = "T08_RoundThePit";
+  o.input = engine::Assets::Path("input/tasks/T08_RoundThePit.txt");
+  o.seconds = 6;
+  int rc = 0;
+  auto plain = RunFresh(o, rc);
+  ASSERT_EQ(rc, 0);
+  std::filesystem::remove_all(TempDir() / "xdg-data");
+  o.slot = "AB12CD34";
+  auto onSlot = RunFresh(o, rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(onSlot["slot"], "AB12CD34");
+  for (const char* figure : {"distance", "forward", "steps", "frames", "taskTime"})
+    EXPECT_EQ(onSlot[figure], plain[figure]) << figure;
+}
+
 // The sandbox has no task list: a run on a slot that passed a task keeps that slot's play
 // time and its row in the slot list as they were, the cloud copy aside.
 TEST_F(SlotRunTest, ASceneWithoutTheTaskListKeepsTheSlotsPlayTimeAndRow) {

@@ -424,6 +424,16 @@ inline btScalar DriveSolver::SolvePacked(PackedRow& r, float* velocities) {
   return residual * residual;
 }
 
+// Built for processors with AVX too, chosen when the program loads: its three-operand
+// forms of the same operations save the register copies (the results are the same).
+__attribute__((target_clones("avx", "default"))) btScalar DriveSolver::SweepJointRows(PackedRow* rows,
+                                                                                    const int* order, int count,
+                                                                                    float* velocities) {
+  btScalar residual = 0;
+  for (int j = 0; j < count; ++j) residual = btMax(residual, SolvePacked<true>(rows[order[j]], velocities));
+  return residual;
+}
+
 // A row's solve reads and writes only its two bodies' velocities, so rows on separate
 // bodies may change places freely: as long as the rows on each body keep their order,
 // every row sees the very velocities it saw in order and the sweep's results stay the
@@ -500,7 +510,7 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
       PackedRow* const rows = packedJoints_.size() ? &packedJoints_[0] : nullptr;
       const int* const order = sweepRows_.size() ? &sweepRows_[0] : nullptr;
       const int count = sweepRows_.size();
-      for (int j = 0; j < count; ++j) residual = btMax(residual, SolvePacked<true>(rows[order[j]], velocities));
+      residual = SweepJointRows(rows, order, count, velocities);
     }
     if (iteration < info.m_numIterations && packedContacts_.size()) {
       PackedRow* const contacts = &packedContacts_[0];

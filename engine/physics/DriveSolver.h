@@ -87,6 +87,8 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   void ScatterVelocities();
   template <bool kUpperLimit>
   static btScalar SolvePacked(PackedRow& r, float* velocities);
+  // One sweep over the joint rows in `order`; returns the largest squared impulse change.
+  static btScalar SweepJointRows(PackedRow* rows, const int* order, int count, float* velocities);
 
   // One joint's hard rows, solved as a block: (K + C)^-1 of their rows, row-major.
   static constexpr int kMaxBlock = 12;

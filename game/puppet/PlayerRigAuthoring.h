@@ -100,6 +100,10 @@ struct LocomotionTuning {
   // a little outside the hip joints (0.2 m): with the guides 0.39 m out the straight legs
   // pressed the feet apart until the standing puppet did the splits after 40 s.
   float legGuideX = 0.299708903f, legGuideY = 0.106314838f, legGuideZ = -0.649641871f;
+  // Scale of the leg guides' frames: a foot's goal lies 1.3 x scale along its guide at rest
+  // and 0.55 x scale at a full lift, so the scale sets how far a lift reaches apart from
+  // where the guide sits below the hips.
+  float legGuideScale = 1.0f;
 };
 
 // The player's rig as the scenes carry it.

@@ -99,6 +99,8 @@ class LocomotionRig : public puppet_test::PuppetWorld {
     // their -z points down.
     rightLegGuide = child(orientation, "RightLegGuide", Varnholt::Strideon::Gameplay::LegGuidePosition(true));
     leftLegGuide = child(orientation, "LeftLegGuide", Varnholt::Strideon::Gameplay::LegGuidePosition(false));
+    rightLegGuide->SetLocalScale(engine::Vec3(Varnholt::Strideon::Gameplay::kPlayerTuning.legGuideScale));
+    leftLegGuide->SetLocalScale(engine::Vec3(Varnholt::Strideon::Gameplay::kPlayerTuning.legGuideScale));
     rightArmGuide = child(orientation, "RightArmGuide", Varnholt::Strideon::Gameplay::ArmGuidePosition(true));
     leftArmGuide = child(orientation, "LeftArmGuide", Varnholt::Strideon::Gameplay::ArmGuidePosition(false));
 

@@ -26,7 +26,7 @@ std::string HelpText() {
          "  --task CODE        play the task CODE of the scene's task list (scene \"Game\" unless --scene);\n"
          "                     headless, the run ends with the first pass or termination, or after 300 s\n"
          "  --endless LEVEL    play the generated evaluation level LEVEL (0 to 1000000) of the endless\n"
-         "                     mode, as --task plays a task\n"
+         "                     mode, as --task plays a task, on time attack's hidden slot\n"
          "  --time-attack single|aggregate|endless\n"
          "                     start time attack without the menu, on its own hidden slot: one task\n"
          "                     (single; --task CODE picks its level, every task open for the run), the\n"
@@ -157,6 +157,10 @@ bool ParseCommandLine(int argc, char** argv, Options& o, std::string& error) {
   }
   if (!o.task.empty() && o.endless >= 0) {
     error = "give --task or --endless, not both";
+    return false;
+  }
+  if (o.endless >= 0 && o.timeAttack.empty() && !o.slot.empty()) {
+    error = "an endless level plays on time attack's hidden slot; give --endless or --slot, not both";
     return false;
   }
   if (!o.timeAttack.empty()) {

@@ -43,9 +43,9 @@ std::vector<std::string> Words(const std::string& s) {
   throw engine::Error(source + ":" + std::to_string(line) + ": " + what);
 }
 
-// A number that fills the whole word; "" and "1e999" are not numbers.
+// A decimal number that fills the whole word; "", "1e999" and "0x10" are not numbers.
 bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
+  if (text.empty() || text.find_first_of("xX") != std::string::npos) return false;
   char* end = nullptr;
   errno = 0;
   double v = std::strtod(text.c_str(), &end);
@@ -53,6 +53,13 @@ bool ParseNumber(const std::string& text, double& out) {
   if (errno == ERANGE && std::fabs(v) >= 1) return false;  // an underflow reads as the tiny number it is
   out = v;
   return true;
+}
+
+// "1", "-1", "0.5": a range end as a player would write it.
+std::string Shortest(float v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
 }
 
 double Number(const std::string& text, const std::string& source, int line, const char* what) {
@@ -277,6 +284,11 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a stick takes x,y)");
     if (control->Type() != engine::ControlType::Vector2 && pair)
       Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a key, button or trigger takes one number)");
+    // The device would clamp a value beyond what the control can hold without a word.
+    const auto outside = [&](float v) { return v < control->RangeMin() || v > control->RangeMax(); };
+    if (outside(e.value.x) || (pair && outside(e.value.y)))
+      Fail(source, lineNo, "value " + Quote(w[2]) + " is out of range for " + Quote(w[1]) + " (" +
+                               Shortest(control->RangeMin()) + " to " + Shortest(control->RangeMax()) + ")");
     e.line = lineNo;
     std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
     if (script.events_.size() + block.size() >= maxEvents)

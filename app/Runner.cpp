@@ -94,6 +94,20 @@ int Run(const Options& options) {
     }
     scene = list.front();
   }
+  // The slot is loaded before the scene: its hand-backs, run while it loads, must not run
+  // the scene's own first actions (the clock's start) ahead of its first frame, or a run on
+  // a slot would step its physics out of phase with the same run without one.
+  std::unique_ptr<SlotRun> slot;
+  if (!options.slot.empty()) {
+    slot = std::make_unique<SlotRun>(options.slot);
+    if (!slot->Begin()) {
+      std::fprintf(stderr, "strideon: save slot %s could not be loaded\n", options.slot.c_str());
+      Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
+      eng.Reset();
+      engine::GraphicsWindow::Close();
+      return 1;
+    }
+  }
   try {
     engine::SceneManager::LoadScene(scene);
   } catch (const std::exception& e) {
@@ -114,18 +128,6 @@ int Run(const Options& options) {
   }
   std::unique_ptr<RunReport> report;
   if (options.report) report = std::make_unique<RunReport>();
-  std::unique_ptr<SlotRun> slot;
-  if (!options.slot.empty()) {
-    slot = std::make_unique<SlotRun>(options.slot);
-    if (!slot->Begin()) {
-      std::fprintf(stderr, "strideon: save slot %s could not be loaded\n", options.slot.c_str());
-      report.reset();
-      Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10));
-      eng.Reset();
-      engine::GraphicsWindow::Close();
-      return 1;
-    }
-  }
 
   // The Game scene starts at its menu. A task asked for shows the simulation at once; a
   // slot asked for goes on to the desktop as choosing it in the menu would.

@@ -69,7 +69,9 @@ void SlotRun::AfterFrame() {
 bool SlotRun::End(bool capturePreview, const std::function<void()>& frame) {
   // The run is over: nothing moves while the save waits for its frame's end.
   Varnholt::Strideon::Systems::Clock::RunUpdate = false;
-  if (TaskManager* tm = TaskManager::Instance()) playTime_ = tm->TotalPlaytime;
+  // A scene without a task manager times nothing: the slot keeps its play time.
+  TaskManager* tm = TaskManager::Instance();
+  playTime_ = tm ? tm->TotalPlaytime : slotPlayTime_;
   bool saved = false;
   SaveSystem::SaveGame(capturePreview, [&] { saved = true; });
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

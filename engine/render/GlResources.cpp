@@ -180,12 +180,19 @@ void ResourceCache::Allocate(Target& t, int width, int height, int depthBits, bo
   t.depthBits = depthBits;
 }
 
-Target& ResourceCache::Get(const RenderTexture& texture) {
+Target& ResourceCache::Lookup(const RenderTexture& texture) {
   Target& t = targets_[texture.ResourceId()];
   if (t.version != texture.Version() || !t.fbo) {
     Allocate(t, texture.Width(), texture.Height(), texture.DepthBits(), texture.useMipmaps);
     t.version = texture.Version();
+    t.mipsStale = texture.useMipmaps;
   }
+  return t;
+}
+
+Target& ResourceCache::Get(const RenderTexture& texture) {
+  Target& t = Lookup(texture);
+  if (texture.useMipmaps) t.mipsStale = true;
   return t;
 }
 
@@ -230,8 +237,13 @@ void ResourceCache::Bind(const Texture& texture, int unit) {
   }
   if (texture.IsRenderTexture()) {
     const auto& rt = static_cast<const RenderTexture&>(texture);
-    Target& t = Get(rt);
+    Target& t = Lookup(rt);
     glBindTexture(GL_TEXTURE_2D, t.color);
+    if (rt.useMipmaps && t.mipsStale) {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, rt.mipLevels > 0 ? rt.mipLevels : 1000);
+      glGenerateMipmap(GL_TEXTURE_2D);
+      t.mipsStale = false;
+    }
     ApplySampler(GL_TEXTURE_2D, t.filter, t.wrap, texture.filter, texture.wrap, rt.useMipmaps);
     return;
   }

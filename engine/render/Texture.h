@@ -54,7 +54,8 @@ class RenderTexture : public Texture {
   int DepthBits() const { return depthBits_; }
   bool IsRenderTexture() const override { return true; }
   void Resize(int width, int height);
-  // Mip levels are built only on request (after a camera has drawn).
+  // With mip levels, built from what the texture holds when it is next sampled after
+  // anything drew into it (a frame that does not sample it builds none).
   bool useMipmaps = false;
   // How many levels below the picture are built and sampled (0: all, down to one pixel).
   int mipLevels = 0;

@@ -233,7 +233,11 @@ void ReplayManager::LoadTaskReplay(const std::string& taskCode, LoadCallback cal
       if (!read.ok) {
         if (read.error != ENOENT) why = read.Describe();
       } else if (auto replay = DecodeReplay(bytes.data(), bytes.size(), key, &why)) {
-        result = std::make_shared<const Replay>(std::move(*replay));
+        // A file copied over from another task's name would walk that task's course.
+        if (replay->Task == taskCode)
+          result = std::make_shared<const Replay>(std::move(*replay));
+        else
+          why = "the file holds a run of task '" + replay->Task + "'";
       }
     }
     auto shared = weak.lock();

@@ -207,6 +207,15 @@ void FinishSave(const std::shared_ptr<PendingSave>& pending) {
   meta.CurrentTask = "Task " + std::to_string(TaskManager::TaskToLoad) + ": " + fullName;
   meta.CompletedTasks = tm ? tm->CompletedTasks() : 0;
   meta.Playtime = tm ? tm->TotalPlaytime : SaveSystem::GetFloat("playTime", 0);
+  if (!tm) {
+    // A scene without the task list (the sandbox, a test scene) knows nothing of the slot's
+    // progress: its row keeps the task and the count it was listed with.
+    const SaveSystem::MetadataMap stored = SaveSystem::StoredMetadata();
+    if (const SaveSystem::SaveMetadata* row = stored.Find(slot.Key)) {
+      meta.CurrentTask = row->CurrentTask;
+      meta.CompletedTasks = row->CompletedTasks;
+    }
+  }
   meta.Timestamp = LocalTimestamp();
   meta.Key = slot.Key;
   auto shared = std::make_shared<std::vector<uint8_t>>(std::move(preview));
@@ -457,8 +466,9 @@ double SaveSystem::StoredTotalPlaytime() {
 // ---- Slots ----
 
 void SaveSystem::SaveGame(bool capturePreview, Callback callback) {
+  // Without a task manager nothing was timed: the slot keeps the play time it had.
   TaskManager* tm = TaskManager::Instance();
-  SetFloat("playTime", tm ? tm->TotalPlaytime : 0.0f);
+  SetFloat("playTime", tm ? tm->TotalPlaytime : GetFloat("playTime", 0.0f));
   // The slot as it is now: a later LoadSave or NewSave cannot redirect this write.
   auto pending = std::make_shared<PendingSave>();
   pending->capturePreview = capturePreview;

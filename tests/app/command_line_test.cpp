@@ -115,6 +115,7 @@ const BadLine kBadLines[] = {
     {{"--time-attack", "aggregate", "--endless", "3"}, "--endless picks a level of --time-attack endless only"},
     {{"--time-attack", "endless", "--endless", "-2"}, "--endless needs a level number from 0 to 1000000, got '-2'"},
     {{"--time-attack", "single", "--slot", "AB12CD34"}, "give --time-attack or --slot, not both"},
+    {{"--headless", "--endless", "5", "--slot", "AB12CD34"}, "give --endless or --slot, not both"},
     {{"--headless", "--time-attack", "single"}, "--headless needs --frames N or --seconds S"},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLines, ::testing::ValuesIn(kBadLines));

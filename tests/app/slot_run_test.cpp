@@ -58,6 +58,65 @@ TEST_F(SlotRunTest, TheSlotComesBackInTheNextRunAndFromTheCloudFolder) {
   EXPECT_NEAR(third["playTime"].get<double>(), 3 * played, 0.05);
 }
 
+// Naming a slot changes nothing of what the run does: the same script on the same task gives
+// the same figures as a run on a fresh, unnamed slot.
+TEST_F(SlotRunTest, ARunOnASlotGivesTheFiguresOfTheSameRunWithoutOne) {
+  Options o;
+  o.task = "T08_RoundThePit";
+  o.input = engine::Assets::Path("input/tasks/T08_RoundThePit.txt");
+  o.seconds = 6;
+  int rc = 0;
+  auto plain = RunFresh(o, rc);
+  ASSERT_EQ(rc, 0);
+  std::filesystem::remove_all(TempDir() / "xdg-data");
+  o.slot = "AB12CD34";
+  auto onSlot = RunFresh(o, rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(onSlot["slot"], "AB12CD34");
+  for (const char* figure : {"distance", "forward", "steps", "frames", "taskTime"})
+    EXPECT_EQ(onSlot[figure], plain[figure]) << figure;
+}
+
+// The sandbox has no task list: a run on a slot that passed a task keeps that slot's play
+// time and its row in the slot list as they were, the cloud copy aside.
+TEST_F(SlotRunTest, ASceneWithoutTheTaskListKeepsTheSlotsPlayTimeAndRow) {
+  Options task;
+  task.task = "T01_FirstSteps";
+  task.input = engine::Assets::Path("input/tasks/T01_FirstSteps.txt");
+  task.slot = "AB12CD34";
+  int rc = 0;
+  auto passed = RunFresh(task, rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_EQ(passed["passed"], true);
+  const double played = passed["playTime"].get<double>();
+  ASSERT_GT(played, 1.0);
+  const auto before = SaveSystem::StoredMetadata();
+  ASSERT_NE(before.Find("AB12CD34"), nullptr);
+  const auto row = *before.Find("AB12CD34");
+  ASSERT_EQ(row.CompletedTasks, 1);
+
+  Options sandbox;
+  sandbox.scene = "Sandbox";
+  sandbox.seconds = 1;
+  sandbox.slot = "AB12CD34";
+  auto ran = RunFresh(sandbox, rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(ran["slotLoaded"], true);
+  EXPECT_EQ(ran["saveStatus"], "ok");
+  EXPECT_NEAR(ran["playTime"].get<double>(), played, 0.001);
+  const auto after = SaveSystem::StoredMetadata();
+  ASSERT_NE(after.Find("AB12CD34"), nullptr);
+  EXPECT_EQ(after.Find("AB12CD34")->CurrentTask, row.CurrentTask);
+  EXPECT_EQ(after.Find("AB12CD34")->CompletedTasks, 1);
+  EXPECT_NEAR(after.Find("AB12CD34")->Playtime, played, 0.001);
+
+  // Without the cloud copy only the local file can give the play time back.
+  std::filesystem::remove_all(TempDir() / "xdg-data" / "strideon-cloud");
+  auto again = Run(3);
+  EXPECT_EQ(again["slotLoaded"], true);
+  EXPECT_GT(again["playTime"].get<double>(), played + 2.0);
+}
+
 TEST(SlotFlag, AnInvalidKeyIsAOneLineError) {
   for (const char* key : {"ab12cd34", "AB12CD3", "../../etc", "AB12CD34X", ""}) {
     std::string a0 = "strideon", a1 = "--slot", a2 = key;

@@ -120,7 +120,7 @@ TEST(ReplayFile, DirectWriterEqualsJsonUtil) {
   Replay bits;
   ActorState& s = bits.Frames.emplace_back().ActorStates.emplace_back();
   for (int i = 0; i < 20000; ++i) {
-    uint32_t u[3] = {rng(), rng(), rng()};
+    uint32_t u[3] = {static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng()), static_cast<uint32_t>(rng())};
     ReplayLimb l;
     std::memcpy(&l.Position.x, &u[0], 4);
     std::memcpy(&l.Position.y, &u[1], 4);

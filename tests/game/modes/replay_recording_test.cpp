@@ -231,6 +231,36 @@ TEST_F(ReplayRecording, AMissingOrBadFileGivesNoGhostAndTheNextRunWritesAFreshOn
   EXPECT_TRUE(Varnholt::Strideon::Gameplay::Managers::DecodeReplay(bytes.data(), bytes.size(), "TESTSLOT"));
 }
 
+// A player who copies one task's replay over another's name gets no ghost from it, and the
+// next run of that task writes its own file in its place.
+TEST_F(ReplayRecording, AFileOfAnotherTaskGivesNoGhostAndTheNextRunReplacesIt) {
+  RecordedPuppet();
+  std::vector<uint8_t> other;
+  ASSERT_TRUE(Varnholt::Strideon::Gameplay::Managers::EncodeReplay(*Ghost("T02", 1000, "", 3), "TESTSLOT", other));
+  std::ofstream(ReplayFile(), std::ios::binary).write(reinterpret_cast<const char*>(other.data()),
+                                                      static_cast<std::streamsize>(other.size()));
+  engine::LogCapture log;
+  int calls = 0;
+  ReplayManager::ReplayPtr got = Ghost("x", 1, "");
+  replays->LoadTaskReplay("T01", [&](ReplayManager::ReplayPtr r) {
+    ++calls;
+    got = r;
+  });
+  Settle();
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(got);
+  EXPECT_FALSE(replays->PlaybackReplay());
+  EXPECT_TRUE(log.Contains("T02")) << "the log line names the task the file belongs to";
+
+  Run(2, 1);
+  Settle();
+  std::ifstream in(ReplayFile(), std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  auto decoded = Varnholt::Strideon::Gameplay::Managers::DecodeReplay(bytes.data(), bytes.size(), "TESTSLOT");
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->Task, "T01");
+}
+
 TEST_F(ReplayRecording, ASlotKeyOrCodeOutsideThePatternsTouchesNoFile) {
   RecordedPuppet();
   int calls = 0;

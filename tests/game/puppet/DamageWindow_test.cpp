@@ -3,6 +3,7 @@
 // floor, and a body part tinted by pain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Random.h"
@@ -14,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/Layers.h"
@@ -233,6 +235,40 @@ TEST_F(DamageWindow, BloodLooksTheSameAsWhenTheWholeFrameIsComposited) {
       differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
     }
   EXPECT_EQ(differ, 0);
+}
+
+// Redder than the grey scene: the most by which red exceeds green over columns [fromX, toX).
+int MostRed(const engine::Image& img, int fromX, int toX) {
+  int most = -255;
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = fromX; x < toX; ++x) most = std::max(most, int(img.At(x, y).r) - int(img.At(x, y).g));
+  return most;
+}
+
+TEST_F(DamageWindow, TheInterfaceBlurShowsThisFramesBloodAfterItMoves) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 2.5f, -5}, {0, 0, 0});
+  GreyFloor();
+  FluidEffect(cam);
+  // A panel of the interface's blur over the left half of the screen, showing only the
+  // blurred picture (its own colour fully transparent).
+  engine::SceneFile::Build(nlohmann::json::parse(R"({ "objects": [ { "name": "Canvas",
+      "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+      "children": [ { "name": "Blurred", "components": [
+        { "type": "RectTransform", "fields": { "AnchorMin": [0, 0], "AnchorMax": [0.5, 1], "SizeDelta": [0, 0] } },
+        { "type": "Image", "fields": { "Color": [1, 1, 1, 0], "Material": "materials/UIBlur.json" } } ] } ] } ] })"),
+                           "blur_panel.json", engine::SceneManager::ActiveScene());
+  engine::ParticleSystem* blood = Blood(300);
+  Scatter(*blood, {-1.2f, 0.05f, 0}, {0.3f, 0.03f, 0.3f}, 3);
+  const engine::Image under = Shot("blur_panel_over_blood.png", 2);
+  const int half = under.Width() / 2;
+  EXPECT_GT(MostRed(under, 0, half - 2), 30) << "the blood, blurred, under the panel";
+  EXPECT_LT(MostRed(under, half + 2, under.Width()), 5);
+  Scatter(*blood, {1.2f, 0.05f, 0}, {0.3f, 0.03f, 0.3f}, 3);
+  const engine::Image moved = Shot("blur_panel_blood_gone.png", 1);
+  EXPECT_LT(MostRed(moved, 0, half - 2), 5) << "the panel shows this frame's picture, not the last one's";
+  EXPECT_GT(BloodyPixels(moved, half + 2, moved.Width()), 0);
+  engine::RenderAssets::Clear();  // the shared blur material goes back to its file's values
 }
 
 TEST_F(DamageWindow, APartInPainIsTintedRed) {

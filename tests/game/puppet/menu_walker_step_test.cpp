@@ -49,7 +49,9 @@ TEST_F(MenuWalkerStep, StepsThroughTheFourPhasesInOrderEachAtLeastTwoTenthsOfASe
   const StepPhase order[] = {StepPhase::LeftUp, StepPhase::LeftStep, StepPhase::RightUp, StepPhase::RightStep};
   for (size_t i = 0; i < runs.size(); ++i) {
     EXPECT_EQ(runs[i].first, order[i % 4]) << "run " << i;
-    if (i + 1 < runs.size()) EXPECT_GE(runs[i].second * kDt, 0.2f - 1e-4f) << "run " << i;
+    if (i + 1 < runs.size()) {
+      EXPECT_GE(runs[i].second * kDt, 0.2f - 1e-4f) << "run " << i;
+    }
   }
 }
 

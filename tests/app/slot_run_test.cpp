@@ -77,6 +77,20 @@ TEST_F(SlotRunTest, ARunOnASlotGivesTheFiguresOfTheSameRunWithoutOne) {
     EXPECT_EQ(onSlot[figure], plain[figure]) << figure;
 }
 
+// The slot's closing save runs frames of its own after the last counted one; the menu's
+// puppet walks on in them, and the farthest distance still covers where it stands.
+TEST_F(SlotRunTest, TheFarthestDistanceCoversTheFramesOfTheClosingSave) {
+  Options o;
+  o.scene = "Game";
+  o.slot = "AB12CD34";
+  o.seconds = 0;
+  int rc = 0;
+  auto report = RunFresh(o, rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_GT(report["distance"].get<double>(), 0.0);
+  EXPECT_GE(report["maxDistance"].get<double>(), report["distance"].get<double>());
+}
+
 // The sandbox has no task list: a run on a slot that passed a task keeps that slot's play
 // time and its row in the slot list as they were, the cloud copy aside.
 TEST_F(SlotRunTest, ASceneWithoutTheTaskListKeepsTheSlotsPlayTimeAndRow) {

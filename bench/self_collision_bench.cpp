@@ -3,10 +3,15 @@
 // neighbours) and a falling stream (a narrow column, the sweep's hard case: every particle
 // lies within reach along x of most others). Arguments: particles, set (0 puddle,
 // 1 stream), workers (0: the machine's). "per_particle" is the time per particle per
-// pass. SelfCollision finds the pairs through the grid where it pays,
+// pass; each pass finds the particles a frame of motion away from the last. SelfCollision finds the pairs through the grid where it pays,
 // SelfCollisionPlainSweep reads every key within reach along x, SelfCollisionBruteForce
 // examines every later key instead of stopping at the reach.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <string>
+#include <thread>
 #include <ctime>
 #include <vector>
 
@@ -26,7 +31,8 @@ using namespace Varnholt::Strideon::Resources::Scripts;
 constexpr float kMaxSize = 0.08f;
 
 struct Fluid {
-  std::vector<Vec3> position, velocity, start;
+  std::vector<Vec3> position, velocity, start, next;
+  int passes = 0;
   std::vector<float> size, life;
   SelfCollisionBuffers buffers;
   ParticleArrays arrays;
@@ -51,9 +57,15 @@ struct Fluid {
       }
     }
     start = position;
+    next = position;
+    for (int i = 0; i < n; ++i) next[i] += velocity[i] * (1.0f / 60);
     buffers.Allocate(n);
     arrays = {position.data(), velocity.data(), size.data(), life.data(), n, n};
   }
+
+  // Before a pass: the set as it was, or a frame of motion further, in turn, so that each
+  // pass finds the particles a frame away from where the last one left them in order.
+  void Reset() { position = (passes++ % 2 == 0) ? start : next; }
 };
 
 enum class Search { Sweep, PlainSweep, BruteForce };
@@ -77,7 +89,7 @@ void Pass(benchmark::State& state, Search search) {
   const ApplyCollisionsJob& apply = pass.apply;
   for (auto _ : state) {
     state.PauseTiming();
-    f.position = f.start;
+    f.Reset();
     state.ResumeTiming();
     JobHandle c = jobs.ScheduleParallel(n, CacheJob::kBatch, [&](int s, int k) { cache.Execute(s, k); });
     JobHandle so = jobs.Schedule([&] { sort.Execute(); }, {c});
@@ -126,7 +138,7 @@ void SelfCollisionSpan(benchmark::State& state) {
   };
   for (auto _ : state) {
     state.PauseTiming();
-    f.position = f.start;
+    f.Reset();
     state.ResumeTiming();
     for (auto& p : phases) p.clear();
     const auto timed = [&](int phase, const auto& fn) {
@@ -210,3 +222,95 @@ void JobChainSingleToParallel(benchmark::State& state) {
 }
 }  // namespace
 BENCHMARK(JobChainSingleToParallel)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+namespace {
+// Where one pass's wall time goes on the pool: every task is stamped with its thread and
+// its start and end, and the counters give, per pass, the wake from scheduling to the
+// first cache batch, each job's span and the gaps between them (a gap ends when the next
+// job's first task starts; "collide_all_awake" when the last of the threads that ran
+// collision batches started its first), the collision batches' own time (wall and thread CPU) spread evenly
+// over the threads that ran them ("collide_even"), and the wait of the main thread from
+// the apply's end to its return. Arguments as SelfCollision's.
+void SelfCollisionTimeline(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int set = static_cast<int>(state.range(1));
+  const int workers = static_cast<int>(state.range(2));
+  JobSystem& jobs = JobSystem::Shared();
+  const int want = workers > 0 ? workers : JobSystem::HardwareWorkers();
+  if (jobs.WorkerCount() != want) jobs.SetWorkerCount(want);
+  jobs.SetHelpWhileWaiting(false);
+  Fluid f(n, set);
+  SelfCollisionPass pass(f.buffers, &f.arrays, 0.2f, 1.0f, kMaxSize);
+  struct Stamp {
+    int phase = 0;
+    std::thread::id thread;
+    double t0 = 0, t1 = 0, cpu = 0;
+  };
+  std::vector<Stamp> stamps(static_cast<size_t>(n / 256 + 16));
+  std::atomic<int> used{0};
+  const auto now = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  const auto timed = [&](int phase, const auto& fn) {
+    const double c0 = ThreadMs();
+    Stamp s{phase, std::this_thread::get_id(), now(), 0, 0};
+    fn();
+    s.t1 = now();
+    s.cpu = ThreadMs() - c0;
+    stamps[static_cast<size_t>(used.fetch_add(1))] = s;
+  };
+  std::map<std::string, double> sums;
+  for (auto _ : state) {
+    state.PauseTiming();
+    f.Reset();
+    used = 0;
+    state.ResumeTiming();
+    const double begin = now();
+    JobHandle c = jobs.ScheduleParallel(n, CacheJob::kBatch, [&](int s, int k) { timed(0, [&] { pass.cache.Execute(s, k); }); });
+    JobHandle so = jobs.Schedule([&] { timed(1, [&] { pass.sort.Execute(); }); }, {c});
+    JobHandle co = jobs.ScheduleParallel(
+        n, CollisionJob::kBatch, [&](int s, int k) { timed(2, [&] { pass.collision.Execute(s, k); }); }, {so});
+    JobHandle a = jobs.Schedule([&] { timed(3, [&] { pass.apply.Execute(); }); }, {co});
+    jobs.Complete(a);
+    const double end = now();
+    double first[4], last[4], busy2 = 0, cpu2 = 0, cpu1 = 0;
+    std::fill(first, first + 4, 1e300);
+    std::fill(last, last + 4, -1e300);
+    std::map<std::thread::id, double> firstOn;
+    for (int k = 0; k < used.load(); ++k) {
+      const Stamp& s = stamps[static_cast<size_t>(k)];
+      first[s.phase] = std::min(first[s.phase], s.t0);
+      last[s.phase] = std::max(last[s.phase], s.t1);
+      if (s.phase == 1) cpu1 += s.cpu;
+      if (s.phase == 2) {
+        busy2 += s.t1 - s.t0;
+        cpu2 += s.cpu;
+        auto [it, fresh] = firstOn.try_emplace(s.thread, s.t0);
+        if (!fresh) it->second = std::min(it->second, s.t0);
+      }
+    }
+    double awake = first[2];
+    for (const auto& [t, at] : firstOn) awake = std::max(awake, at);
+    sums["wake_to_cache"] += first[0] - begin;
+    sums["cache"] += last[0] - first[0];
+    sums["cache_to_sort"] += first[1] - last[0];
+    sums["sort"] += last[1] - first[1];
+    sums["sort_to_collide"] += first[2] - last[1];
+    sums["collide_all_awake"] += awake - last[1];
+    sums["collide"] += last[2] - first[2];
+    sums["collide_even"] += busy2 / static_cast<double>(std::max<size_t>(1, firstOn.size()));
+    sums["collide_cpu_even"] += cpu2 / static_cast<double>(std::max<size_t>(1, firstOn.size()));
+    sums["sort_cpu"] += cpu1;
+    sums["collide_threads"] += static_cast<double>(firstOn.size());
+    sums["collide_to_apply"] += first[3] - last[2];
+    sums["apply"] += last[3] - first[3];
+    sums["apply_to_return"] += end - last[3];
+    sums["total"] += end - begin;
+  }
+  for (const auto& [name, v] : sums) state.counters[name] = v / static_cast<double>(state.iterations());
+  jobs.SetHelpWhileWaiting(true);
+  state.SetLabel(std::string(set == 0 ? "puddle" : "stream") + ", " + std::to_string(want) + " workers, ms");
+}
+}  // namespace
+BENCHMARK(SelfCollisionTimeline)
+    ->ArgsProduct({{16384}, {0, 1}, {1, 8, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

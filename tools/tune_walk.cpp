@@ -7,8 +7,8 @@
 //
 // Candidate 0 is the base (the shipped tuning unless --base gives the numbers a line of
 // output printed after "tuning"); the others multiply each drive, spin limit and the
-// friction by exp(F x a normal draw), the two angular drags by three such factors, and move
-// the leg guides by up to F x 0.1 m.
+// friction and the leg guides' scale by exp(F x a normal draw), the two angular drags by
+// three such factors, and move the leg guides by up to F x 0.1 m.
 // --quick leaves out the 300 s standing trial; --validate runs the held-out scripts instead
 // (random rhythms with timing noise, pushes at other moments); --validate-wide a wider
 // held-out set (the corners of the rhythm range and more random rhythms, with noise);
@@ -44,7 +44,8 @@ std::string Numbers(const LocomotionTuning& t) {
   o.precision(9);  // enough that --base gives back the very same floats
   for (const auto& d : t.drives) o << d.spring << ' ' << d.damper << ' ';
   o << t.maxAngularVelocity << ' ' << t.footMaxAngularVelocity << ' ' << t.solverIterations << ' ' << t.friction << ' '
-    << t.legGuideX << ' ' << t.legGuideY << ' ' << t.legGuideZ << ' ' << t.angularDrag << ' ' << t.footAngularDrag;
+    << t.legGuideX << ' ' << t.legGuideY << ' ' << t.legGuideZ << ' ' << t.angularDrag << ' ' << t.footAngularDrag << ' '
+    << t.legGuideScale;
   return o.str();
 }
 
@@ -58,6 +59,9 @@ bool ParseNumbers(const std::string& text, LocomotionTuning& t) {
   // The drags came later: lines without them keep the shipped ones.
   float drag, footDrag;
   if (in >> drag >> footDrag) t.angularDrag = drag, t.footAngularDrag = footDrag;
+  // So did the guides' scale.
+  float guideScale;
+  if (in >> guideScale) t.legGuideScale = guideScale;
   return true;
 }
 
@@ -78,6 +82,7 @@ LocomotionTuning Perturb(const LocomotionTuning& base, float scale, std::mt19937
   t.legGuideX = std::clamp(t.legGuideX + 0.1f * scale * n(rng), 0.1f, 0.4f);
   t.legGuideY = std::clamp(t.legGuideY + 0.1f * scale * n(rng), -0.2f, 0.2f);
   t.legGuideZ = std::clamp(t.legGuideZ + 0.1f * scale * n(rng), -1.0f, 0.1f);
+  t.legGuideScale = std::clamp(t.legGuideScale * factor(), 0.5f, 1.6f);
   return t;
 }
 
@@ -159,11 +164,16 @@ int main(int argc, char** argv) {
       score += ok ? g.Weight() : 0;
       // Standing the whole run without a fall is worth half, whatever the drift.
       if (!ok && g.rule == walk_goals::Goal::Rule::Stands && r.finite && r.terminations == 0) score += g.Weight() / 2;
-      char buf[200];
+      char buf[300];
       char first[32] = "";
+      char extra[64] = "";
       if (r.firstTermination >= 0) std::snprintf(first, sizeof first, " (first at %.1f s)", r.firstTermination);
-      std::snprintf(buf, sizeof buf, "%s%s: %.2f m fwd, %.2f m drift, %d term%s%s", figures.empty() ? "" : "; ",
-                    g.script.name.c_str(), r.forward, r.maxDrift, r.terminations, first, ok ? "" : " (missed)");
+      if (g.rule == walk_goals::Goal::Rule::FollowsCamera)
+        std::snprintf(extra, sizeof extra, ", %.2f m along the camera", r.alongCamera);
+      if (g.rule == walk_goals::Goal::Rule::Lifts)
+        std::snprintf(extra, sizeof extra, ", foot up %.3f m, %.3f m over the other", r.leftFootRise, r.leftOverRight);
+      std::snprintf(buf, sizeof buf, "%s%s: %.2f m fwd, %.2f m drift, %d term%s%s%s", figures.empty() ? "" : "; ",
+                    g.script.name.c_str(), r.forward, r.maxDrift, r.terminations, first, extra, ok ? "" : " (missed)");
       figures += buf;
     }
     std::printf("score %d met %d/%zu seed %u candidate %d | tuning %s | %s\n", score, met, goals.size(), seed, c,

@@ -1,7 +1,8 @@
 // One fluid particle as a soft disc that faces the camera, added into the fluid camera's
 // texture: where discs crowd, their density (alpha) adds up, and the composite turns the
-// dense places into one surface. The vertex's normal carries the disc's corner (x, y)
-// and its diameter (z); the centre is the particle's position. _Spread widens the disc
+// dense places into one surface. The vertex's normal carries its offset from the centre
+// in disc radii (x, y) and the diameter (z); the centre is the particle's position; the
+// disc is what lies within one radius (its triangle reaches beyond). _Spread widens the disc
 // beyond the particle's own size so that neighbours merge. Depth tested against the depth
 // of the main camera's image, which the fluid effect copies in first: what stands in front
 // of the blood hides it.

@@ -1,6 +1,7 @@
 // A particle as a soft, see-through disc facing the camera, hidden behind what stands in
-// front of it (the wind of a fan, say). The vertex's normal carries the disc's corner (x, y)
-// and its diameter (z); the centre is the particle's position.
+// front of it (the wind of a fan, say). The vertex's normal carries its offset from the
+// centre in disc radii (x, y) and the diameter (z); the centre is the particle's position;
+// the disc is what lies within one radius (its triangle reaches beyond).
 #pragma queue 3000
 #pragma blend SrcAlpha OneMinusSrcAlpha
 #pragma zwrite off

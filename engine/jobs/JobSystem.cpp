@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <semaphore>
 
 #include "engine/core/Log.h"
 
@@ -16,13 +17,24 @@ struct JobState {
   int waitingOn = 0;   // dependencies not done (under the pool's lock)
   int tasksLeft = 0;   // batches not finished (under the pool's lock)
   std::vector<std::shared_ptr<JobState>> dependents;  // under the pool's lock
+  bool watched = false;  // a thread waits for it (under the pool's lock)
   std::atomic<bool> done{false};
 };
 }  // namespace detail
 
 namespace {
 thread_local const JobSystem* tCurrentPool = nullptr;
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
 }
+}  // namespace
+
+struct JobSystem::Sleeper {
+  std::binary_semaphore wake{0};
+};
 
 bool JobHandle::IsCompleted() const { return !state_ || state_->done.load(std::memory_order_acquire); }
 
@@ -52,8 +64,12 @@ void JobSystem::Start(int workers) {
   const int n = workers > 0 ? workers : HardwareWorkers();
   std::lock_guard lock(mutex_);
   stopping_ = false;
+  sleepers_.clear();
+  for (int i = 0; i < n; ++i) sleepers_.push_back(std::make_unique<Sleeper>());
+  idle_.clear();
+  idle_.reserve(static_cast<size_t>(n));
   threads_.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) threads_.emplace_back([this] { Loop(); });
+  for (int i = 0; i < n; ++i) threads_.emplace_back([this, i] { Loop(i); });
 }
 
 void JobSystem::Stop() {
@@ -61,14 +77,18 @@ void JobSystem::Stop() {
     std::unique_lock lock(mutex_);
     // Everything scheduled runs first: jobs still waiting on dependencies are released
     // by the jobs they wait for, which are queued or running.
+    ++waiting_;
     done_.wait(lock, [&] { return unfinished_ == 0; });
+    --waiting_;
     stopping_ = true;
+    for (int id : idle_) sleepers_[static_cast<size_t>(id)]->wake.release();
+    idle_.clear();
   }
-  wake_.notify_all();
   for (auto& t : threads_)
     if (t.joinable()) t.join();
   std::lock_guard lock(mutex_);
   threads_.clear();
+  sleepers_.clear();
 }
 
 bool JobSystem::OnWorkerThread() const { return tCurrentPool == this; }
@@ -99,9 +119,10 @@ JobHandle JobSystem::ScheduleParallel(int count, int batch, BatchJob job, const 
 JobHandle JobSystem::Combine(const std::vector<JobHandle>& handles) { return Schedule(Job{}, handles); }
 
 JobHandle JobSystem::Add(std::shared_ptr<detail::JobState> s, const std::vector<JobHandle>& after) {
-  size_t queued = 0;
+  Wakes wakes;
   {
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_, std::defer_lock);
+    Lock(lock);
     const size_t before = ready_.size();
     ++unfinished_;
     for (const JobHandle& h : after) {
@@ -110,21 +131,18 @@ JobHandle JobSystem::Add(std::shared_ptr<detail::JobState> s, const std::vector<
       ++s->waitingOn;
       h.state_->dependents.push_back(s);
     }
-    if (s->waitingOn == 0) Release(s);
-    queued = ready_.size() - before;
+    if (s->waitingOn == 0) Release(s, wakes);
+    Want(static_cast<int>(ready_.size() - before), wakes);
   }
-  // As many workers as there are new tasks; a waiting thread may take one too.
-  if (queued == 1) wake_.notify_one();
-  else if (queued > 1) wake_.notify_all();
-  if (queued > 0) done_.notify_all();
+  WakeNow(wakes);
   return JobHandle(s);
 }
 
-void JobSystem::Release(const std::shared_ptr<detail::JobState>& s) {
+void JobSystem::Release(const std::shared_ptr<detail::JobState>& s, Wakes& wakes) {
   if (s->batches) {
     const int tasks = (s->count + s->batch - 1) / s->batch;
     if (tasks == 0) {
-      Finish(s);
+      Finish(s, wakes);
       return;
     }
     s->tasksLeft = tasks;
@@ -136,23 +154,45 @@ void JobSystem::Release(const std::shared_ptr<detail::JobState>& s) {
   }
 }
 
-void JobSystem::Finish(const std::shared_ptr<detail::JobState>& s) {
+void JobSystem::Finish(const std::shared_ptr<detail::JobState>& s, Wakes& wakes) {
   s->done.store(true, std::memory_order_release);
   // The functions and what they hold go now, on the thread that ran them.
   s->single = nullptr;
   s->batches = nullptr;
   for (auto& d : s->dependents)
-    if (--d->waitingOn == 0) Release(d);
+    if (--d->waitingOn == 0) Release(d, wakes);
   s->dependents.clear();
   --unfinished_;
-  // Waiters wake for a finished job and for new work they may run.
-  done_.notify_all();
+  if (waiting_ > 0 && (s->watched || unfinished_ == 0)) wakes.waiters = true;
 }
 
-void JobSystem::RunFront(std::unique_lock<std::mutex>& lock) {
-  Task t = std::move(ready_.front());
-  ready_.pop_front();
-  lock.unlock();
+void JobSystem::Want(int tasks, Wakes& wakes) {
+  if (tasks <= 0) return;
+  // A waiting thread that helps may take one too.
+  if (helpWhileWaiting_ && waiting_ > 0) wakes.waiters = true;
+  // The most recently idle first: the likeliest to be still awake, its cache still warm.
+  for (; tasks > 0 && !idle_.empty(); --tasks) {
+    const int id = idle_.back();
+    idle_.pop_back();
+    if (wakes.count < Wakes::kHeld) wakes.ids[wakes.count++] = id;
+    else sleepers_[static_cast<size_t>(id)]->wake.release();
+  }
+}
+
+void JobSystem::WakeNow(Wakes& wakes) {
+  for (int k = 0; k < wakes.count; ++k) sleepers_[static_cast<size_t>(wakes.ids[k])]->wake.release();
+  if (wakes.waiters) done_.notify_all();
+  wakes.count = 0;
+  wakes.waiters = false;
+}
+
+void JobSystem::Done(const Task& t, bool keepOne, Wakes& wakes) {
+  const size_t before = ready_.size();
+  if (--t.job->tasksLeft == 0) Finish(t.job, wakes);
+  Want(static_cast<int>(ready_.size() - before) - (keepOne ? 1 : 0), wakes);
+}
+
+void JobSystem::Run(const Task& t) {
   try {
     if (t.job->batches) t.job->batches(t.start, t.count);
     else if (t.job->single) t.job->single();
@@ -161,35 +201,74 @@ void JobSystem::RunFront(std::unique_lock<std::mutex>& lock) {
   } catch (...) {
     Log::Error("a job failed with an unknown exception");
   }
-  lock.lock();
-  const size_t before = ready_.size();
-  if (--t.job->tasksLeft == 0) Finish(t.job);
-  if (ready_.size() > before + 1) wake_.notify_all();
-  else if (ready_.size() > before) wake_.notify_one();
 }
 
-void JobSystem::Loop() {
+void JobSystem::Lock(std::unique_lock<std::mutex>& lock) {
+  for (int k = 0; k < 64; ++k) {
+    if (lock.try_lock()) return;
+    CpuRelax();
+  }
+  lock.lock();
+}
+
+void JobSystem::Loop(int worker) {
   tCurrentPool = this;
+  Sleeper& me = *sleepers_[static_cast<size_t>(worker)];
+  Wakes wakes;
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [&] { return stopping_ || !ready_.empty(); });
-    if (ready_.empty()) return;  // stopping, nothing left
-    RunFront(lock);
+    if (ready_.empty()) {
+      if (stopping_) {
+        lock.unlock();
+        WakeNow(wakes);
+        return;
+      }
+      idle_.push_back(worker);
+      lock.unlock();
+      WakeNow(wakes);  // waiters of the job the last task finished
+      me.wake.acquire();
+      Lock(lock);
+      continue;
+    }
+    Task t = std::move(ready_.front());
+    ready_.pop_front();
+    lock.unlock();
+    // Those the last task released beyond the one this worker has just taken.
+    WakeNow(wakes);
+    Run(t);
+    Lock(lock);
+    // A job's dependent that becomes ready here runs next on this worker, without a wake.
+    Done(t, true, wakes);
   }
 }
 
 // The waiting thread runs jobs that are ready instead of sleeping while a worker wakes up.
 void JobSystem::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done) {
+  Wakes wakes;
+  ++waiting_;
   while (!done()) {
-    if (helpWhileWaiting_ && !ready_.empty()) RunFront(lock);
-    else done_.wait(lock, [&] { return done() || (helpWhileWaiting_ && !ready_.empty()); });
+    if (helpWhileWaiting_ && !ready_.empty()) {
+      Task t = std::move(ready_.front());
+      ready_.pop_front();
+      lock.unlock();
+      WakeNow(wakes);
+      Run(t);
+      Lock(lock);
+      Done(t, false, wakes);
+    } else {
+      done_.wait(lock, [&] { return done() || (helpWhileWaiting_ && !ready_.empty()); });
+    }
   }
+  --waiting_;
+  lock.unlock();
+  WakeNow(wakes);
 }
 
 void JobSystem::Complete(const JobHandle& h) {
   if (!h.state_ || h.IsCompleted()) return;
   if (OnWorkerThread()) throw Error("a job cannot wait for another job of its pool");
   std::unique_lock lock(mutex_);
+  h.state_->watched = true;
   WaitFor(lock, [&] { return h.state_->done.load(std::memory_order_relaxed); });
 }
 

@@ -89,24 +89,45 @@ class JobSystem {
     std::shared_ptr<detail::JobState> job;
     int start = 0, count = 0;
   };
+  // A worker sleeps on a semaphore of its own, so that waking it needs nothing of the
+  // lock: it is not woken only to wait for the lock its waker still holds.
+  struct Sleeper;
+  // Who to wake once the lock is let go: workers taken off the idle list, and waiters.
+  struct Wakes {
+    static constexpr int kHeld = 32;  // more are woken at once, under the lock
+    int ids[kHeld];
+    int count = 0;
+    bool waiters = false;
+  };
   JobHandle Add(std::shared_ptr<detail::JobState> state, const std::vector<JobHandle>& after);
   // Under the lock: queues the batches of a job whose dependencies are done.
-  void Release(const std::shared_ptr<detail::JobState>& state);
+  void Release(const std::shared_ptr<detail::JobState>& state, Wakes& wakes);
   // Under the lock: marks done and releases dependents.
-  void Finish(const std::shared_ptr<detail::JobState>& state);
+  void Finish(const std::shared_ptr<detail::JobState>& state, Wakes& wakes);
+  // Under the lock: `tasks` new tasks were queued; wakes as many idle workers (and the
+  // waiters that help).
+  void Want(int tasks, Wakes& wakes);
+  void WakeNow(Wakes& wakes);
+  // Under the lock: counts the task done, releasing what it unblocks; `keepOne` when the
+  // calling thread goes on to take a task itself.
+  void Done(const Task& t, bool keepOne, Wakes& wakes);
+  static void Run(const Task& t);
+  // Takes the lock, spinning a moment first: it is only ever held for a few steps, and a
+  // thread that sleeps for it waits for its own wake-up as well.
+  void Lock(std::unique_lock<std::mutex>& lock);
   void Start(int workers);
   void Stop();
-  void Loop();
-  // Under the lock: runs the first ready task (unlocking while it runs).
-  void RunFront(std::unique_lock<std::mutex>& lock);
+  void Loop(int worker);
   void WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
 
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable done_;
+  std::condition_variable done_;  // waiters: a watched job finished, all did, or work for helpers
   std::deque<Task> ready_;
   std::vector<std::thread> threads_;
-  int unfinished_ = 0;  // jobs scheduled and not done
+  std::vector<std::unique_ptr<Sleeper>> sleepers_;  // per worker, fixed while it runs
+  std::vector<int> idle_;  // workers asleep or about to be (under the lock)
+  int unfinished_ = 0;     // jobs scheduled and not done
+  int waiting_ = 0;        // threads in a wait
   bool stopping_ = false;
   bool helpWhileWaiting_ = true;
 };

@@ -339,12 +339,17 @@ void ParticleSystem::BuildMesh() {
   std::vector<glm::vec2> uv;
   std::vector<Color> color;
   std::vector<uint32_t> idx;
-  pos.reserve(static_cast<size_t>(n) * 4);
-  corner.reserve(static_cast<size_t>(n) * 4);
-  uv.reserve(static_cast<size_t>(n) * 4);
-  color.assign(static_cast<size_t>(n) * 4, Color(StartColor));
-  idx.reserve(static_cast<size_t>(n) * 6);
-  static const glm::vec2 kCorners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+  pos.reserve(static_cast<size_t>(n) * 3);
+  corner.reserve(static_cast<size_t>(n) * 3);
+  uv.reserve(static_cast<size_t>(n) * 3);
+  color.assign(static_cast<size_t>(n) * 3, Color(StartColor));
+  idx.reserve(static_cast<size_t>(n) * 3);
+  // Each particle's disc (its corners' offsets in radii, uv * 2 - 1, of length 1 at the
+  // rim) is drawn as the one triangle around it: a software rasteriser's cost goes with
+  // the triangles more than with the pixels of discs this small (a quad's two cost more,
+  // an octagon's six twice as much), and the shaders draw nothing beyond the rim.
+  static const float kRoot3 = std::sqrt(3.0f);
+  static const glm::vec2 kCorners[3] = {{0, 2}, {-kRoot3, -1}, {kRoot3, -1}};
   float largest = 0;
   for (int i = 0; i < n; ++i) {
     largest = std::max(largest, std::abs(sizes_[i]));
@@ -355,7 +360,7 @@ void ParticleSystem::BuildMesh() {
       corner.push_back({c.x, c.y, sizes_[i]});
       uv.push_back(c * 0.5f + 0.5f);
     }
-    idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    idx.insert(idx.end(), {base, base + 1, base + 2});
   }
   mesh_->SetIndices({});
   mesh_->SetPositions(std::move(pos));
@@ -365,10 +370,10 @@ void ParticleSystem::BuildMesh() {
   mesh_->SetIndices(std::move(idx));
   mesh_->RecalculateBounds();
   // The discs spread around their centres: half the diameter (times a material's
-  // "_Spread") along the camera's right and up axes, so a corner lies √2 of that away.
+  // "_Spread") along the camera's right and up axes, and a triangle's corners twice that.
   const float spread = material_ && material_->HasProperty("_Spread") ? std::abs(material_->GetFloat("_Spread")) : 1.0f;
   Bounds bounds = mesh_->GetBounds();
-  bounds.extents += Vec3(largest * 0.5f * spread * std::sqrt(2.0f));
+  bounds.extents += Vec3(largest * spread);
   mesh_->SetBounds(bounds);
 }
 

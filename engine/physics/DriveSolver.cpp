@@ -1,5 +1,7 @@
 #include "engine/physics/DriveSolver.h"
 
+#include <emmintrin.h>
+
 #include <climits>
 #include <cmath>
 #include <utility>
@@ -90,10 +92,17 @@ btScalar DriveSolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, i
     for (int j = 0; j < m_orderNonContactConstraintPool.size(); ++j)
       if (!inBlock_[m_orderNonContactConstraintPool[j]]) dueRows_.push_back(m_orderNonContactConstraintPool[j]);
     nextCut_ = 0;  // the first sweep sorts out rows with no sweep at all
-    PrepareRows(m_tmpSolverNonContactConstraintPool, jointRows_);
-    PrepareRows(m_tmpSolverContactConstraintPool, contactRows_);
-    PrepareRows(m_tmpSolverContactFrictionConstraintPool, frictionRows_);
+    if (blockSweeps > 0) {
+      PrepareRows(m_tmpSolverNonContactConstraintPool, jointRows_);
+      PrepareRows(m_tmpSolverContactConstraintPool, contactRows_);
+      PrepareRows(m_tmpSolverContactFrictionConstraintPool, frictionRows_);
+    } else {
+      PackRows(m_tmpSolverNonContactConstraintPool, packedJoints_);
+      PackRows(m_tmpSolverContactConstraintPool, packedContacts_);
+      PackRows(m_tmpSolverContactFrictionConstraintPool, packedFriction_);
+    }
   }
+  packed_ = false;
   return result;
 }
 
@@ -302,6 +311,129 @@ inline btScalar DriveSolver::SolveRow(btSolverConstraint& c, const RowConstants&
   return residual * residual;
 }
 
+void DriveSolver::PackRows(const btAlignedObjectArray<btSolverConstraint>& rows, btAlignedObjectArray<PackedRow>& out) {
+  out.resizeNoInitialize(rows.size());
+  auto lanes = [](const btVector3& a, const btVector3& b, const btVector3& c, const btVector3& d, int k) {
+    return _mm_setr_ps(a[k], b[k], c[k], d[k]);
+  };
+  for (int i = 0; i < rows.size(); ++i) {
+    const btSolverConstraint& c = rows[i];
+    const btSolverBody& a = m_tmpSolverBodyPool[c.m_solverBodyIdA];
+    const btSolverBody& b = m_tmpSolverBodyPool[c.m_solverBodyIdB];
+    const btVector3 linearA = c.m_contactNormal1 * a.internalGetInvMass();
+    const btVector3 linearB = c.m_contactNormal2 * b.internalGetInvMass();
+    PackedRow& r = out[i];
+    r.jx = lanes(c.m_contactNormal1, c.m_relpos1CrossNormal, c.m_contactNormal2, c.m_relpos2CrossNormal, 0);
+    r.jy = lanes(c.m_contactNormal1, c.m_relpos1CrossNormal, c.m_contactNormal2, c.m_relpos2CrossNormal, 1);
+    r.jz = lanes(c.m_contactNormal1, c.m_relpos1CrossNormal, c.m_contactNormal2, c.m_relpos2CrossNormal, 2);
+    r.ux = lanes(linearA, c.m_angularComponentA, linearB, c.m_angularComponentB, 0);
+    r.uy = lanes(linearA, c.m_angularComponentA, linearB, c.m_angularComponentB, 1);
+    r.uz = lanes(linearA, c.m_angularComponentA, linearB, c.m_angularComponentB, 2);
+    r.rhs = c.m_rhs;
+    r.cfm = c.m_cfm;
+    r.jacDiagABInv = c.m_jacDiagABInv;
+    r.lowerLimit = c.m_lowerLimit;
+    r.upperLimit = c.m_upperLimit;
+    r.appliedImpulse = c.m_appliedImpulse;
+    const int spare = 8 * m_tmpSolverBodyPool.size();
+    r.readA = 8 * c.m_solverBodyIdA;
+    r.readB = 8 * c.m_solverBodyIdB;
+    r.writeA = a.m_originalBody ? r.readA : spare;
+    r.writeB = b.m_originalBody ? r.readB : spare;
+    r.inverseDiagonal = 1. / c.m_jacDiagABInv;
+    r.friction = c.m_friction;
+    r.contact = c.m_frictionIndex;
+  }
+}
+
+void DriveSolver::UnpackRows(const btAlignedObjectArray<PackedRow>& rows, btAlignedObjectArray<btSolverConstraint>& out) {
+  for (int i = 0; i < rows.size(); ++i) {
+    out[i].m_appliedImpulse = rows[i].appliedImpulse;
+    out[i].m_lowerLimit = rows[i].lowerLimit;
+    out[i].m_upperLimit = rows[i].upperLimit;
+  }
+}
+
+void DriveSolver::GatherVelocities() {
+  velocities_.resizeNoInitialize(8 * (m_tmpSolverBodyPool.size() + 1));  // and the spare slot
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    const btSolverBody& b = m_tmpSolverBodyPool[i];
+    float* v = &velocities_[8 * i];
+    for (int k = 0; k < 3; ++k) {
+      v[2 * k] = b.m_deltaLinearVelocity[k];
+      v[2 * k + 1] = b.m_deltaAngularVelocity[k];
+    }
+    v[6] = v[7] = 0;
+  }
+}
+
+void DriveSolver::ScatterVelocities() {
+  for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
+    btSolverBody& b = m_tmpSolverBodyPool[i];
+    if (!b.m_originalBody) continue;  // never moved by a row
+    const float* v = &velocities_[8 * i];
+    b.m_deltaLinearVelocity.setValue(v[0], v[2], v[4]);
+    b.m_deltaAngularVelocity.setValue(v[1], v[3], v[5]);
+  }
+}
+
+// SolveRow on a packed row, the same operations in the same order (so the same bits):
+// each component of the four dot products is one lane of a product, and the lanes are
+// added as the scalar dots add them, x + y, then z; each velocity component gets the
+// row's factor times the impulse, as before.
+template <bool kUpperLimit>
+inline btScalar DriveSolver::SolvePacked(PackedRow& r, float* velocities) {
+  const float* a = velocities + r.readA;
+  const float* b = velocities + r.readB;
+  auto load = [](const float* low, const float* high) {
+    const __m128 l = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low)));
+    return _mm_loadh_pi(l, reinterpret_cast<const __m64*>(high));
+  };
+  __m128 vx = load(a, b), vy = load(a + 2, b + 2), vz = load(a + 4, b + 4);
+  // [normal1 . linear A, arm1 . angular A, normal2 . linear B, arm2 . angular B]
+  const __m128 dots = _mm_add_ps(_mm_add_ps(_mm_mul_ps(r.jx, vx), _mm_mul_ps(r.jy, vy)), _mm_mul_ps(r.jz, vz));
+  const __m128 sides = _mm_add_ps(dots, _mm_shuffle_ps(dots, dots, _MM_SHUFFLE(2, 3, 0, 1)));
+  const float dotA = _mm_cvtss_f32(sides);
+  const float dotB = _mm_cvtss_f32(_mm_movehl_ps(sides, sides));
+  float delta = r.rhs - r.appliedImpulse * r.cfm;
+  delta -= dotA * r.jacDiagABInv;
+  delta -= dotB * r.jacDiagABInv;
+  const float sum = r.appliedImpulse + delta;
+  if (sum < r.lowerLimit) {
+    delta = r.lowerLimit - r.appliedImpulse;
+    r.appliedImpulse = r.lowerLimit;
+  } else if (kUpperLimit && sum > r.upperLimit) {
+    delta = r.upperLimit - r.appliedImpulse;
+    r.appliedImpulse = r.upperLimit;
+  } else {
+    r.appliedImpulse = sum;
+  }
+  const __m128 d = _mm_set1_ps(delta);
+  vx = _mm_add_ps(vx, _mm_mul_ps(r.ux, d));
+  vy = _mm_add_ps(vy, _mm_mul_ps(r.uy, d));
+  vz = _mm_add_ps(vz, _mm_mul_ps(r.uz, d));
+  float* writeA = velocities + r.writeA;
+  float* writeB = velocities + r.writeB;
+  _mm_storel_pi(reinterpret_cast<__m64*>(writeA), vx);
+  _mm_storel_pi(reinterpret_cast<__m64*>(writeA + 2), vy);
+  _mm_storel_pi(reinterpret_cast<__m64*>(writeA + 4), vz);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(writeB), vx);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(writeB + 2), vy);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(writeB + 4), vz);
+  const btScalar residual = static_cast<btScalar>(delta * r.inverseDiagonal);
+  return residual * residual;
+}
+
+// Built for processors with AVX too, chosen when the program loads: its three-operand
+// forms of the same operations save the register copies (the results are the same).
+__attribute__((target_clones("avx", "default"))) btScalar DriveSolver::SweepJointRows(PackedRow* rows,
+                                                                                    const int* order, int count,
+                                                                                    float* velocities) {
+  btScalar residual = 0;
+  for (int j = 0; j < count; ++j) residual = btMax(residual, SolvePacked<true>(rows[order[j]], velocities));
+  return residual;
+}
+
 // A row's solve reads and writes only its two bodies' velocities, so rows on separate
 // bodies may change places freely: as long as the rows on each body keep their order,
 // every row sees the very velocities it saw in order and the sweep's results stay the
@@ -347,7 +479,7 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
                                            btPersistentManifold** manifolds, int numManifolds,
                                            btTypedConstraint** constraints, int numConstraints,
                                            const btContactSolverInfo& info, btIDebugDraw* draw) {
-  if (!plain_) {
+  if (!plain_ || bulletSweep) {
     return btSequentialImpulseConstraintSolver::solveSingleIteration(iteration, bodies, numBodies, manifolds,
                                                                      numManifolds, constraints, numConstraints, info,
                                                                      draw);
@@ -367,6 +499,39 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
     Interleave();
   }
   btScalar residual = 0;
+  if (blockSweeps == 0) {
+    if (!packed_) {
+      GatherVelocities();
+      packed_ = true;
+    }
+    // Every array in locals: the stores to the velocities may alias anything.
+    float* const velocities = &velocities_[0];
+    {
+      PackedRow* const rows = packedJoints_.size() ? &packedJoints_[0] : nullptr;
+      const int* const order = sweepRows_.size() ? &sweepRows_[0] : nullptr;
+      const int count = sweepRows_.size();
+      residual = SweepJointRows(rows, order, count, velocities);
+    }
+    if (iteration < info.m_numIterations && packedContacts_.size()) {
+      PackedRow* const contacts = &packedContacts_[0];
+      const int* const order = &m_orderTmpConstraintPool[0];
+      const int count = packedContacts_.size();
+      for (int j = 0; j < count; ++j) residual = btMax(residual, SolvePacked<false>(contacts[order[j]], velocities));
+      PackedRow* const friction = packedFriction_.size() ? &packedFriction_[0] : nullptr;
+      const int* const frictionOrder = packedFriction_.size() ? &m_orderFrictionConstraintPool[0] : nullptr;
+      const int frictionCount = packedFriction_.size();
+      for (int j = 0; j < frictionCount; ++j) {
+        PackedRow& f = friction[frictionOrder[j]];
+        const btScalar total = contacts[f.contact].appliedImpulse;
+        if (total > btScalar(0)) {
+          f.lowerLimit = -(f.friction * total);
+          f.upperLimit = f.friction * total;
+          residual = btMax(residual, SolvePacked<true>(f, velocities));
+        }
+      }
+    }
+    return residual;
+  }
   if (iteration < blockSweeps)
     for (int j = 0; j < blocks_.size(); ++j) residual = btMax(residual, SolveBlock(blocks_[j]));
   for (int j = 0; j < sweepRows_.size(); ++j) {
@@ -394,6 +559,13 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
 
 btScalar DriveSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
                                                     const btContactSolverInfo& info) {
+  if (packed_) {
+    ScatterVelocities();
+    UnpackRows(packedJoints_, m_tmpSolverNonContactConstraintPool);
+    UnpackRows(packedContacts_, m_tmpSolverContactConstraintPool);
+    UnpackRows(packedFriction_, m_tmpSolverContactFrictionConstraintPool);
+    packed_ = false;
+  }
   // Rows of one constraint lie together in the pool, in the constraint's order.
   int count = m_tmpSolverNonContactConstraintPool.size();
   for (int i = 0; i < count;) {

@@ -21,6 +21,7 @@
 // friction, rolling friction, an early-exit threshold) take Bullet's iteration.
 
 #include <btBulletDynamicsCommon.h>
+#include <xmmintrin.h>
 
 namespace engine::physics {
 
@@ -39,6 +40,8 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   // Off: the joint rows are swept in their first order (for the test that the
   // interleaved order gives the same results).
   static inline bool interleave = true;
+  // On: Bullet's own sweep over the same rows (for the test that ours gives its results).
+  static inline bool bulletSweep = false;
 
  protected:
   void convertJoints(btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info) override;
@@ -60,6 +63,33 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   void PrepareRows(const btAlignedObjectArray<btSolverConstraint>& rows, btAlignedObjectArray<RowConstants>& out);
   btScalar SolveRow(btSolverConstraint& c, const RowConstants& k, bool upperLimit);
 
+  // A row as the sweep reads it, all of it in one record: its four vectors (normal and
+  // arm on each side) by component, so that lane i of jx, jy and jz is one vector's x, y
+  // and z; the same for what an impulse adds to each side's velocities; then its scalars.
+  struct alignas(16) PackedRow {
+    __m128 jx, jy, jz;  // [normal1, relpos1CrossNormal, normal2, relpos2CrossNormal]
+    __m128 ux, uy, uz;  // [normal1 * invMassA, angularComponentA, normal2 * invMassB, angularComponentB]
+    float rhs, cfm, jacDiagABInv, lowerLimit, upperLimit, appliedImpulse;
+    // Offsets in velocities_ of the two bodies' velocities, read and written: a body the
+    // solver never moves (static, or the shared fixed body) is read as it is (zero) and
+    // written to a spare slot past the bodies that nothing reads.
+    int readA, readB, writeA, writeB;
+    double inverseDiagonal;
+    float friction;    // friction rows: the coefficient, and
+    int contact;       // the contact row whose impulse bounds this one
+  };
+  void PackRows(const btAlignedObjectArray<btSolverConstraint>& rows, btAlignedObjectArray<PackedRow>& out);
+  void UnpackRows(const btAlignedObjectArray<PackedRow>& rows, btAlignedObjectArray<btSolverConstraint>& out);
+  // The body velocities the packed sweep works on, copied in before the first sweep and
+  // back after the last: per body [linear x, angular x, linear y, angular y, linear z,
+  // angular z, -, -], so a row loads each component of both of a body's velocities at once.
+  void GatherVelocities();
+  void ScatterVelocities();
+  template <bool kUpperLimit>
+  static btScalar SolvePacked(PackedRow& r, float* velocities);
+  // One sweep over the joint rows in `order`; returns the largest squared impulse change.
+  static btScalar SweepJointRows(PackedRow* rows, const int* order, int count, float* velocities);
+
   // One joint's hard rows, solved as a block: (K + C)^-1 of their rows, row-major.
   static constexpr int kMaxBlock = 12;
   struct Block {
@@ -80,6 +110,9 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   btAlignedObjectArray<int> sweepRows_;  // the same rows in the order a sweep takes them
   btAlignedObjectArray<int> depthOnBody_, depths_, firstOfDepth_;  // Interleave's scratch
   int nextCut_ = 0;                    // the sweep at which the next row falls due no more
+  btAlignedObjectArray<PackedRow> packedJoints_, packedContacts_, packedFriction_;
+  btAlignedObjectArray<float> velocities_;
+  bool packed_ = false;  // this solve sweeps the packed rows
   btAlignedObjectArray<Block> blocks_;
   btAlignedObjectArray<char> inBlock_;  // per joint row: solved in a block
 };

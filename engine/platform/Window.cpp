@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/platform/Cursor.h"
 #include "engine/platform/DisplayConnection.h"
 
@@ -56,8 +58,17 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* err
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (s.mode == WindowMode::BorderlessFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  w->window_ = SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                s.height, flags);
+  // A window the player sees fits the desktop: on a display smaller than the asked size
+  // its edges (title bar, buttons) would lie off screen, out of reach. A hidden window
+  // keeps its size, as it is only drawn into and read back.
+  int width = s.width, height = s.height;
+  SDL_Rect usable;
+  if (!s.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  w->window_ =
+      SDL_CreateWindow(s.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w->window_) {
     SetError(error, "cannot open a window");
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1224,14 +1224,6 @@ Image GlRenderer::ReadTexture(RenderTexture& texture) {
   return ReadFramebuffer(t.fbo, t.width, t.height);
 }
 
-void GlRenderer::GenerateMips(RenderTexture& texture) {
-  if (!texture.useMipmaps) return;
-  gl::Target& t = impl_->cache.Get(texture);
-  glBindTexture(GL_TEXTURE_2D, t.color);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, texture.mipLevels > 0 ? texture.mipLevels : 1000);
-  glGenerateMipmap(GL_TEXTURE_2D);
-}
-
 void GlRenderer::CopyScreen(RenderTexture& destination) {
   Impl& I = *impl_;
   const glm::ivec2 size = ScreenSize();

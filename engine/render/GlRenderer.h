@@ -25,7 +25,6 @@ class GlRenderer final : public IRenderer {
   void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) override;
   Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
-  void GenerateMips(RenderTexture& texture) override;
   void RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) override;
   void Blit(Texture& source, RenderTexture* destination, const Material* material) override;
   void BlitRects(Texture& source, RenderTexture* destination, const Material* material,

@@ -56,6 +56,10 @@ struct Target {
   int width = 0, height = 0, depthBits = 0;
   uint64_t version = 0;
   int filter = -1, wrap = -1;
+  // A mip-mapped target was (or may have been) drawn into since its levels were built.
+  bool mipsStale = false;
+  // Another target's depth buffer, attached in place of one of its own (0: none).
+  GLuint sharedDepth = 0;
 };
 
 // A cube map with a depth buffer; `fbo` takes one face at a time.
@@ -80,8 +84,11 @@ class ResourceCache {
   ~ResourceCache();
 
   const MeshBuffers& Get(const Mesh& mesh);
-  // Binds the texture (a picture or a render target's colour) to a unit.
+  // Binds the texture (a picture or a render target's colour) to a unit. A mip-mapped
+  // render texture drawn into since its levels were last built gets them built first
+  // (RenderTexture::mipLevels of them), from what it holds now.
   void Bind(const Texture& texture, int unit);
+  // The target, for drawing into (or reading): its mip levels are stale from here on.
   Target& Get(const RenderTexture& texture);
   CubeTarget& Get(const CubeRenderTexture& texture);
   // Null (reported once) when the program does not compile or link.
@@ -94,6 +101,7 @@ class ResourceCache {
   static void Free(Target& t);
 
  private:
+  Target& Lookup(const RenderTexture& texture);
   void Free(MeshBuffers& m);
   static void Free(CubeTarget& t);
   std::unordered_map<uint64_t, MeshBuffers> meshes_;

@@ -23,7 +23,6 @@ class NullRenderer final : public IRenderer {
   void Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) override;
   Image ReadScreen() override;
   Image ReadTexture(RenderTexture& texture) override;
-  void GenerateMips(RenderTexture&) override {}
   // Nothing to draw into: only counted.
   void RenderCubemap(const RenderScene&, glm::vec3, CubeRenderTexture&) override { ++cubemapRenders_; }
   void Blit(Texture&, RenderTexture*, const Material*) override {}

@@ -74,8 +74,6 @@ class IRenderer {
   // cube's mip levels. Counted by CubemapRenders().
   virtual void RenderCubemap(const RenderScene& scene, glm::vec3 position, CubeRenderTexture& cube) = 0;
   uint64_t CubemapRenders() const { return cubemapRenders_; }
-  // Builds the mip levels of a render texture that asks for them.
-  virtual void GenerateMips(RenderTexture& texture) = 0;
   // Draws `source` over the whole of `destination` (null: the screen) through
   // `material`, whose shader gets it as "_MainTex" and draws a quad whose corners are
   // at clip-space -1 and 1 (see Graphics::Blit); a null material copies.

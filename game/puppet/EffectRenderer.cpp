@@ -57,12 +57,14 @@ void EffectRenderer::OnDisable() {
 }
 
 void EffectRenderer::CreateTargets(int width, int height) {
-  // The depth buffer of the camera image's format, so that its depth can be copied in.
-  fluidTexture = std::make_shared<RenderTexture>(width, height, 24);
-  fluidTexture->useMipmaps = true;
-  fluidTexture->name = "Fluid";
-  blurTexture = std::make_shared<RenderTexture>(width, height, 16);
+  // The camera draws its image straight into the blur texture (see ImageTarget), so that
+  // has the depth buffer the camera draws with; the fluid is drawn over that same depth.
+  // Only the fluid's picture is sampled: it has no mip levels to build.
+  blurTexture = std::make_shared<RenderTexture>(width, height, 24);
   blurTexture->useMipmaps = true;
+  fluidTexture = std::make_shared<RenderTexture>(width, height, 24);
+  fluidTexture->name = "Fluid";
+  fluidTexture->ShareDepth(blurTexture);
   blurTexture->name = "_Blur";
   if (RenderFluid) {
     FluidCamera->TargetTexture = fluidTexture;
@@ -72,14 +74,31 @@ void EffectRenderer::CreateTargets(int width, int height) {
   OnRenderTextureReady.RaiseUnguarded();
 }
 
+const char* EffectRenderer::Missing() const {
+  return !ownCamera.Get()                ? "its camera"
+         : RenderFluid && !FluidCamera   ? "FluidCamera"
+         : RenderFluid && !Material      ? "Material"
+         : !BlurMaterial                 ? "BlurMaterial"
+                                         : nullptr;
+}
+
+void EffectRenderer::EnsureTargets(glm::ivec2 size) {
+  if (!fluidTexture || fluidTexture->Width() != size.x || fluidTexture->Height() != size.y)
+    CreateTargets(size.x, size.y);
+}
+
+RenderTexture* EffectRenderer::ImageTarget(glm::ivec2 pixelSize) {
+  if (Missing()) return nullptr;
+  const glm::ivec2 size = ownCamera.Get()->PixelSize();
+  if (size != pixelSize || size.x <= 0 || size.y <= 0) return nullptr;
+  EnsureTargets(size);
+  return blurTexture.get();
+}
+
 void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destination) {
   engine::Camera* own = ownCamera.Get();
   const glm::ivec2 size = own ? own->PixelSize() : glm::ivec2(0);
-  const char* missing = !own                                ? "its camera"
-                        : RenderFluid && !FluidCamera       ? "FluidCamera"
-                        : RenderFluid && !Material          ? "Material"
-                        : !BlurMaterial                     ? "BlurMaterial"
-                                                            : nullptr;
+  const char* missing = Missing();
   if (missing) {
     if (!warned_) {
       engine::Log::Error("EffectRenderer on '" + GetGameObject().Name() + "' has no " + missing +
@@ -93,13 +112,18 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
     Graphics::Blit(source, destination);
     return;
   }
-  if (!fluidTexture || fluidTexture->Width() != size.x || fluidTexture->Height() != size.y)
-    CreateTargets(size.x, size.y);
+  EnsureTargets(size);
+  // The camera drew straight into the blur texture, unless another effect came first.
+  if (&source != blurTexture.get()) {
+    Graphics::Blit(source, blurTexture.get());
+    if (RenderFluid) Graphics::CopyDepth(source, *blurTexture);
+  }
   if (RenderFluid) {
     engine::Camera& fluid = *FluidCamera;
     fluid.SetProjectionMatrix(own->ProjectionMatrix());
-    // The fluid camera draws over the depth the main camera drew (so blood behind the
-    // puppet is hidden by it), into the pixels its particles can cover; the composite
+    // The fluid camera draws over the depth the main camera drew (the blur texture's, which
+    // the fluid texture shares: blood behind the puppet is hidden by it), into the pixels
+    // its particles can cover; the composite
     // changes the image only within its reach of them. The colour outside those pixels
     // is the background's, which the composite leaves as the image is where it is clear.
     const engine::PixelRect whole = engine::PixelRect::Whole(size);
@@ -109,25 +133,22 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
     const engine::PixelRect composited = covered.Grown(reach).Within(whole);
     // Every fluid pixel the composite reads.
     const engine::PixelRect drawn = composited.Grown(reach).Within(whole);
-    Graphics::Blit(source, blurTexture.get());
     if (!drawn.Empty()) {
-      Graphics::CopyDepth(source, *fluidTexture, drawn);
       Graphics::ClearColor(*fluidTexture, fluid.BackgroundColor, drawn);
       const engine::ClearMode clear = fluid.ClearFlags;
       fluid.ClearFlags = engine::ClearMode::Nothing;
       fluid.Render();
       fluid.ClearFlags = clear;
-      Graphics::BlitRects(source, blurTexture.get(), Material.get(), {Fractions(composited, size)});
+      // The composite blends the blood over the image where it is, in place.
+      Graphics::BlitRects(*fluidTexture, blurTexture.get(), Material.get(), {Fractions(composited, size)});
     }
-  } else {
-    Graphics::Blit(source, blurTexture.get());
   }
-  // The levels the blur material samples, no more (all where it does not say).
+  // The renderer builds the blur texture's mips, from this frame's image, when the blur
+  // material next samples it: the levels it samples, no more (all where it does not say).
   blurTexture->mipLevels =
       BlurMaterial->HasProperty("_BlurLevel")
           ? static_cast<int>(std::ceil(std::clamp(BlurMaterial->GetFloat("_BlurLevel"), 1.0f, 16.0f)))
           : 0;
-  Graphics::Renderer().GenerateMips(*blurTexture);
   if (BlurMaterial->GetFloat("_BlurFed") < 0.5f) BlurMaterial->SetFloat("_BlurFed", 1);
   Graphics::Blit(*blurTexture, destination);
 }

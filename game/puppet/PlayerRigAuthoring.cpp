@@ -102,6 +102,8 @@ PlayerRig AddPlayerRig(engine::Scene* scene, engine::GameObject& puppet, engine:
   engine::Transform* controls = &Held(scene, "ControlsOrientation", o)->GetTransform();
   engine::Transform* rightLeg = &Held(scene, "RightLegGuide", o, LegGuidePosition(true))->GetTransform();
   engine::Transform* leftLeg = &Held(scene, "LeftLegGuide", o, LegGuidePosition(false))->GetTransform();
+  rightLeg->SetLocalScale(engine::Vec3(kPlayerTuning.legGuideScale));
+  leftLeg->SetLocalScale(engine::Vec3(kPlayerTuning.legGuideScale));
   engine::Transform* rightArm = &Held(scene, "RightArmGuide", o, ArmGuidePosition(true))->GetTransform();
   engine::Transform* leftArm = &Held(scene, "LeftArmGuide", o, ArmGuidePosition(false))->GetTransform();
 

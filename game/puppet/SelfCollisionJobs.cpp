@@ -27,23 +27,25 @@ uint32_t OrderedBits(float x) {
   return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
 }
 
-// Stable radix sort by X in four passes of a byte (a pass whose byte every key shares is
-// skipped). The keys come from the cache job in index order, so equal X stay by index:
-// the order of ParticleSortKey's operator<, reached without comparisons.
+// Stable radix sort by X in three passes of 11, 11 and 10 bits (a pass whose digit every
+// key shares is skipped). The keys come from the cache job in index order, so equal X
+// stay by index: the order of ParticleSortKey's operator<, reached without comparisons.
 void SortByX(ParticleSortKey* keys, ParticleSortKey* scratch, int n) {
-  uint32_t counts[4][256] = {};
+  constexpr int kBits = 11, kDigits = 1 << kBits, kPasses = 3;
+  static_assert(kBits * kPasses >= 32);
+  uint32_t counts[kPasses][kDigits] = {};
   for (int k = 0; k < n; ++k) {
     const uint32_t b = OrderedBits(keys[k].X);
-    for (int d = 0; d < 4; ++d) ++counts[d][(b >> (8 * d)) & 0xff];
+    for (int d = 0; d < kPasses; ++d) ++counts[d][(b >> (kBits * d)) & (kDigits - 1)];
   }
   ParticleSortKey* from = keys;
   ParticleSortKey* to = scratch;
-  for (int d = 0; d < 4; ++d) {
+  for (int d = 0; d < kPasses; ++d) {
     uint32_t* c = counts[d];
-    if (std::any_of(c, c + 256, [&](uint32_t v) { return v == static_cast<uint32_t>(n); })) continue;
+    if (std::any_of(c, c + kDigits, [&](uint32_t v) { return v == static_cast<uint32_t>(n); })) continue;
     uint32_t sum = 0;
-    for (int v = 0; v < 256; ++v) sum += std::exchange(c[v], sum);
-    for (int k = 0; k < n; ++k) to[c[(OrderedBits(from[k].X) >> (8 * d)) & 0xff]++] = from[k];
+    for (int v = 0; v < kDigits; ++v) sum += std::exchange(c[v], sum);
+    for (int k = 0; k < n; ++k) to[c[(OrderedBits(from[k].X) >> (kBits * d)) & (kDigits - 1)]++] = from[k];
     std::swap(from, to);
   }
   if (from != keys) std::copy(from, from + n, keys);
@@ -222,7 +224,16 @@ void SortJob::Execute() const {
   SortByX(sortKeys, buffers->sortScratch.data(), n);
   SortedParticle* sorted = buffers->sortedBuffer.data();
   float maxRadius = 0;
+  // The particles are read in sorted order, one jump each, from memory other threads
+  // wrote last (the update, the apply): asking for them a stretch ahead keeps many of
+  // those reads in flight at once.
+  constexpr int kAhead = 32;
   for (int k = 0; k < n; ++k) {
+    if (k + kAhead < n) {
+      const int ahead = sortKeys[k + kAhead].Index;
+      __builtin_prefetch(&particles->position[ahead]);
+      __builtin_prefetch(&particles->size[ahead]);
+    }
     const int i = sortKeys[k].Index;
     sorted[k] = {particles->position[i], particles->size[i]};
     const float r = sorted[k].size * 0.5f * radiusScale;  // as the sweep reckons it

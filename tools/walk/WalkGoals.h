@@ -7,7 +7,8 @@
 //   at least 5 m forward with at most one termination; lifting alone steps in place
 //   (under 2 m of travel, at most one termination);
 // - standing 300 s after one tap: under 0.3 m of drift, no termination;
-// - a push of 10 N s on the chest mid-stride, from four sides, while walking: no termination.
+// - a push of 10 N s on the chest mid-stride, from four sides, while walking: no termination;
+// - the walk toward the camera's right after a camera turn, and a full lift clearing the ground.
 #include <vector>
 
 #include "tools/walk/WalkTrials.h"
@@ -16,7 +17,7 @@ namespace walk_goals {
 
 struct Goal {
   walk_trials::Script script;
-  enum class Rule { Walks, FeetWalk, InPlace, Stands, Recovers } rule;
+  enum class Rule { Walks, FeetWalk, InPlace, Stands, Recovers, FollowsCamera, Lifts } rule;
   // How much the search weighs the goal: one long standing run stands for many minutes of
   // play, where a rhythm is one of sixteen.
   int Weight() const { return rule == Rule::Stands && script.seconds > 60 ? 4 : 1; }
@@ -28,6 +29,8 @@ struct Goal {
       case Rule::InPlace: return r.terminations <= 1 && r.travel < 2.0f && r.maxDrift < 2.0f;
       case Rule::Stands: return r.terminations == 0 && r.maxDrift < 0.3f;
       case Rule::Recovers: return r.terminations == 0;
+      case Rule::FollowsCamera: return r.terminations <= 1 && r.alongCamera >= 5.0f;
+      case Rule::Lifts: return r.terminations == 0 && r.leftFootRise > 0.1f && r.leftOverRight > 0.1f;
     }
     return false;
   }
@@ -69,6 +72,14 @@ inline std::vector<Goal> KeptGoals() {
           {walk_trials::PushWhileStanding("backward", {0, 0, -10}), Goal::Rule::Recovers},
           {walk_trials::PushWhileStanding("to one side", {10, 0, 0}), Goal::Rule::Recovers},
           {walk_trials::PushWhileStanding("to the other side", {-10, 0, 0}), Goal::Rule::Recovers}};
+}
+
+// What a player does with the camera and a single stick: walking on toward the camera's
+// right after turning the camera by 135 degrees (the puppet turns, or falls once and the
+// reload puts the camera back beside it), and a full lift raising the foot clear of the
+// ground, by more than 0.1 m.
+inline std::vector<Goal> PlayerGoals() {
+  return {{walk_trials::CameraTurnThenWalk(), Goal::Rule::FollowsCamera}, {walk_trials::FullLift(), Goal::Rule::Lifts}};
 }
 
 inline Goal StandingGoal() { return {walk_trials::Standing(300), Goal::Rule::Stands}; }
@@ -118,7 +129,7 @@ inline std::vector<Goal> WideValidationGoals() {
 
 inline std::vector<Goal> AllGoals(bool withStanding) {
   std::vector<Goal> all;
-  for (auto* part : {WalkButtonGoals, JitterGoals, FeetWalkGoals, LiftOnlyGoals, PushGoals, KeptGoals})
+  for (auto* part : {WalkButtonGoals, JitterGoals, FeetWalkGoals, LiftOnlyGoals, PushGoals, KeptGoals, PlayerGoals})
     for (Goal& g : part()) all.push_back(std::move(g));
   if (withStanding) all.push_back(StandingGoal());
   return all;

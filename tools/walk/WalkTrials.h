@@ -14,6 +14,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputFrameSystem.h"
+#include "engine/math/Math.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -63,6 +64,10 @@ struct Result {
   int terminations = 0;
   float firstTermination = -1;  // s into the trial, or -1
   bool finite = true;
+  float alongCamera = 0;  // the centre of mass's advance along the camera's right at the end, m
+  // At the end, how far the left foot stands above its start height and above the right
+  // foot, m.
+  float leftFootRise = 0, leftOverRight = 0;
 };
 
 inline Input KeyAt(float t, const char* key, bool down) {
@@ -124,6 +129,20 @@ inline Script FeetSteps(float period, bool push, float seconds = 20) {
   }
   return s;
 }
+
+// The camera turned by 135 degrees before the first input (its key held 1.5 s), then the
+// committed walk rhythm for 20 s: the walk button pushes the feet along the camera's right.
+inline Script CameraTurnThenWalk() {
+  Script s = WalkRhythm(0.3f, 0.2f);
+  for (Input& i : s.inputs) i.time += 1.5f;
+  s.inputs.insert(s.inputs.begin(), {KeyAt(0, "rightAlt", true), KeyAt(1.5f, "rightAlt", false)});
+  s.name = "walk after a 135 degree camera turn";
+  s.seconds = 21.5f;
+  return s;
+}
+
+// The left foot lifted fully (its trigger held) from the first input for 0.8 s.
+inline Script FullLift() { return {"full lift of the left foot", 0.8f, {PadAt(0, "leftTrigger", 1.0f)}}; }
 
 // One tap of the left stick (which starts the attempt), then nothing.
 inline Script Standing(float seconds) {
@@ -202,6 +221,8 @@ inline Result Run(const Script& script, const LocomotionTuning& tuning,
     if (floor->GetGameObject().Layer() == kTestGroundLayer) floor->SetFriction(tuning.friction);
   loco->RightLegGuide->SetLocalPosition(LegGuidePosition(true, tuning));
   loco->LeftLegGuide->SetLocalPosition(LegGuidePosition(false, tuning));
+  loco->RightLegGuide->SetLocalScale(Vec3(tuning.legGuideScale));
+  loco->LeftLegGuide->SetLocalScale(Vec3(tuning.legGuideScale));
 
   engine::Keyboard& keyboard = in.AddDevice<engine::Keyboard>();
   engine::Gamepad& pad = in.AddDevice<engine::Gamepad>();
@@ -214,6 +235,9 @@ inline Result Run(const Script& script, const LocomotionTuning& tuning,
   if (tasks) tasks->OnTerminate.Add(engine::HandlerKey::Tagged(&terminations, &terminations), [&] { ++terminations; });
 
   const Vec3 start = detail::CentreOfMass(character);
+  auto& leftFoot = *character.BodyParts->GetBodyPart("Foot_L");
+  auto& rightFoot = *character.BodyParts->GetBodyPart("Foot_R");
+  const float leftFootStart = leftFoot.BodyPosition().y;
   Vec3 facing = loco->Orientation->TransformDirection({0, -1, 0});
   facing.y = 0;
   facing = glm::normalize(facing);
@@ -263,6 +287,11 @@ inline Result Run(const Script& script, const LocomotionTuning& tuning,
   r.forward = glm::dot(d, facing);
   r.travel = std::sqrt(d.x * d.x + d.z * d.z);
   r.terminations = terminations;
+  Vec3 cameraRight = loco->CameraOrientation->TransformDirection({1, 0, 0});
+  cameraRight.y = 0;
+  r.alongCamera = glm::dot(d, engine::math::SafeNormalize(cameraRight));
+  r.leftFootRise = leftFoot.BodyPosition().y - leftFootStart;
+  r.leftOverRight = leftFoot.BodyPosition().y - rightFoot.BodyPosition().y;
   if (tasks) tasks->OnTerminate.Remove(engine::HandlerKey::Tagged(&terminations, &terminations));
   eng.Reset();
   in.Reset();

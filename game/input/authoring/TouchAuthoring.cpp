@@ -343,6 +343,10 @@ void AddTouchControls(engine::Scene* scene, GameObject& puppet, GameObject& came
   GameObject* mouseObject = GameObject::Create("GamepadMouse", scene);
   mouseObject->SetConstructing(true);
   auto* mouse = mouseObject->AddComponent<Gameplay::Controls::GamepadMouse>();
+  // 1.5 screen heights a second at full deflection: two thirds of a second across the
+  // screen, a third of a controls row a frame, so the pointer can stop on a row (at 10 it
+  // crossed the screen in a tenth of a second and jumped two rows a frame).
+  mouse->sensitivity = 1.5f;
   mouse->SetEnabled(false);  // on while the controls page is open
   others.push_back(events);
   others.push_back(mouseObject);

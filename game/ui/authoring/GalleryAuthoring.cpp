@@ -86,6 +86,7 @@ std::string AuthorGalleryScene() {
   canvasObj->AddComponent<ui::Canvas>();
   auto* scaler = canvasObj->AddComponent<ui::CanvasScaler>();
   scaler->MatchWidthOrHeight = 0.5f;
+  scaler->Match = ui::ScreenMatchMode::Expand;  // the pages' fixed layout stays whole at any aspect
   canvas.SetSizeDelta({kWidth, kHeight});
   roots.push_back(canvasObj);
 

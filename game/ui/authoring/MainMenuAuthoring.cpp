@@ -409,7 +409,11 @@ Menu BuildMenu(engine::Scene* scene, const std::string& descriptionPath) {
   canvas.GetGameObject().SetConstructing(true);
   auto* c = canvas.GetGameObject().AddComponent<ui::Canvas>();
   c->SortingOrder = 5;
-  canvas.GetGameObject().AddComponent<ui::CanvasScaler>()->MatchWidthOrHeight = 0.5f;
+  auto* scaler = canvas.GetGameObject().AddComponent<ui::CanvasScaler>();
+  scaler->MatchWidthOrHeight = 0.5f;
+  // The screens' columns are laid out on 1280 x 720: shown whole at any aspect, the right
+  // column stays on a 4:3 screen and the title clear of the buttons on a wide one.
+  scaler->Match = ui::ScreenMatchMode::Expand;
   canvas.SetSizeDelta({1280, 720});
   auto* commands = canvas.GetGameObject().AddComponent<Snippets::ApplicationCommands>();
   auto* transitions = canvas.GetGameObject().AddComponent<UI::MenuScreenTransitions>();

@@ -131,6 +131,43 @@ TEST(JobSystem, JobsScheduledFromJobsAndFromManyThreadsAllRun) {
   EXPECT_EQ(ran.load(), 800);
 }
 
+// Threads waiting for different chains (a single job releasing a parallel one, then a
+// single one after it) each return once their own is done, as does a wait for all, whether
+// the waiters help or only sleep: a finished job must wake whoever waits for it, also when
+// the worker that finished it goes to sleep straight after.
+TEST(JobSystem, EveryWaiterReturnsWhenWhatItWaitsForIsDone) {
+  for (bool help : {false, true}) {
+    SCOPED_TRACE(help);
+    JobSystem pool(3);
+    pool.SetHelpWhileWaiting(help);
+    Random random(help ? 7 : 3);
+    for (int round = 0; round < 30; ++round) {
+      std::atomic<int> ran{0};
+      std::vector<JobHandle> last;
+      for (int chain = 0; chain < 3; ++chain) {
+        const auto delay = std::chrono::microseconds(random.Next() % 200);
+        JobHandle first = pool.Schedule([&, delay] {
+          std::this_thread::sleep_for(delay);
+          ++ran;
+        });
+        JobHandle batches = pool.ScheduleParallel(8, 1, [&](int, int) { ++ran; }, {first});
+        last.push_back(pool.Schedule([&] { ++ran; }, {batches}));
+      }
+      std::vector<std::thread> waiters;
+      std::atomic<int> returned{0};
+      for (const JobHandle& h : last)
+        waiters.emplace_back([&, h] {
+          pool.Complete(h);
+          if (h.IsCompleted()) ++returned;
+        });
+      for (auto& t : waiters) t.join();
+      pool.CompleteAll();
+      EXPECT_EQ(returned.load(), 3);
+      EXPECT_EQ(ran.load(), 3 * 10);
+    }
+  }
+}
+
 // The waiting thread runs a ready job itself rather than wait for the busy worker.
 TEST(JobSystem, AWaitRunsReadyJobsOnTheWaitingThreadUnlessToldNotTo) {
   for (bool help : {true, false}) {

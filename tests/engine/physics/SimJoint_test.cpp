@@ -386,6 +386,23 @@ TEST(PhysicsSimJoint, InterleavedRowsGiveTheSameStepsToTheBit) {
   EXPECT_LT(inOrder[inOrder.size() - 9 * 13 + 1], 1.0f);
 }
 
+// Our sweep (rows interleaved, each row's record packed for it) gives the steps of
+// Bullet's own sweep over the same rows, to the bit.
+TEST(PhysicsSimJoint, OurSweepGivesBulletsStepsToTheBit) {
+  struct Scope {
+    ~Scope() { DriveSolver::bulletSweep = false; }
+  } scope;
+  DriveSolver::bulletSweep = true;
+  const std::vector<float> bullets = DropALimbedTorso();
+  DriveSolver::bulletSweep = false;
+  const std::vector<float> ours = DropALimbedTorso();
+  ASSERT_EQ(bullets.size(), ours.size());
+  size_t first = ours.size();
+  for (size_t i = 0; i < ours.size() && first == ours.size(); ++i)
+    if (std::memcmp(&bullets[i], &ours[i], sizeof(float)) != 0) first = i;
+  EXPECT_EQ(first, ours.size()) << "first difference at step " << first / (9 * 13);
+}
+
 // Many separate islands, some without joints, solved one by one or gathered into
 // batches: every island's joints hold its links.
 TEST(PhysicsSimJoint, EveryIslandKeepsItsJoints) {

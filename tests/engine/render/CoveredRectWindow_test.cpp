@@ -137,8 +137,12 @@ TEST_F(CoveredRectWindow, EveryPixelDrawnLiesInsideAndTheRectangleHugsTheDrawing
       }
     EXPECT_EQ(outside, 0) << "rect " << rect.x0 << "," << rect.y0 << " - " << rect.x1 << "," << rect.y1;
     EXPECT_EQ(!drawn.Empty(), c.drawsSomething);
-    if (!c.drawsSomething) EXPECT_TRUE(rect.Empty());
-    if (c.whole) EXPECT_EQ(rect, PixelRect::Whole({320, 180}));
+    if (!c.drawsSomething) {
+      EXPECT_TRUE(rect.Empty());
+    }
+    if (c.whole) {
+      EXPECT_EQ(rect, PixelRect::Whole({320, 180}));
+    }
     if (c.hugs) {
       // Bounds hold more than their discs, not much more.
       EXPECT_LE(rect.Width(), drawn.Width() * 3 / 2 + 8);

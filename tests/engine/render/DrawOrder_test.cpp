@@ -129,8 +129,12 @@ TEST_F(DrawOrderTest, TheCoveredRectKeepsToTheViewportAndGivesItWholeWhereBounds
     if (c.lines) view.lines.push_back({&batch, nullptr, glm::mat4(1)});
     const PixelRect viewport{static_cast<int>(c.viewport.x * target.x), 0, target.x, target.y};
     const PixelRect r = draw_order::CoveredRect(s, view, target);
-    if (c.expected == Case::Nothing) EXPECT_TRUE(r.Empty());
-    if (c.expected == Case::Viewport) EXPECT_EQ(r, viewport);
+    if (c.expected == Case::Nothing) {
+      EXPECT_TRUE(r.Empty());
+    }
+    if (c.expected == Case::Viewport) {
+      EXPECT_EQ(r, viewport);
+    }
     if (c.expected == Case::Part) {
       // A unit box 10 m ahead: a small rectangle about the middle of the viewport.
       EXPECT_EQ(r.Within(viewport), r);

@@ -129,7 +129,9 @@ TEST_F(ScreenEffectWindow, TheBlocksTheStageCopiesAreTheOnesTheShaderHolds) {
         agree += listed == (p.r > 128);
       }
     EXPECT_EQ(agree, blocks);
-    if (c.entropy == 1) EXPECT_GT(held.size(), 10u);
+    if (c.entropy == 1) {
+      EXPECT_GT(held.size(), 10u);
+    }
   }
 }
 

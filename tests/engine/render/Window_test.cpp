@@ -1,6 +1,8 @@
 // Window modes under SDL's offscreen video driver.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdlib>
 
 #include "engine/platform/Window.h"
@@ -34,6 +36,28 @@ TEST(Window, BorderlessFullScreenCoversTheDesktopAndBack) {
   w->SetMode(WindowMode::Windowed);
   EXPECT_EQ(w->Mode(), WindowMode::Windowed);
   EXPECT_EQ(w->DrawableSize(), glm::ivec2(320, 200));
+}
+
+// A shown window asked larger than the desktop opens inside it, so its title bar and
+// edges stay within reach; one that fits keeps its size.
+TEST(Window, AShownWindowFitsTheDesktop) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowSettings ws;
+  ws.vsync = false;
+  ws.width = 4000;
+  ws.height = 3000;
+  std::string error;
+  auto big = Window::Create(ws, &error);
+  if (!big) STRIDEON_NO_GRAPHICS_CONTEXT() << "no OpenGL 3.3 context can be created here: " << error;
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  EXPECT_EQ(big->Size(), glm::ivec2(usable.w, usable.h));
+  big.reset();
+  ws.width = 320;
+  ws.height = 200;
+  auto small = Window::Create(ws, &error);
+  ASSERT_TRUE(small) << error;
+  EXPECT_EQ(small->Size(), glm::ivec2(320, 200));
 }
 
 }  // namespace

@@ -28,6 +28,18 @@ TEST(CanvasScaler, ReferenceResolutionMatchTable) {
     s.MatchWidthOrHeight = c.match;
     EXPECT_NEAR(s.FactorFor(c.screen, 7), c.factor, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
+  // Expanding shows the whole reference at every aspect: the factor of the tighter side.
+  const Case expand[] = {
+      {{1280, 720}, 0, 1}, {{800, 600}, 0, 0.625f}, {{2560, 720}, 0, 1}, {{2560, 1440}, 0, 2}, {{720, 1280}, 0, 0.5625f},
+  };
+  s.Match = ScreenMatchMode::Expand;
+  for (const auto& c : expand) {
+    const float f = s.FactorFor(c.screen, 7);
+    EXPECT_NEAR(f, c.factor, 1e-4f) << c.screen.x << "x" << c.screen.y << " expanding";
+    EXPECT_GE(c.screen.x / f, 1280 - 1e-2f);
+    EXPECT_GE(c.screen.y / f, 720 - 1e-2f);
+  }
+  s.Match = ScreenMatchMode::MatchWidthOrHeight;
   // A zero-size screen keeps the last factor; the constant mode gives its own.
   EXPECT_EQ(s.FactorFor({0, 0}, 0.75f), 0.75f);
   s.Mode = ScaleMode::ConstantPixelSize;

@@ -6,6 +6,7 @@
 #include "engine/serial/Assets.h"
 #include "game/core/Clock.h"
 #include "game/input/ControlsPageOpener.h"
+#include "game/input/ControlsSettings.h"
 #include "game/input/FeetTouchJoystickSquare.h"
 #include "game/input/GamepadMouse.h"
 #include "game/input/TouchButton.h"
@@ -96,6 +97,33 @@ TEST_F(TouchSceneTest, F1PausesTheRunWithTheVirtualMouseOnAndGivesItBack) {
   EXPECT_TRUE(Clock::RunUpdate);
   EXPECT_FALSE(mouse->IsActiveAndEnabled());
   EXPECT_TRUE(engine::Preferences::HasKey("controls")) << "closing stores the bindings";
+}
+
+// On the controls page the pad's stick can stop the pointer on a row: at full deflection
+// one frame moves it less than a row is high (it crossed the screen in a tenth of a
+// second, jumping rows at every frame).
+TEST_F(TouchSceneTest, ThePadsPointerCanStopOnAControlsRow) {
+  engine::test::QueueControl(*keyboard, "f1", 1);
+  Frames(1, 0.02f);
+  auto* page = engine::FindObjectOfType<ControlsSettings>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_FALSE(page->RebindButtons.empty());
+  engine::ui::Button* row = page->RebindButtons.front().Button.Get();
+  ASSERT_NE(row, nullptr);
+  const auto c = static_cast<engine::ui::RectTransform&>(row->GetGameObject().GetTransform()).WorldCorners();
+  const float rowHeight = c[1].y - c[0].y;
+  ASSERT_GT(rowHeight, 10);
+  GamepadMouse* mouse = engine::FindObjectOfType<ControlsPageOpener>()->Mouse.Get();
+  ASSERT_TRUE(mouse->IsActiveAndEnabled());
+  for (Vec2 direction : {Vec2(0, -1), Vec2(1, 0), Vec2(0, 1)}) {
+    engine::test::QueueStick(*pad, true, direction);
+    Frames(1, 1.0f / 60);  // the stick's value arrives
+    const Vec2 before = mouse->VirtualPosition();
+    Frames(1, 1.0f / 60);
+    const float moved = glm::length(mouse->VirtualPosition() - before);
+    EXPECT_GT(moved, 0) << "the stick moves the pointer";
+    EXPECT_LT(moved, rowHeight) << "one frame at full deflection";
+  }
 }
 
 }  // namespace

@@ -147,7 +147,9 @@ TEST_F(Desktop, ThePlayersKeysActOnlyWhileItsWindowIsOpenAndMostOnlyWhilePaused)
     EXPECT_EQ(Loaded(), c.loadedAfter);
     EXPECT_EQ(screen->simFullscreen, c.fullScreenAfter);
     EXPECT_EQ(screen->repeat, c.repeatAfter);
-    if (c.loadedAfter != "T02") EXPECT_EQ(playerTitle->GetText(), "task" + c.loadedAfter.substr(2) + ".mp4 - Video Player");
+    if (c.loadedAfter != "T02") {
+      EXPECT_EQ(playerTitle->GetText(), "task" + c.loadedAfter.substr(2) + ".mp4 - Video Player");
+    }
   }
 }
 

@@ -3,17 +3,20 @@
 // floor, and a body part tinted by pain.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Random.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/LineBatch.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/SceneFile.h"
 #include "game/core/Layers.h"
@@ -156,11 +159,13 @@ TEST_F(DamageWindow, BloodShowsWhereItsParticlesAreAndNowhereElse) {
   EXPECT_NEAR(off.At(at.x, at.y).r, 0.45f * 255, 3);
 }
 
-TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
-  if (IsSkipped()) return;
-  engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
-  FluidEffect(cam);
-  // A green box, where the puppet would stand, with blood behind it and blood in front.
+// A green box, where the puppet would stand, with blood behind it and blood in front,
+// seen by a camera at (0, 1, -5).
+struct BoxAndBlood {
+  engine::GameObject* box;
+  Vec3 behind, inFront;
+};
+BoxAndBlood BoxWithBloodBehindAndInFront() {
   auto* box = engine::GameObject::Create("Box");
   box->GetTransform().SetPosition({0, 1, 0});
   auto* br = box->AddComponent<engine::MeshRenderer>();
@@ -181,7 +186,14 @@ TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
     p = (i++ % 2 ? behind : inFront) + Vec3(r.Range(-0.12f, 0.12f), r.Range(-0.12f, 0.12f), r.Range(-0.12f, 0.12f));
   for (Vec3& v : blood->Velocities()) v = Vec3(0);
   for (float& l : blood->RemainingLifetimes()) l = 100;
+  return {box, behind, inFront};
+}
 
+TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
+  FluidEffect(cam);
+  const auto [box, behind, inFront] = BoxWithBloodBehindAndInFront();
   const engine::Image shown = Shot("blood_behind_box.png", 2);
   const glm::ivec2 back = Pixel(*cam, behind, shown), front = Pixel(*cam, inFront, shown);
   EXPECT_FALSE(Bloody(shown.At(back.x, back.y))) << "hidden by the box";
@@ -191,6 +203,28 @@ TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
   box->SetActive(false);
   const engine::Image open = Shot("blood_behind_no_box.png", 2);
   EXPECT_TRUE(Bloody(open.At(back.x, back.y))) << "without the box the blood behind shows";
+}
+
+// Hands the image on unchanged.
+class PassOn : public engine::Component, public engine::IImageEffect {
+ public:
+  void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture* destination) override {
+    engine::Graphics::Blit(source, destination);
+  }
+};
+
+TEST_F(DamageWindow, BehindAnotherEffectTheBloodStillHidesBehindTheBox) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
+  // The fluid effect gets the other's image, not the one the camera drew with its depth.
+  cam->GetGameObject().AddComponent<PassOn>();
+  FluidEffect(cam);
+  const auto [box, behind, inFront] = BoxWithBloodBehindAndInFront();
+  const engine::Image shown = Shot("blood_behind_box_second_effect.png", 2);
+  const glm::ivec2 back = Pixel(*cam, behind, shown), front = Pixel(*cam, inFront, shown);
+  EXPECT_FALSE(Bloody(shown.At(back.x, back.y))) << "hidden by the box";
+  EXPECT_GT(shown.At(back.x, back.y).g, shown.At(back.x, back.y).r + 60) << "the box shows there";
+  EXPECT_TRUE(Bloody(shown.At(front.x, front.y))) << "in front of the box";
 }
 
 TEST_F(DamageWindow, BloodThatMovesAwayLeavesNothingWhereItWas) {
@@ -233,6 +267,40 @@ TEST_F(DamageWindow, BloodLooksTheSameAsWhenTheWholeFrameIsComposited) {
       differ += std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2;
     }
   EXPECT_EQ(differ, 0);
+}
+
+// Redder than the grey scene: the most by which red exceeds green over columns [fromX, toX).
+int MostRed(const engine::Image& img, int fromX, int toX) {
+  int most = -255;
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = fromX; x < toX; ++x) most = std::max(most, int(img.At(x, y).r) - int(img.At(x, y).g));
+  return most;
+}
+
+TEST_F(DamageWindow, TheInterfaceBlurShowsThisFramesBloodAfterItMoves) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 2.5f, -5}, {0, 0, 0});
+  GreyFloor();
+  FluidEffect(cam);
+  // A panel of the interface's blur over the left half of the screen, showing only the
+  // blurred picture (its own colour fully transparent).
+  engine::SceneFile::Build(nlohmann::json::parse(R"({ "objects": [ { "name": "Canvas",
+      "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+      "children": [ { "name": "Blurred", "components": [
+        { "type": "RectTransform", "fields": { "AnchorMin": [0, 0], "AnchorMax": [0.5, 1], "SizeDelta": [0, 0] } },
+        { "type": "Image", "fields": { "Color": [1, 1, 1, 0], "Material": "materials/UIBlur.json" } } ] } ] } ] })"),
+                           "blur_panel.json", engine::SceneManager::ActiveScene());
+  engine::ParticleSystem* blood = Blood(300);
+  Scatter(*blood, {-1.2f, 0.05f, 0}, {0.3f, 0.03f, 0.3f}, 3);
+  const engine::Image under = Shot("blur_panel_over_blood.png", 2);
+  const int half = under.Width() / 2;
+  EXPECT_GT(MostRed(under, 0, half - 2), 30) << "the blood, blurred, under the panel";
+  EXPECT_LT(MostRed(under, half + 2, under.Width()), 5);
+  Scatter(*blood, {1.2f, 0.05f, 0}, {0.3f, 0.03f, 0.3f}, 3);
+  const engine::Image moved = Shot("blur_panel_blood_gone.png", 1);
+  EXPECT_LT(MostRed(moved, 0, half - 2), 5) << "the panel shows this frame's picture, not the last one's";
+  EXPECT_GT(BloodyPixels(moved, half + 2, moved.Width()), 0);
+  engine::RenderAssets::Clear();  // the shared blur material goes back to its file's values
 }
 
 TEST_F(DamageWindow, APartInPainIsTintedRed) {

@@ -3,13 +3,21 @@
 // of play from a row or from New Game.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/WindowStates.h"
 
+#include "engine/render/Graphics.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/serial/Assets.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/persistence/SaveRules.h"
 #include "game/tasks/TaskManager.h"
@@ -96,6 +104,79 @@ TEST_F(GameMenuTest, PlayOpensTheSlotListAndBackReturns) {
   Frames(70);
   EXPECT_TRUE(main->ActiveSelf());
   EXPECT_FALSE(start->ActiveSelf());
+}
+
+// Each screen's pieces (its buttons, title, slot list, settings panel) lie whole on the
+// screen and apart from each other, on a 4:3 screen, a 16:9 one, a 5:4 one and a very wide
+// one: the layout is made on 1280 x 720, and a 4:3 screen cut off the right-hand column
+// while a wide one laid the title over the buttons.
+TEST_F(GameMenuTest, EveryScreenShowsItsPiecesWholeAndApartAtEveryAspect) {
+  StoreSlot("AAAA0001", {}, 10, "01/01/2026 10:00:00");
+  Load();
+  auto& null = static_cast<engine::NullRenderer&>(engine::Graphics::Renderer());
+  struct Box {
+    std::string name;
+    float x0, y0, x1, y1;
+    bool label;  // a line of text only: the title and its subtitle may touch
+  };
+  auto pieces = [](engine::ui::RectTransform& screen) {
+    std::vector<Box> out;
+    for (engine::Transform* t : screen.Children()) {
+      auto* rt = dynamic_cast<engine::ui::RectTransform*>(t);
+      if (!rt || !rt->GetGameObject().ActiveInHierarchy()) continue;
+      const auto c = rt->WorldCorners();
+      GameObject& go = rt->GetGameObject();
+      const bool label = go.GetComponent<engine::ui::Text>() && !go.GetComponent<engine::ui::Button>();
+      Box b{go.Name(), c[0].x, c[0].y, c[2].x, c[2].y, label};
+      const auto s = screen.WorldCorners();
+      if (b.x1 - b.x0 >= s[2].x - s[0].x - 1 && b.y1 - b.y0 >= s[2].y - s[0].y - 1) continue;  // a holder
+      out.push_back(b);
+    }
+    return out;
+  };
+  auto check = [&](GameObject* screenObject, glm::ivec2 size) {
+    auto& screen = static_cast<engine::ui::RectTransform&>(screenObject->GetTransform());
+    const std::vector<Box> boxes = pieces(screen);
+    EXPECT_GE(boxes.size(), 3u) << screenObject->Name();
+    const std::string at = screenObject->Name() + " at " + std::to_string(size.x) + "x" + std::to_string(size.y) + ": ";
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const Box& a = boxes[i];
+      EXPECT_TRUE(a.x0 >= -0.5f && a.y0 >= -0.5f && a.x1 <= size.x + 0.5f && a.y1 <= size.y + 0.5f)
+          << at << a.name << " spans " << a.x0 << ".." << a.x1 << " x " << a.y0 << ".." << a.y1;
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box& b = boxes[j];
+        if (a.label && b.label) continue;
+        const bool apart = a.x1 <= b.x0 + 0.5f || b.x1 <= a.x0 + 0.5f || a.y1 <= b.y0 + 0.5f || b.y1 <= a.y0 + 0.5f;
+        EXPECT_TRUE(apart) << at << a.name << " overlaps " << b.name;
+      }
+    }
+  };
+  const glm::ivec2 sizes[] = {{800, 600}, {1280, 720}, {1280, 1024}, {2560, 720}};
+  GameObject* main = &transitions->MenuScreen->GetGameObject();
+  GameObject* start = &transitions->StartScreen->GetGameObject();
+  GameObject* settings = &transitions->SettingsScreen->GetGameObject();
+  for (auto [screen, button, back] : {std::tuple{start, "Play", "Back"}, std::tuple{settings, "Settings", "Back"}}) {
+    for (glm::ivec2 size : sizes) {
+      null.SetNativeSize(size);
+      Frames(2);
+      engine::ui::Canvas::UpdateAll();
+      check(main, size);
+    }
+    Press(main, button);
+    Frames(70);
+    Settle();
+    Frames(1);
+    ASSERT_TRUE(screen->ActiveSelf());
+    for (glm::ivec2 size : sizes) {
+      null.SetNativeSize(size);
+      Frames(2);
+      engine::ui::Canvas::UpdateAll();
+      check(screen, size);
+    }
+    Press(screen, back);
+    Frames(70);
+    ASSERT_TRUE(main->ActiveSelf());
+  }
 }
 
 // A row's slot goes to the desktop through the transitions (1 s, 3 s, 1 s), which brings

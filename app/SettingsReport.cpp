@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/audio/Audio.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Scene.h"
@@ -18,7 +17,8 @@ std::string SettingsReportFields() {
   auto* page = engine::FindObjectOfType<SettingsManager>(true);
   if (!page) return {};
   nlohmann::ordered_json s;
-  s["volume"] = engine::audio::Audio::ListenerVolume();
+  // The stored setting: the listener's own level moves while a scene fades its sound.
+  s["volume"] = SettingsManager::Current.Volume;
   s["shadows"] = engine::Graphics::Settings().shadows;
   s["vibration"] = Varnholt::Strideon::IO::DeviceFeedback::Vibration();
   s["targetFrameRate"] = engine::Time::TargetFrameRate();

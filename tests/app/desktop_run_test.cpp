@@ -108,5 +108,15 @@ TEST_F(DesktopRunTest, TheSlotKeepsThePreviewTheDesktopTookAtTheClose) {
             static_cast<std::size_t>(meta.PreviewImageWidth) * meta.PreviewImageHeight * 4);
 }
 
+// The desktop's start fades the sound in; the report's settings give the stored volume,
+// not the listener's level part way through that fade.
+TEST_F(DesktopRunTest, TheReportGivesTheStoredVolumeDuringTheStartFade) {
+  int rc = -1;
+  const nlohmann::json run = Run("DESK0004", 3, "", rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_TRUE(run["settings"].is_object());
+  EXPECT_FLOAT_EQ(run["settings"]["volume"].get<float>(), 1.0f);
+}
+
 }  // namespace
 }  // namespace strideon::app

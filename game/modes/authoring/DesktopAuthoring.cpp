@@ -121,8 +121,10 @@ GameObject* MakeOverlay(const std::string& name, engine::Transform* parent, Game
                         std::vector<ui::Image*>& fullscreenIcons, std::vector<ui::Text*>& titles) {
   ui::RectTransform& root = Fill(name, parent, 0);
   Picture(root, "white", {0, 0, 0, 0.55f});
-  ui::Text& title = Caption(Place("Title", &root, {0.5f, 1}, {0.5f, 1}, {0, -24}, {900, 40}), "", fullScreen ? 28 : 20,
-                            kWhite);
+  // Just above the buttons: the task's own text fills the picture's top-left corner, and a
+  // title along the top edge ran into its first line.
+  ui::Text& title = Caption(Place("Title", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {900, 40}), "",
+                            fullScreen ? 28 : 20, kWhite);
   titles.push_back(&title);
   ui::Image* icon = nullptr;
   ui::Button& play = SmallButton(Place("Play", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 20}, {96, 96}), "", 0,

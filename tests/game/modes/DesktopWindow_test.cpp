@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/input/InputControllers.h"
 #include "game/modes/GameSceneTransitionManager.h"
@@ -206,6 +207,41 @@ TEST_F(DesktopWindowTest, ANewScreenSizeGivesTheTextureThatSizeAndThePictureItsA
   const glm::ivec4 video = Box(dynamic_cast<engine::ui::RectTransform&>(screen->Video->GetTransform()), img.Height());
   const double aspect = double(video.z - video.x) / double(video.w - video.y);
   EXPECT_NEAR(aspect, 1024.0 / 600.0, 0.02);
+}
+
+// Paused full screen, the overlay's title (the task file's name) and the task's own text in
+// the corner stay apart: the pixels each of them changes lie in boxes that do not meet.
+TEST_F(DesktopWindowTest, ThePauseOverlaysTitleLiesClearOfTheTasksText) {
+  if (IsSkipped()) return;
+  WindowStates s = Windowed();
+  s.FullScreen = true;
+  s.Playing = false;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->TaskManager.Get(), nullptr);
+  engine::ui::Text* info = screen->TaskManager->InfoText.Get();
+  ASSERT_NE(info, nullptr);
+  ASSERT_FALSE(screen->OverlayTitles.empty());
+  const engine::Image both = Shot("desktop_paused.png", 3);
+  // Where a shot differs from `both`: the box of what was hidden for it.
+  auto footprint = [&](const engine::Image& img) {
+    glm::ivec4 box{img.Width(), img.Height(), -1, -1};
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x)
+        if (!Near(img.At(x, y), both.At(x, y), 12)) box = {std::min(box.x, x), std::min(box.y, y),
+                                                           std::max(box.z, x), std::max(box.w, y)};
+    return box;
+  };
+  for (const auto& t : screen->OverlayTitles) t->GetGameObject().SetActive(false);
+  const glm::ivec4 title = footprint(Shot("desktop_paused_no_title.png", 3));
+  for (const auto& t : screen->OverlayTitles) t->GetGameObject().SetActive(true);
+  info->GetGameObject().SetActive(false);
+  const glm::ivec4 text = footprint(Shot("desktop_paused_no_task_text.png", 3));
+  ASSERT_GE(title.z, title.x) << "the title shows";
+  ASSERT_GE(text.z, text.x) << "the task's text shows";
+  const bool meet = title.x <= text.z && text.x <= title.z && title.y <= text.w && text.y <= title.w;
+  EXPECT_FALSE(meet) << "title " << title.x << "," << title.y << " to " << title.z << "," << title.w
+                     << "; task text " << text.x << "," << text.y << " to " << text.z << "," << text.w;
 }
 
 }  // namespace

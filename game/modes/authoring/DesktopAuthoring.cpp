@@ -179,8 +179,10 @@ void BuildMusicPlayer(GameObject& go, ui::RectTransform& body, ui::Text& windowT
     player->MusicPrefab = prefab->GetComponent<UI::UIMusicSlot>();
   }
   ui::RectTransform& side = Place("NowPlaying", &body, {1, 1}, {1, 1}, {-2, -8}, {196, 250});
-  player->CurrentTrackTitle.push_back(
-      &Caption(Place("Title", &side, {0.5f, 1}, {0.5f, 1}, {0, 0}, {196, 30}), "", 17, kInk));
+  // A title too long for the pane's width at 17 px is set smaller until it fits whole.
+  ui::Text& nowPlaying = Caption(Place("Title", &side, {0.5f, 1}, {0.5f, 1}, {0, 0}, {196, 30}), "", 17, kInk);
+  nowPlaying.SetBestFit(true, 10, 17);
+  player->CurrentTrackTitle.push_back(&nowPlaying);
   player->CurrentTrackArtist.push_back(
       &Caption(Place("Artist", &side, {0.5f, 1}, {0.5f, 1}, {0, -30}, {196, 24}), "", 14, {0.35f, 0.37f, 0.42f, 1}));
   float x = -62;

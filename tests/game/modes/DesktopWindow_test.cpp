@@ -20,6 +20,7 @@
 #include "game/input/InputControllers.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
+#include "game/modes/MusicPlayer.h"
 #include "game/modes/WindowStates.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/tasks/TaskManager.h"
@@ -242,6 +243,40 @@ TEST_F(DesktopWindowTest, ThePauseOverlaysTitleLiesClearOfTheTasksText) {
   const bool meet = title.x <= text.z && text.x <= title.z && title.y <= text.w && text.y <= title.w;
   EXPECT_FALSE(meet) << "title " << title.x << "," << title.y << " to " << title.z << "," << title.w
                      << "; task text " << text.x << "," << text.y << " to " << text.z << "," << text.w;
+}
+
+// The music player's now-playing title fits its pane whole: a title too long for one line
+// at the pane's size is not drawn as only its first words.
+TEST_F(DesktopWindowTest, TheNowPlayingTitleShowsALongTitleWhole) {
+  if (IsSkipped()) return;
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = false;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  auto* player = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::MusicPlayer>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_FALSE(player->CurrentTrackTitle.empty());
+  engine::ui::Text* title = player->CurrentTrackTitle.front().Get();
+  ASSERT_NE(title, nullptr);
+  auto shot = [&](const std::string& text, const char* name) {
+    title->SetText(text);
+    return Shot(name, 3);
+  };
+  const engine::Image none = shot("", "music_title_none.png");
+  const engine::Image words = shot("Gradient Descent", "music_title_words.png");
+  const engine::Image whole = shot("Gradient Descent Lullaby", "music_title_whole.png");
+  const glm::ivec4 box = Box(title->GetRectTransform(), whole.Height());
+  // What the whole title adds to the first words, and whether any of its ink leaves the box.
+  int differs = 0, outside = 0;
+  for (int y = 0; y < whole.Height(); ++y)
+    for (int x = 0; x < whole.Width(); ++x) {
+      const bool inBox = x >= box.x && x < box.z && y >= box.y && y < box.w;
+      if (inBox) differs += !Near(whole.At(x, y), words.At(x, y), 12);
+      else if (x >= box.x - 40 && x < box.z + 40 && y >= box.y - 20 && y < box.w + 20)
+        outside += !Near(whole.At(x, y), none.At(x, y), 12);
+    }
+  EXPECT_GT(differs, 40) << "the last word shows";
+  EXPECT_EQ(outside, 0) << "the title stays in its box";
 }
 
 }  // namespace

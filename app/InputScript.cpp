@@ -55,13 +55,6 @@ bool ParseNumber(const std::string& text, double& out) {
   return true;
 }
 
-// "1", "-1", "0.5": a range end as a player would write it.
-std::string Shortest(float v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
-}
-
 double Number(const std::string& text, const std::string& source, int line, const char* what) {
   double v = 0;
   if (!ParseNumber(text, v)) Fail(source, line, std::string("bad ") + what + " " + Quote(text));
@@ -284,11 +277,6 @@ InputScript InputScript::Parse(const std::string& input, const std::string& sour
       Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a stick takes x,y)");
     if (control->Type() != engine::ControlType::Vector2 && pair)
       Fail(source, lineNo, "bad value " + Quote(w[2]) + " for " + Quote(w[1]) + " (a key, button or trigger takes one number)");
-    // The device would clamp a value beyond what the control can hold without a word.
-    const auto outside = [&](float v) { return v < control->RangeMin() || v > control->RangeMax(); };
-    if (outside(e.value.x) || (pair && outside(e.value.y)))
-      Fail(source, lineNo, "value " + Quote(w[2]) + " is out of range for " + Quote(w[1]) + " (" +
-                               Shortest(control->RangeMin()) + " to " + Shortest(control->RangeMax()) + ")");
     e.line = lineNo;
     std::vector<ScriptEvent>& to = inRepeat ? block : script.events_;
     if (script.events_.size() + block.size() >= maxEvents)

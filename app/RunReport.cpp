@@ -172,7 +172,9 @@ std::string RunReport::Json(long frames, double seconds) const {
     distance = Horizontal(d);
     forward = d.x * facing_.x + d.z * facing_.z;
   }
-  return "{\"distance\": " + Number(distance) + ", \"maxDistance\": " + Number(maxDistance_) +
+  // Frames after the last counted one (the slot's closing save) can still move the puppet.
+  const float maxDistance = std::max(maxDistance_, distance);
+  return "{\"distance\": " + Number(distance) + ", \"maxDistance\": " + Number(maxDistance) +
          ", \"forward\": " + Number(forward) + ", \"failed\": " + (failed_ ? "true" : "false") +
          ", \"terminations\": " + std::to_string(terminations_) + ", \"passed\": " + (passes_ > 0 ? "true" : "false") +
          ", \"passes\": " + std::to_string(passes_) +

@@ -12,8 +12,9 @@
 // The camera drawing straight into the blur texture with the blood blended over it there,
 // the fluid drawn over that texture's own depth, one triangle a disc, and mips built only
 // when the interface samples them (this scene draws no interface: none are built): against
-// the build before, alternating, at a load of 25-30, 4.7-6.1 ms of CPU added became -5.3 to
-// -4.2, the camera's single-sampled image costing less than the four samples of the screen.)
+// the build before, alternating, 4 runs each at a load of 26-30, it added 1.6-2.4 ms of wall
+// time (before 5.0-6.8) and -6.3 to -4.5 ms of CPU (before 6.7-8.5): the camera's
+// single-sampled image costs less than the screen's four samples.)
 #include <algorithm>
 #include <cstdlib>
 

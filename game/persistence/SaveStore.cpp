@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <mutex>
 
@@ -28,11 +30,23 @@ struct Holder {
   std::atomic<SaveStore*> instance{nullptr};
   std::unique_ptr<SaveStore> owned;
   std::atomic<bool> settled{false};
+  // The cloud copy's total as this process last saw it agree with the local store (fetched
+  // and taken, or written); NaN until then.
+  std::atomic<double> knownCloudTotal{std::numeric_limits<double>::quiet_NaN()};
 };
+
 
 Holder& H() {
   static Holder h;
   return h;
+}
+
+// Whether the cloud copy is the one this process last took or wrote: nothing newer came
+// from elsewhere since, so the local store may replace it even with less play time (a slot
+// deleted since).
+bool CloudIsAsLastSeen(double cloudTotal) {
+  const double known = H().knownCloudTotal;
+  return std::fabs(cloudTotal - known) < 0.001;
 }
 
 std::string Seconds(double s) {
@@ -252,17 +266,21 @@ void SaveStore::Fetch() {
       [service](SavedGameRequestStatus status, const SavedGameMetadata& game) {
         if (status != SavedGameRequestStatus::Success) return Settle();
         // The local total is that of the store's own map, whether or not it was loaded.
-        if (!(game.TotalTimePlayedSeconds > SaveSystem::StoredTotalPlaytime())) return Settle();
+        if (!(game.TotalTimePlayedSeconds > SaveSystem::StoredTotalPlaytime())) {
+          H().knownCloudTotal = game.TotalTimePlayedSeconds;
+          return Settle();
+        }
+        const double cloudTotal = game.TotalTimePlayedSeconds;
         SavedGameClient* c = service->SavedGame();
         if (!c) return Settle();
-        c->ReadBinaryData(game, [](SavedGameRequestStatus status, const std::vector<uint8_t>& data) {
+        c->ReadBinaryData(game, [cloudTotal](SavedGameRequestStatus status, const std::vector<uint8_t>& data) {
           if (status != SavedGameRequestStatus::Success) return Settle();
           if (data.size() > kMaxSaveFileBytes) {
             engine::Log::Warning("the cloud copy is larger than a save file may be; not read");
             return Settle();
           }
           auto copy = std::make_shared<std::vector<uint8_t>>(data);
-          SaveSystem::Submit([copy] {
+          SaveSystem::Submit([copy, cloudTotal] {
             Entries fetched;
             if (!DecodeFile(*copy, fetched)) {
               engine::Log::Warning("the cloud copy does not decode; the local store is kept");
@@ -281,6 +299,7 @@ void SaveStore::Fetch() {
               std::lock_guard lock(SaveSystem::DataLock());
               Instance().entries = std::move(fetched);
             }
+            H().knownCloudTotal = cloudTotal;
             engine::Log::Info("the cloud copy replaced the local store");
             SaveSystem::LoadSave(SaveSystem::CurrentKey(), nullptr);
             SaveSystem::Submit([] { Settle(); });
@@ -303,8 +322,12 @@ void SaveStore::CloudCommit(std::vector<uint8_t> data, double localTotal) {
       kCloudName, DataSource::ReadCacheOrNetwork, true, &OnConflict,
       [service, shared, localTotal](SavedGameRequestStatus status, const SavedGameMetadata& game) {
         if (status != SavedGameRequestStatus::Success) return;
-        if (game.TotalTimePlayedSeconds > localTotal) return;  // the cloud copy has more: left alone
-        if (SavedGameClient* c = service->SavedGame()) c->CommitUpdate(game, localTotal, std::move(*shared), nullptr);
+        // A copy with more play time from elsewhere is left alone.
+        if (game.TotalTimePlayedSeconds > localTotal && !CloudIsAsLastSeen(game.TotalTimePlayedSeconds)) return;
+        if (SavedGameClient* c = service->SavedGame())
+          c->CommitUpdate(game, localTotal, std::move(*shared), [](SavedGameRequestStatus status, const SavedGameMetadata& written) {
+            if (status == SavedGameRequestStatus::Success) H().knownCloudTotal = written.TotalTimePlayedSeconds;
+          });
       });
 }
 
@@ -314,6 +337,7 @@ void SaveStore::ResetForTests() {
   h.instance.store(nullptr);
   h.owned.reset();
   h.settled = false;
+  h.knownCloudTotal = std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace Varnholt::Strideon::IO

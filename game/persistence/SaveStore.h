@@ -12,7 +12,8 @@
 // play time than the stored metadata map, it is read and decoded on the save worker,
 // replaces the entries (the local file kept first as "save.before-cloud") and the
 // current slot is loaded again. Each commit hands the cloud commit to the main thread:
-// the copy is replaced when the local total is at least the cloud's.
+// the copy is replaced when the local total is at least the cloud's, or when the copy is
+// still the one this process took or wrote last (a deleted slot lowers the local total).
 //
 // Entries are guarded by the data lock of SaveSystem. The instance is made once, on
 // first use, under a lock of its own.

@@ -2,6 +2,8 @@
 // run report of a headless run.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -132,11 +134,6 @@ const BadScript kBad[] = {
     {"0 <Keyboard>/w 0,1\n", "s.txt:1: bad value '0,1' for '<Keyboard>/w' (a key, button or trigger takes one number)"},
     {"0 <Gamepad>/leftTrigger 0.5,0\n", "(a key, button or trigger takes one number)"},
     {"0 <Keyboard>/w 1e39\n", "s.txt:1: value '1e39' is too large"},
-    {"0 <Keyboard>/w 2\n", "s.txt:1: value '2' is out of range for '<Keyboard>/w' (0 to 1)"},
-    {"0 <Keyboard>/w -1\n", "value '-1' is out of range for '<Keyboard>/w' (0 to 1)"},
-    {"0 <Gamepad>/leftTrigger 1.5\n", "value '1.5' is out of range for '<Gamepad>/leftTrigger' (0 to 1)"},
-    {"0 <Gamepad>/leftStick 0,2\n", "value '0,2' is out of range for '<Gamepad>/leftStick' (-1 to 1)"},
-    {"0 <Gamepad>/rightStick -1.01,0\n", "value '-1.01,0' is out of range"},
     {"0x10 <Keyboard>/w 1\n", "s.txt:1: bad time '0x10'"},
     {"0 <Keyboard>/w 0x1\n", "bad value '0x1'"},
     {"0 <Gamepad>/leftStick 0,-4e38\n", "value '0,-4e38' is too large"},
@@ -186,6 +183,26 @@ TEST_F(InputScriptTest, PlaysIntoTheDevicesAndBindsTheWalkAction) {
   in.Update();
   EXPECT_EQ(canceled, 1);
   EXPECT_TRUE(s.Finished());
+}
+
+// A script plays as a device does: a value beyond what a control holds reaches the
+// game clamped to the control's range, as a broken device's would.
+TEST_F(InputScriptTest, AValueBeyondAControlsRangeReachesTheGameClamped) {
+  InputScript s = InputScript::Parse(
+      "0 <Gamepad>/leftTrigger 3e38\n"
+      "0 <Gamepad>/leftStick 5,-7\n",
+      "test");
+  s.Install();
+  engine::InputSystem& in = engine::InputSystem::Get();
+  auto feet = InputControllers::GetController<FeetController>("FeetController").FeetMap();
+  feet.Enable();
+  EXPECT_EQ(s.QueueDue(0.0), 2);
+  in.Update();
+  EXPECT_FLOAT_EQ(feet.MoveLeftVertically().ReadValue<float>(), 1.0f);
+  const engine::Vec2 stick = feet.MoveLeftHorizontally().ReadValue<engine::Vec2>();
+  EXPECT_LE(std::hypot(stick.x, stick.y), 1.0f + 1e-5f);
+  EXPECT_GT(stick.x, 0.0f);
+  EXPECT_LT(stick.y, 0.0f);
 }
 
 TEST_F(InputScriptTest, UnknownActionsAndBindingsFailAtInstallNamingTheLine) {

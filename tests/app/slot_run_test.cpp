@@ -77,6 +77,20 @@ TEST_F(SlotRunTest, ARunOnASlotGivesTheFiguresOfTheSameRunWithoutOne) {
     EXPECT_EQ(onSlot[figure], plain[figure]) << figure;
 }
 
+// The slot's closing save runs frames of its own after the last counted one; the menu's
+// puppet walks on in them, and the farthest distance still covers where it stands.
+TEST_F(SlotRunTest, TheFarthestDistanceCoversTheFramesOfTheClosingSave) {
+  Options o;
+  o.scene = "Game";
+  o.slot = "AB12CD34";
+  o.seconds = 0;
+  int rc = 0;
+  auto report = RunFresh(o, rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_GT(report["distance"].get<double>(), 0.0);
+  EXPECT_GE(report["maxDistance"].get<double>(), report["distance"].get<double>());
+}
+
 // The sandbox has no task list: a run on a slot that passed a task keeps that slot's play
 // time and its row in the slot list as they were, the cloud copy aside.
 TEST_F(SlotRunTest, ASceneWithoutTheTaskListKeepsTheSlotsPlayTimeAndRow) {
@@ -115,6 +129,41 @@ TEST_F(SlotRunTest, ASceneWithoutTheTaskListKeepsTheSlotsPlayTimeAndRow) {
   auto again = Run(3);
   EXPECT_EQ(again["slotLoaded"], true);
   EXPECT_GT(again["playTime"].get<double>(), played + 2.0);
+}
+
+// A slot deleted in one run stays deleted, and what the next runs play is kept: the cloud
+// copy, which still held the deleted slot's play time, came back over the local store.
+TEST_F(SlotRunTest, ADeletedSlotStaysDeletedAndLaterPlayIsKept) {
+  Options other;
+  other.scene = "PuppetTest";
+  other.seconds = 6;
+  other.input = engine::Assets::Path("input/walk-button.txt");
+  other.slot = "BBBB2222";
+  int rc = 0;
+  auto longer = RunFresh(other, rc);
+  ASSERT_EQ(rc, 0);
+  ASSERT_GT(longer["playTime"].get<double>(), 5.0);
+  const double played = Run(2)["playTime"].get<double>();
+
+  // One session: the menu's bin on the longer slot, then a second more on the other.
+  SaveSystem::ResetForTests();
+  GamesService::ResetToDefault();
+  SaveSystem::SetDataPath(DataFolder().string());
+  SaveSystem::LoadMetadata(nullptr);
+  Settle();
+  ASSERT_TRUE(SaveSystem::Metadata().ContainsKey("BBBB2222"));
+  SaveSystem::DeleteSave("BBBB2222", nullptr);
+  Settle();
+  SaveSystem::LoadSave("AB12CD34", nullptr);
+  Settle();
+  SaveSystem::SetFloat("playTime", static_cast<float>(played + 1));
+  SaveSystem::SaveGame(false, nullptr);
+  Settle();
+
+  auto after = Run(2);
+  EXPECT_NEAR(after["playTime"].get<double>(), 2 * played + 1, 0.05) << "the session's play is kept";
+  auto deleted = RunFresh(other, rc);
+  EXPECT_EQ(deleted["slotLoaded"], false) << "the deleted slot does not come back";
 }
 
 TEST(SlotFlag, AnInvalidKeyIsAOneLineError) {

@@ -151,28 +151,25 @@ TEST_F(GameMenuTest, EveryScreenShowsItsPiecesWholeAndApartAtEveryAspect) {
       }
     }
   };
-  const glm::ivec2 sizes[] = {{800, 600}, {1280, 720}, {1280, 1024}, {2560, 720}};
-  GameObject* main = &transitions->MenuScreen->GetGameObject();
-  GameObject* start = &transitions->StartScreen->GetGameObject();
-  GameObject* settings = &transitions->SettingsScreen->GetGameObject();
-  for (auto [screen, button, back] : {std::tuple{start, "Play", "Back"}, std::tuple{settings, "Settings", "Back"}}) {
-    for (glm::ivec2 size : sizes) {
-      null.SetNativeSize(size);
-      Frames(2);
-      engine::ui::Canvas::UpdateAll();
-      check(main, size);
-    }
-    Press(main, button);
-    Frames(70);
-    Settle();
-    Frames(1);
-    ASSERT_TRUE(screen->ActiveSelf());
-    for (glm::ivec2 size : sizes) {
+  auto checkAtEverySize = [&](GameObject* screen) {
+    for (glm::ivec2 size : {glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1280, 1024), glm::ivec2(2560, 720)}) {
       null.SetNativeSize(size);
       Frames(2);
       engine::ui::Canvas::UpdateAll();
       check(screen, size);
     }
+  };
+  GameObject* main = &transitions->MenuScreen->GetGameObject();
+  GameObject* start = &transitions->StartScreen->GetGameObject();
+  GameObject* settings = &transitions->SettingsScreen->GetGameObject();
+  checkAtEverySize(main);
+  for (auto [screen, button, back] : {std::tuple{start, "Play", "Back"}, std::tuple{settings, "Settings", "Back"}}) {
+    Press(main, button);
+    Frames(70);
+    Settle();
+    Frames(1);
+    ASSERT_TRUE(screen->ActiveSelf());
+    checkAtEverySize(screen);
     Press(screen, back);
     Frames(70);
     ASSERT_TRUE(main->ActiveSelf());

@@ -8,7 +8,13 @@
 // FluidEffectFrame/1 has the puddles in view, FluidEffectFrame/0 the camera turned away
 // from them. (Puddles in view, the effect over the whole frame: it added 83-85 ms of CPU and
 // 24-25 ms of wall time a frame at a load of 9-11; kept to the pixels the particles can
-// cover, with copies that run no shader and three mip levels: 3.5-7.8 ms of CPU at 37-55.)
+// cover, with copies that run no shader and three mip levels: 3.5-7.8 ms of CPU at 37-55.
+// The camera drawing straight into the blur texture with the blood blended over it there,
+// the fluid drawn over that texture's own depth, one triangle a disc, and mips built only
+// when the interface samples them (this scene draws no interface: none are built): against
+// the build before, alternating, 4 runs each at a load of 26-30, it added 1.6-2.4 ms of wall
+// time (before 5.0-6.8) and -6.3 to -4.5 ms of CPU (before 6.7-8.5): the camera's
+// single-sampled image costs less than the screen's four samples.)
 #include <algorithm>
 #include <cstdlib>
 

@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
       scale = std::strtof(argv[++i], nullptr);
     } else if (a == "--base" && i + 1 < argc) {
       if (!ParseNumbers(argv[++i], base)) {
-        std::fprintf(stderr, "tune_walk: --base needs the %d numbers a line prints after \"tuning\"\n",
+        std::fprintf(stderr, "tune_walk: --base needs the numbers a line prints after \"tuning\" (at least the first %d)\n",
                      2 * kLocomotionDriveCount + 7);
         return 2;
       }

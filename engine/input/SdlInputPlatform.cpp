@@ -1,5 +1,7 @@
 #include "engine/input/SdlInputPlatform.h"
 
+#include "engine/render/Graphics.h"
+
 namespace engine {
 
 SDL_Window* SdlInputPlatform::Window() const {
@@ -17,6 +19,9 @@ void SdlInputPlatform::WarpCursor(Vec2 position) {
   if (!window) return;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
+  // The position is in the screen buffer's pixels, shown stretched over the whole window.
+  const glm::ivec2 screen = Graphics::ScreenSize();
+  if (screen.x > 0 && screen.y > 0) position *= Vec2(static_cast<float>(w) / screen.x, static_cast<float>(h) / screen.y);
   // Our y runs up from the bottom edge; SDL's runs down from the top.
   SDL_WarpMouseInWindow(window, static_cast<int>(position.x), h - static_cast<int>(position.y));
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/SdlInputPlatform.h"
+#include "engine/render/Graphics.h"
 
 namespace engine {
 
@@ -207,8 +208,15 @@ void SdlInputPump::SetWindowSize(int width, int height) {
   height_ = height;
 }
 
+Vec2 SdlInputPump::ScreenPerWindow() const {
+  if (!window_ || width_ <= 0 || height_ <= 0) return Vec2(1.0f);
+  const glm::ivec2 screen = Graphics::ScreenSize();
+  return Vec2(static_cast<float>(screen.x) / static_cast<float>(width_),
+              static_cast<float>(screen.y) / static_cast<float>(height_));
+}
+
 Vec2 SdlInputPump::ToScreen(float x, float y) const {
-  return Vec2(x, static_cast<float>(height_) - y);
+  return Vec2(x, static_cast<float>(height_) - y) * ScreenPerWindow();
 }
 
 Gamepad* SdlInputPump::GamepadByInstance(int instanceId) const {
@@ -240,7 +248,8 @@ bool SdlInputPump::HandleEvent(const SDL_Event& e) {
       SizeFromWindow(e.motion.windowID);
       DeviceState s = mouse_->CopyState();
       s[mouse_->Position().Slot()] = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-      s[mouse_->Delta().Slot()] += Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel));
+      s[mouse_->Delta().Slot()] +=
+          Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) * ScreenPerWindow();
       sys.QueueStateEvent(*mouse_, std::move(s));
       return true;
     }
@@ -361,7 +370,7 @@ void SdlInputPump::OnFinger(const SDL_TouchFingerEvent& e) {
   InputSystem& sys = InputSystem::Get();
   if (!touchscreen_) touchscreen_ = &sys.AddDevice<Touchscreen>();
   SizeFromWindow(e.windowID);
-  Vec2 pos(e.x * static_cast<float>(width_), (1.0f - e.y) * static_cast<float>(height_));
+  const Vec2 pos = ToScreen(e.x * static_cast<float>(width_), e.y * static_cast<float>(height_));
   auto key = std::make_pair(static_cast<int64_t>(e.touchId), static_cast<int64_t>(e.fingerId));
   DeviceState s = touchscreen_->CopyState();
   if (e.type == SDL_FINGERDOWN) {

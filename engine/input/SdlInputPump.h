@@ -74,7 +74,10 @@ class SdlInputPump {
   static std::vector<int> LinesWithoutPlatform(const std::string& text);
 
   // The window whose coordinates the mouse and touches use, and the SDL cursor
-  // platform for it (null: whichever window has the focus).
+  // platform for it (null: whichever window has the focus). With a window, positions
+  // are given in the screen buffer's pixels, which the window shows stretched over all
+  // of it: a buffer smaller than the window (a lower resolution, dynamic resolution)
+  // scales them, so a pointer finds the control drawn under it.
   void SetWindow(SDL_Window* window);
   // Window size in pixels, for turning SDL's top-left coordinates into ours; an
   // event's own window, when SDL knows it, gives its size instead.
@@ -102,6 +105,8 @@ class SdlInputPump {
   void OnButton(const SDL_ControllerButtonEvent& e);
   void OnFinger(const SDL_TouchFingerEvent& e);
   Vec2 ToScreen(float x, float y) const;
+  // Screen-buffer pixels per window pixel on each axis (1 without a window).
+  Vec2 ScreenPerWindow() const;
   void SizeFromWindow(Uint32 windowId);
 
   std::unique_ptr<GamepadOpener> opener_;

@@ -1,7 +1,8 @@
 #pragma once
 // Particles emitted from the object's forward axis in a cone, flying under gravity and
 // bouncing off the physics world, drawn as camera-facing discs with the system's material
-// on its object's layer.
+// on its object's layer (one triangle around each disc: the material's shader draws the
+// disc, where uv * 2 - 1 is shorter than 1, and nothing beyond it).
 //
 // Each frame, after the physics steps and the update hooks, every playing system emits
 // on the main thread and schedules its update job on the shared job system; then it

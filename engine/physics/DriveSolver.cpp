@@ -335,13 +335,14 @@ void DriveSolver::PackRows(const btAlignedObjectArray<btSolverConstraint>& rows,
     r.lowerLimit = c.m_lowerLimit;
     r.upperLimit = c.m_upperLimit;
     r.appliedImpulse = c.m_appliedImpulse;
-    r.velocityA = 8 * c.m_solverBodyIdA;
-    r.velocityB = 8 * c.m_solverBodyIdB;
+    const int spare = 8 * m_tmpSolverBodyPool.size();
+    r.readA = 8 * c.m_solverBodyIdA;
+    r.readB = 8 * c.m_solverBodyIdB;
+    r.writeA = a.m_originalBody ? r.readA : spare;
+    r.writeB = b.m_originalBody ? r.readB : spare;
     r.inverseDiagonal = 1. / c.m_jacDiagABInv;
     r.friction = c.m_friction;
     r.contact = c.m_frictionIndex;
-    r.movesA = a.m_originalBody != nullptr;
-    r.movesB = b.m_originalBody != nullptr;
   }
 }
 
@@ -354,7 +355,7 @@ void DriveSolver::UnpackRows(const btAlignedObjectArray<PackedRow>& rows, btAlig
 }
 
 void DriveSolver::GatherVelocities() {
-  velocities_.resizeNoInitialize(8 * m_tmpSolverBodyPool.size());
+  velocities_.resizeNoInitialize(8 * (m_tmpSolverBodyPool.size() + 1));  // and the spare slot
   for (int i = 0; i < m_tmpSolverBodyPool.size(); ++i) {
     const btSolverBody& b = m_tmpSolverBodyPool[i];
     float* v = &velocities_[8 * i];
@@ -381,9 +382,9 @@ void DriveSolver::ScatterVelocities() {
 // added as the scalar dots add them, x + y, then z; each velocity component gets the
 // row's factor times the impulse, as before.
 template <bool kUpperLimit>
-inline btScalar DriveSolver::SolvePacked(PackedRow& r) {
-  float* a = &velocities_[r.velocityA];
-  float* b = &velocities_[r.velocityB];
+inline btScalar DriveSolver::SolvePacked(PackedRow& r, float* velocities) {
+  const float* a = velocities + r.readA;
+  const float* b = velocities + r.readB;
   auto load = [](const float* low, const float* high) {
     const __m128 l = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(low)));
     return _mm_loadh_pi(l, reinterpret_cast<const __m64*>(high));
@@ -411,18 +412,26 @@ inline btScalar DriveSolver::SolvePacked(PackedRow& r) {
   vx = _mm_add_ps(vx, _mm_mul_ps(r.ux, d));
   vy = _mm_add_ps(vy, _mm_mul_ps(r.uy, d));
   vz = _mm_add_ps(vz, _mm_mul_ps(r.uz, d));
-  if (r.movesA) {
-    _mm_storel_pi(reinterpret_cast<__m64*>(a), vx);
-    _mm_storel_pi(reinterpret_cast<__m64*>(a + 2), vy);
-    _mm_storel_pi(reinterpret_cast<__m64*>(a + 4), vz);
-  }
-  if (r.movesB) {
-    _mm_storeh_pi(reinterpret_cast<__m64*>(b), vx);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(b + 2), vy);
-    _mm_storeh_pi(reinterpret_cast<__m64*>(b + 4), vz);
-  }
+  float* writeA = velocities + r.writeA;
+  float* writeB = velocities + r.writeB;
+  _mm_storel_pi(reinterpret_cast<__m64*>(writeA), vx);
+  _mm_storel_pi(reinterpret_cast<__m64*>(writeA + 2), vy);
+  _mm_storel_pi(reinterpret_cast<__m64*>(writeA + 4), vz);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(writeB), vx);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(writeB + 2), vy);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(writeB + 4), vz);
   const btScalar residual = static_cast<btScalar>(delta * r.inverseDiagonal);
   return residual * residual;
+}
+
+// Built for processors with AVX too, chosen when the program loads: its three-operand
+// forms of the same operations save the register copies (the results are the same).
+__attribute__((target_clones("avx", "default"))) btScalar DriveSolver::SweepJointRows(PackedRow* rows,
+                                                                                    const int* order, int count,
+                                                                                    float* velocities) {
+  btScalar residual = 0;
+  for (int j = 0; j < count; ++j) residual = btMax(residual, SolvePacked<true>(rows[order[j]], velocities));
+  return residual;
 }
 
 // A row's solve reads and writes only its two bodies' velocities, so rows on separate
@@ -495,17 +504,29 @@ btScalar DriveSolver::solveSingleIteration(int iteration, btCollisionObject** bo
       GatherVelocities();
       packed_ = true;
     }
-    for (int j = 0; j < sweepRows_.size(); ++j) residual = btMax(residual, SolvePacked<true>(packedJoints_[sweepRows_[j]]));
-    if (iteration < info.m_numIterations) {
-      for (int j = 0; j < packedContacts_.size(); ++j)
-        residual = btMax(residual, SolvePacked<false>(packedContacts_[m_orderTmpConstraintPool[j]]));
-      for (int j = 0; j < packedFriction_.size(); ++j) {
-        PackedRow& f = packedFriction_[m_orderFrictionConstraintPool[j]];
-        const btScalar total = packedContacts_[f.contact].appliedImpulse;
+    // Every array in locals: the stores to the velocities may alias anything.
+    float* const velocities = &velocities_[0];
+    {
+      PackedRow* const rows = packedJoints_.size() ? &packedJoints_[0] : nullptr;
+      const int* const order = sweepRows_.size() ? &sweepRows_[0] : nullptr;
+      const int count = sweepRows_.size();
+      residual = SweepJointRows(rows, order, count, velocities);
+    }
+    if (iteration < info.m_numIterations && packedContacts_.size()) {
+      PackedRow* const contacts = &packedContacts_[0];
+      const int* const order = &m_orderTmpConstraintPool[0];
+      const int count = packedContacts_.size();
+      for (int j = 0; j < count; ++j) residual = btMax(residual, SolvePacked<false>(contacts[order[j]], velocities));
+      PackedRow* const friction = packedFriction_.size() ? &packedFriction_[0] : nullptr;
+      const int* const frictionOrder = packedFriction_.size() ? &m_orderFrictionConstraintPool[0] : nullptr;
+      const int frictionCount = packedFriction_.size();
+      for (int j = 0; j < frictionCount; ++j) {
+        PackedRow& f = friction[frictionOrder[j]];
+        const btScalar total = contacts[f.contact].appliedImpulse;
         if (total > btScalar(0)) {
           f.lowerLimit = -(f.friction * total);
           f.upperLimit = f.friction * total;
-          residual = btMax(residual, SolvePacked<true>(f));
+          residual = btMax(residual, SolvePacked<true>(f, velocities));
         }
       }
     }

@@ -70,11 +70,13 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
     __m128 jx, jy, jz;  // [normal1, relpos1CrossNormal, normal2, relpos2CrossNormal]
     __m128 ux, uy, uz;  // [normal1 * invMassA, angularComponentA, normal2 * invMassB, angularComponentB]
     float rhs, cfm, jacDiagABInv, lowerLimit, upperLimit, appliedImpulse;
-    int velocityA, velocityB;  // offsets of the two bodies' velocities in velocities_
+    // Offsets in velocities_ of the two bodies' velocities, read and written: a body the
+    // solver never moves (static, or the shared fixed body) is read as it is (zero) and
+    // written to a spare slot past the bodies that nothing reads.
+    int readA, readB, writeA, writeB;
     double inverseDiagonal;
     float friction;    // friction rows: the coefficient, and
     int contact;       // the contact row whose impulse bounds this one
-    bool movesA, movesB;
   };
   void PackRows(const btAlignedObjectArray<btSolverConstraint>& rows, btAlignedObjectArray<PackedRow>& out);
   void UnpackRows(const btAlignedObjectArray<PackedRow>& rows, btAlignedObjectArray<btSolverConstraint>& out);
@@ -84,7 +86,9 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
   void GatherVelocities();
   void ScatterVelocities();
   template <bool kUpperLimit>
-  btScalar SolvePacked(PackedRow& r);
+  static btScalar SolvePacked(PackedRow& r, float* velocities);
+  // One sweep over the joint rows in `order`; returns the largest squared impulse change.
+  static btScalar SweepJointRows(PackedRow* rows, const int* order, int count, float* velocities);
 
   // One joint's hard rows, solved as a block: (K + C)^-1 of their rows, row-major.
   static constexpr int kMaxBlock = 12;

@@ -64,7 +64,7 @@ void ResourceCache::Free(Target& t) {
   if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
   if (t.color) glDeleteTextures(1, &t.color);
   if (t.depth) glDeleteRenderbuffers(1, &t.depth);
-  t.fbo = t.color = t.depth = 0;
+  t.fbo = t.color = t.depth = t.sharedDepth = 0;
   t.width = t.height = 0;
   t.filter = t.wrap = -1;
 }
@@ -182,10 +182,30 @@ void ResourceCache::Allocate(Target& t, int width, int height, int depthBits, bo
 
 Target& ResourceCache::Lookup(const RenderTexture& texture) {
   Target& t = targets_[texture.ResourceId()];
+  // Another's depth, of its size, if that one has a depth buffer of its own to lend.
+  const RenderTexture* other = texture.SharedDepth().get();
+  if (other && (other->Width() != texture.Width() || other->Height() != texture.Height() ||
+                other->DepthBits() <= 0 || other->SharedDepth()))
+    other = nullptr;
+  // (References into the map stay valid while it grows.)
+  const Target* depthOf = other ? &Lookup(*other) : nullptr;
   if (t.version != texture.Version() || !t.fbo) {
-    Allocate(t, texture.Width(), texture.Height(), texture.DepthBits(), texture.useMipmaps);
+    if (t.fbo && t.sharedDepth) {
+      glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, 0);
+    }
+    Allocate(t, texture.Width(), texture.Height(), depthOf ? 0 : texture.DepthBits(), texture.useMipmaps);
     t.version = texture.Version();
     t.mipsStale = texture.useMipmaps;
+    t.sharedDepth = 0;
+  }
+  if (depthOf && t.sharedDepth != depthOf->depth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, depthOf->depthBits <= 16 ? GL_DEPTH_ATTACHMENT : GL_DEPTH_STENCIL_ATTACHMENT,
+                              GL_RENDERBUFFER, depthOf->depth);
+    t.sharedDepth = depthOf->depth;
+    t.depthBits = depthOf->depthBits;
   }
   return t;
 }

@@ -58,6 +58,8 @@ struct Target {
   int filter = -1, wrap = -1;
   // A mip-mapped target was (or may have been) drawn into since its levels were built.
   bool mipsStale = false;
+  // Another target's depth buffer, attached in place of one of its own (0: none).
+  GLuint sharedDepth = 0;
 };
 
 // A cube map with a depth buffer; `fbo` takes one face at a time.

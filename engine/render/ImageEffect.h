@@ -9,7 +9,8 @@
 //
 // The first effect may give the texture the camera draws into (ImageTarget): its own, of
 // the camera's pixel size with a depth buffer, which it then gets back as the source and
-// may work on in place. Otherwise (null) the camera draws into a texture of the engine's.
+// may work on in place. Otherwise (null) the camera draws into a texture of the engine's,
+// and the sources of the effects after the first have the depth the camera drew.
 #include <glm/vec2.hpp>
 
 namespace engine {

@@ -173,6 +173,8 @@ void DrawThroughEffects(RenderScene& scene, const CameraView& view, const std::v
   RenderTexture* given = effects.front()->ImageTarget(px);
   if (given && (given->Width() != px.x || given->Height() != px.y || given->DepthBits() <= 0)) given = nullptr;
   own.target = given ? given : &PooledTexture(textures.image[0], px);
+  // The effects after the first find the depth the camera drew with their source.
+  if (!given && effects.size() > 1) PooledTexture(textures.image[1], px).ShareDepth(textures.image[0]);
   own.viewport = {0, 0, 1, 1};
   scene.overlays = false;
   r.Render(scene, {&own});

@@ -42,6 +42,13 @@ void RenderTexture::Resize(int width, int height) {
   MarkChanged();
 }
 
+void RenderTexture::ShareDepth(std::shared_ptr<RenderTexture> other) {
+  if (other.get() == this) other = nullptr;
+  if (other == sharedDepth_) return;
+  sharedDepth_ = std::move(other);
+  MarkChanged();
+}
+
 CubeRenderTexture::CubeRenderTexture(int size) : size_(std::max(size, 1)) {
   wrap = WrapMode::Clamp;
   filter = FilterMode::Trilinear;

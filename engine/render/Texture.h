@@ -54,6 +54,11 @@ class RenderTexture : public Texture {
   int DepthBits() const { return depthBits_; }
   bool IsRenderTexture() const override { return true; }
   void Resize(int width, int height);
+  // Draws with the depth buffer of `other` (null: its own), so that what was drawn there
+  // hides what is drawn here without a copy of its depth. While the two differ in size it
+  // has its own.
+  void ShareDepth(std::shared_ptr<RenderTexture> other);
+  const std::shared_ptr<RenderTexture>& SharedDepth() const { return sharedDepth_; }
   // With mip levels, built from what the texture holds when it is next sampled after
   // anything drew into it (a frame that does not sample it builds none).
   bool useMipmaps = false;
@@ -62,6 +67,7 @@ class RenderTexture : public Texture {
 
  private:
   int width_, height_, depthBits_;
+  std::shared_ptr<RenderTexture> sharedDepth_;
 };
 
 // A cube map the renderer draws into (a reflection probe's), six square faces of

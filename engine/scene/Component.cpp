@@ -14,9 +14,11 @@ void Component::SetEnabled(bool enabled) {
   if (destroyed_ || gameObject_->Constructing()) return;
   if (!enabled && live_) {
     live_ = false;
+    SceneRuntime::HooksChanged();
     SceneRuntime::CallHook(this, [this] { OnDisable(); });
   } else if (enabled && !live_ && awoken_ && gameObject_->ActiveInHierarchy()) {
     live_ = true;
+    SceneRuntime::HooksChanged();
     SceneRuntime::CallHook(this, [this] { OnEnable(); });
     if (!started_) SceneRuntime::QueueStart(this);
   }

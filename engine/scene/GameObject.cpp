@@ -59,6 +59,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
   ++componentsVersion_;
+  SceneRuntime::HooksChanged();
   if (!constructing_ && ActiveInHierarchy()) ActivateComponent(raw);
   return raw;
 }
@@ -72,6 +73,7 @@ void GameObject::ActivateComponent(Component* c) {
   if (c->destroyed_ || !c->enabled_ || c->live_) return;
   if (!ActiveInHierarchy()) return;  // Awake may have switched the object off
   c->live_ = true;
+  SceneRuntime::HooksChanged();
   SceneRuntime::CallHook(c, [c] { c->OnEnable(); });
   if (!c->started_) SceneRuntime::QueueStart(c);
 }
@@ -79,6 +81,7 @@ void GameObject::ActivateComponent(Component* c) {
 void GameObject::DeactivateComponent(Component* c) {
   if (!c->live_) return;
   c->live_ = false;
+  SceneRuntime::HooksChanged();
   SceneRuntime::CallHook(c, [c] { c->OnDisable(); });
 }
 
@@ -131,6 +134,7 @@ Transform* GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
   now->awoken_ = old->awoken_;
   now->live_ = old->live_;
   now->started_ = old->started_;
+  SceneRuntime::HooksChanged();
   for (auto& c : components_)
     if (c.get() == old) {
       std::unique_ptr<Component> owned = std::move(c);
@@ -157,6 +161,7 @@ void GameObject::RemoveComponent(Component* c) {
   std::unique_ptr<Component> owned = std::move(*it);
   components_.erase(it);
   ++componentsVersion_;
+  SceneRuntime::HooksChanged();
   owned->MarkDestroyed();
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/SceneRuntime.h"
 
 namespace engine {
 namespace {
@@ -107,6 +108,7 @@ void SceneManager::Register(std::unique_ptr<GameObject> obj) {
   auto& v = S().objects;
   raw->registryEntry_ = v.insert(v.end(), std::move(obj));
   raw->registered_ = true;
+  SceneRuntime::HooksChanged();
 }
 
 void SceneManager::Unregister(GameObject* obj) {
@@ -115,6 +117,7 @@ void SceneManager::Unregister(GameObject* obj) {
   obj->registered_ = false;
   std::unique_ptr<GameObject> owned = std::move(*obj->registryEntry_);
   v.erase(obj->registryEntry_);
+  SceneRuntime::HooksChanged();
 }
 
 void SceneManager::UnloadScene(Scene* scene) {

@@ -21,10 +21,15 @@ class SceneRuntime {
   static void RunLateUpdates();
   static void FlushDestroys();
   static void Clear();
+  // The components a hook pass would call may have changed: one was attached, removed,
+  // switched on or off or started, or an object registered or unregistered. The passes
+  // keep their lists of components with the hook until this is called.
+  static void HooksChanged() { ++hooksVersion_; }
 
  private:
   template <class Hook>
   static void ForLiveComponents(unsigned char skip, Hook hook);
+  static inline unsigned hooksVersion_ = 0;
 };
 
 }  // namespace engine

@@ -57,14 +57,14 @@ void EffectRenderer::OnDisable() {
 }
 
 void EffectRenderer::CreateTargets(int width, int height) {
-  // The depth buffer of the camera image's format, so that its depth can be copied in.
-  // Only its picture is sampled: it has no mip levels to build.
-  fluidTexture = std::make_shared<RenderTexture>(width, height, 24);
-  fluidTexture->name = "Fluid";
-  // The camera draws its image straight into it (see ImageTarget), so it has the depth
-  // buffer the camera draws with.
+  // The camera draws its image straight into the blur texture (see ImageTarget), so that
+  // has the depth buffer the camera draws with; the fluid is drawn over that same depth.
+  // Only the fluid's picture is sampled: it has no mip levels to build.
   blurTexture = std::make_shared<RenderTexture>(width, height, 24);
   blurTexture->useMipmaps = true;
+  fluidTexture = std::make_shared<RenderTexture>(width, height, 24);
+  fluidTexture->name = "Fluid";
+  fluidTexture->ShareDepth(blurTexture);
   blurTexture->name = "_Blur";
   if (RenderFluid) {
     FluidCamera->TargetTexture = fluidTexture;
@@ -114,12 +114,16 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
   }
   EnsureTargets(size);
   // The camera drew straight into the blur texture, unless another effect came first.
-  if (&source != blurTexture.get()) Graphics::Blit(source, blurTexture.get());
+  if (&source != blurTexture.get()) {
+    Graphics::Blit(source, blurTexture.get());
+    if (RenderFluid) Graphics::CopyDepth(source, *blurTexture);
+  }
   if (RenderFluid) {
     engine::Camera& fluid = *FluidCamera;
     fluid.SetProjectionMatrix(own->ProjectionMatrix());
-    // The fluid camera draws over the depth the main camera drew (so blood behind the
-    // puppet is hidden by it), into the pixels its particles can cover; the composite
+    // The fluid camera draws over the depth the main camera drew (the blur texture's, which
+    // the fluid texture shares: blood behind the puppet is hidden by it), into the pixels
+    // its particles can cover; the composite
     // changes the image only within its reach of them. The colour outside those pixels
     // is the background's, which the composite leaves as the image is where it is clear.
     const engine::PixelRect whole = engine::PixelRect::Whole(size);
@@ -130,7 +134,6 @@ void EffectRenderer::OnRenderImage(RenderTexture& source, RenderTexture* destina
     // Every fluid pixel the composite reads.
     const engine::PixelRect drawn = composited.Grown(reach).Within(whole);
     if (!drawn.Empty()) {
-      Graphics::CopyDepth(*blurTexture, *fluidTexture, drawn);
       Graphics::ClearColor(*fluidTexture, fluid.BackgroundColor, drawn);
       const engine::ClearMode clear = fluid.ClearFlags;
       fluid.ClearFlags = engine::ClearMode::Nothing;

@@ -2,10 +2,10 @@
 // The fluid effect on the main camera. The camera draws its image into the blur texture
 // (ImageTarget); then, in the camera's image hook, every frame: the fluid camera (which
 // sees only the fluid layer and does not draw on its own) draws with the main camera's
-// projection into the fluid texture, over a copy of the depth the main camera drew (so
-// blood behind the puppet is hidden by it; the fluid texture's colour is cleared to the
-// fluid camera's background and its own clear is skipped for that draw); the compositing
-// material blends that texture ("Fluid") over the image in the blur texture; the blur
+// projection into the fluid texture, over the depth the main camera drew, which the two
+// textures share (so blood behind the puppet is hidden by it; the fluid texture's colour
+// is cleared to the fluid camera's background and its own clear is skipped for that
+// draw); the compositing material blends that texture ("Fluid") over the image in the blur texture; the blur
 // texture goes to the screen unchanged, and its mips are built from this frame's image
 // when the interface's blur material samples it as "_Blur". With RenderFluid off the
 // camera image stays in the blur texture as it is.

@@ -54,35 +54,35 @@ inline constexpr int kLocomotionDriveCount = 9;
 
 struct LocomotionTuning {
   LocomotionDrive drives[kLocomotionDriveCount] = {
-      {"Spine", 1388.97253f, 62.8464088f},
-      {"Chest", 1814.55737f, 79.383522f},
-      {"Head", 105.545151f, 95.4603195f},
-      {"UpperArm", 469.234985f, 67.0534744f},
-      {"LowerArm", 73.9683762f, 33.7349167f},
-      {"Hand", 187.816208f, 3.10664535f},
-      {"UpperLeg", 687.448242f, 184.405548f},
-      {"LowerLeg", 1567.07397f, 279.424591f},
-      {"Foot", 3334.1543f, 22.6991158f},
+      {"Spine", 3083.18188f, 52.4169769f},
+      {"Chest", 2720.38135f, 51.5201607f},
+      {"Head", 82.004364f, 115.850082f},
+      {"UpperArm", 286.311737f, 51.9989624f},
+      {"LowerArm", 52.7045898f, 26.1873531f},
+      {"Hand", 223.129639f, 3.16009903f},
+      {"UpperLeg", 675.457703f, 117.535866f},
+      {"LowerLeg", 1596.3103f, 250.327255f},
+      {"Foot", 3200.76636f, 26.4144344f},
   };
   // Spin limit of every part, rad/s.
-  float maxAngularVelocity = 10.7505741f;
+  float maxAngularVelocity = 14.3312292f;
   // The feet's own spin limit. The uprighting sets the spin of every part that is not a
   // leg, the feet's too; a planted foot turned at a few rad/s each step rolls on its sole,
   // and the standing puppet walked itself away (0.45 to 1.6 m in 20 s with the feet at
   // 14 rad/s). Capped, the feet stay put and a step still lifts them.
-  float footMaxAngularVelocity = 2.65663695f;
+  float footMaxAngularVelocity = 1.95175374f;
   // Angular drag of every part but the feet, and of the feet, 1/s: the spin a part enters
   // a step with is divided by (1 + drag x step). The feet's drag scales down the spin the
   // uprighting gives a planted foot, where the spin limit cuts it off; the joints still
   // turn the foot within the step. With the feet's drag at 0.05 the standing puppet crept
   // 3.9 m in 300 s; at 200 to 250, 0.3 to 1.2 m.
-  float angularDrag = 0.0330727063f;
-  float footAngularDrag = 254.377014f;
+  float angularDrag = 0.0502266288f;
+  float footAngularDrag = 374.567841f;
   // Solver iterations of every part (the bare puppet's are 40).
   int solverIterations = 47;
-  // Friction of the soles and of the floor. The walking tunings settle near 0.3; at 0.7 they
-  // walked as well but fell while standing within 300 s.
-  float friction = 0.320116818f;
+  // Friction of the soles and of the floor. The walking tunings settle near 0.2 to 0.3; at
+  // 0.7 they walked as well but fell while standing within 300 s.
+  float friction = 0.229340419f;
   // Friction anchors on the feet: a planted sole's contacts stay where they touched while
   // friction holds them. The hips stand about 2 degrees off upright, so the uprighting gives
   // every non-leg part a few rad/s each step and the solver takes it back out through the
@@ -93,17 +93,19 @@ struct LocomotionTuning {
   // standing goals.
   bool anchoredFeet = true;
   // Position of the right leg's guide in the facing frame (the left one is its mirror in
-  // x). Well below the hips (0.65 m): a full lift takes the foot's goal 0.14 m above its
-  // rest (0.5 m with the guides 0.3 m below the hips), so lifting the feet in turn steps in
-  // place instead of rocking the puppet backward (21 m in 20 s with the higher guides). A
-  // little behind the hips: the pushed-back foot of a walk step has room to push off. Only
-  // a little outside the hip joints (0.2 m): with the guides 0.39 m out the straight legs
+  // x). Far below the hips (0.8 m): the standing leg carries the hips over a foot that
+  // lands ahead, so stepping by the feet (a foot lifted and pushed forward, then the other)
+  // walks; with the guides 0.65 m down it rocked in place and fell every few seconds.
+  // Behind the hips: the pushed-back foot of a walk step has room to push off. Only a
+  // little outside the hip joints (0.2 m): with the guides 0.39 m out the straight legs
   // pressed the feet apart until the standing puppet did the splits after 40 s.
-  float legGuideX = 0.299708903f, legGuideY = 0.106314838f, legGuideZ = -0.649641871f;
+  float legGuideX = 0.233014613f, legGuideY = 0.12218456f, legGuideZ = -0.80444175f;
   // Scale of the leg guides' frames: a foot's goal lies 1.3 x scale along its guide at rest
-  // and 0.55 x scale at a full lift, so the scale sets how far a lift reaches apart from
-  // where the guide sits below the hips.
-  float legGuideScale = 1.0f;
+  // and 0.55 x scale at a full lift, so the scale sets how high a lift reaches apart from
+  // where the guides sit. At unit scale, with the guides this far down, a full lift left
+  // the foot 6 mm off the ground and a walk after a 135 degree camera turn kept to the
+  // puppet's own facing; at three quarters the lift clears 0.11 m and the walk turns.
+  float legGuideScale = 0.741480649f;
 };
 
 // The player's rig as the scenes carry it.

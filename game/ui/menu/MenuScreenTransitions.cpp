@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Runtime.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UiEvent.h"
@@ -32,6 +33,9 @@ void MenuScreenTransitions::Awake() {
     subscribed_ = detector;
   }
   UpdateCanvasWidth();
+  // The run stores the preferences before its objects go, so the shown screen is
+  // written at the quit request as well as at destruction.
+  engine::Runtime::OnQuitRequested().Add(this, &MenuScreenTransitions::StoreShownScreen);
   const int count = static_cast<int>(StartScreens.size());
   int open = engine::Preferences::GetInt(kOpenScreenPreference, 0);
   if (open < 0 || open >= count) open = 0;  // as on a first run
@@ -41,6 +45,11 @@ void MenuScreenTransitions::Awake() {
 
 void MenuScreenTransitions::OnDestroy() {
   if (auto* detector = subscribed_.Get()) detector->OnDimensionsChanged.Remove(this, &MenuScreenTransitions::UpdateCanvasWidth);
+  engine::Runtime::OnQuitRequested().Remove(this, &MenuScreenTransitions::StoreShownScreen);
+  StoreShownScreen();
+}
+
+void MenuScreenTransitions::StoreShownScreen() {
   int shown = -1;
   for (int i = 0; i < static_cast<int>(StartScreens.size()); ++i)
     if (auto* screen = StartScreens[i].Get(); screen && screen->ActiveSelf()) shown = i;

@@ -69,6 +69,9 @@ class MenuScreenTransitions : public engine::Component {
     float width = 0;
   };
   void UpdateCanvasWidth();
+  // Writes the index of the last shown entry of StartScreens into "openScreen" (nothing
+  // when none is shown).
+  void StoreShownScreen();
   void Begin(bool toScreen, engine::ui::RectTransform* screen, engine::ui::CanvasGroup* group);
   engine::Routine Transition(float duration, Move move);
   void Apply(const Move& move, float e);

@@ -28,6 +28,13 @@ class Recorder : public Component, public IImageEffect {
   std::vector<Call> calls;
 };
 
+// Offers a texture of its own for the camera to draw into.
+class OwnTarget : public Recorder {
+ public:
+  RenderTexture* ImageTarget(glm::ivec2) override { return offered.get(); }
+  std::shared_ptr<RenderTexture> offered;
+};
+
 class ImageEffects : public test::EngineFixture {
  protected:
   void SetUp() override {
@@ -69,6 +76,41 @@ TEST_F(ImageEffects, ADisabledEffectIsSkippedAndACameraWithATargetHandsItOn) {
   EXPECT_EQ(on->calls[0].destination, cam->TargetTexture.get());
   EXPECT_EQ(on->calls[0].width, 32);
   EXPECT_EQ(on->calls[0].height, 32);
+}
+
+TEST_F(ImageEffects, TheFirstEffectsOwnTargetOfTheCamerasSizeWithDepthIsDrawnIntoAndHandedBack) {
+  const glm::ivec2 screen = Graphics::ScreenSize();
+  struct Case {
+    const char* name;
+    glm::ivec2 size;
+    int depthBits;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the camera's size, with depth", screen, 24, true},
+      {"another size", screen - glm::ivec2(1, 0), 24, false},
+      {"no depth buffer", screen, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Camera* cam = MakeCamera("Main");
+    auto* first = cam->GetGameObject().AddComponent<OwnTarget>();
+    first->offered = std::make_shared<RenderTexture>(c.size.x, c.size.y, c.depthBits);
+    Frames(1);
+    ASSERT_EQ(first->calls.size(), 1u);
+    EXPECT_EQ(first->calls[0].source == first->offered.get(), c.taken);
+    EXPECT_EQ(first->calls[0].width, screen.x) << "the camera's image is always of its size";
+    DestroyImmediate(&cam->GetGameObject());
+  }
+  // Only the first effect is asked.
+  Camera* cam = MakeCamera("Main");
+  auto* first = cam->GetGameObject().AddComponent<Recorder>();
+  auto* second = cam->GetGameObject().AddComponent<OwnTarget>();
+  second->offered = std::make_shared<RenderTexture>(screen.x, screen.y, 24);
+  Frames(1);
+  ASSERT_EQ(second->calls.size(), 1u);
+  EXPECT_NE(first->calls[0].source, second->offered.get());
+  EXPECT_NE(second->calls[0].source, second->offered.get());
 }
 
 TEST_F(ImageEffects, ACameraDrawsWithAProjectionCopiedFromAnother) {

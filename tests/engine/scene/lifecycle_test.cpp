@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -276,5 +277,51 @@ TEST_F(LifecycleTest, AChildHiddenByItsParentsDisableHookStillGoesOff) {
       DestroyImmediate(parent);
       DestroyImmediate(holder);
     }
+  }
+}
+
+namespace {
+
+class Ticker : public Component {
+ public:
+  std::string tag;
+  void Update() override { journal.push_back(tag); }
+};
+
+}  // namespace
+
+// The update pass keeps its list of components from frame to frame: every change
+// between two frames shows in the next one, in the components' creation order.
+TEST_F(LifecycleTest, TheUpdatePassSeesEveryChangeBetweenFrames) {
+  auto* first = GameObject::Create("First");
+  Ticker* a = first->AddComponent<Ticker>();
+  a->tag = "a";
+  auto* second = GameObject::Create("Second");
+  second->AddComponent<Ticker>()->tag = "b";
+  Ticker* c = nullptr;
+  GameObject* third = nullptr;
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    std::vector<std::string> next;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}, {"a", "b"}},
+      {"a component added to the first object", [&] { (c = first->AddComponent<Ticker>())->tag = "c"; }, {"a", "c", "b"}},
+      {"a disabled", [&] { a->SetEnabled(false); }, {"c", "b"}},
+      {"a enabled again", [&] { a->SetEnabled(true); }, {"a", "c", "b"}},
+      {"the second object switched off", [&] { second->SetActive(false); }, {"a", "c"}},
+      {"an object created", [&] { (third = GameObject::Create("Third"))->AddComponent<Ticker>()->tag = "d"; }, {"a", "c", "d"}},
+      {"the second object switched on", [&] { second->SetActive(true); }, {"a", "c", "b", "d"}},
+      {"c removed", [&] { first->RemoveComponent(c); }, {"a", "b", "d"}},
+      {"the third object destroyed", [&] { DestroyImmediate(third); }, {"a", "b"}},
+  };
+  Frames(1);
+  journal.clear();
+  for (const Change& change : changes) {
+    change.make();
+    Frames(1);
+    EXPECT_EQ(journal, change.next) << change.what;
+    journal.clear();
   }
 }

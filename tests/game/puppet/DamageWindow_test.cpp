@@ -10,6 +10,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/ImageEffect.h"
 #include "engine/render/LineBatch.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -158,11 +159,13 @@ TEST_F(DamageWindow, BloodShowsWhereItsParticlesAreAndNowhereElse) {
   EXPECT_NEAR(off.At(at.x, at.y).r, 0.45f * 255, 3);
 }
 
-TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
-  if (IsSkipped()) return;
-  engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
-  FluidEffect(cam);
-  // A green box, where the puppet would stand, with blood behind it and blood in front.
+// A green box, where the puppet would stand, with blood behind it and blood in front,
+// seen by a camera at (0, 1, -5).
+struct BoxAndBlood {
+  engine::GameObject* box;
+  Vec3 behind, inFront;
+};
+BoxAndBlood BoxWithBloodBehindAndInFront() {
   auto* box = engine::GameObject::Create("Box");
   box->GetTransform().SetPosition({0, 1, 0});
   auto* br = box->AddComponent<engine::MeshRenderer>();
@@ -183,7 +186,14 @@ TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
     p = (i++ % 2 ? behind : inFront) + Vec3(r.Range(-0.12f, 0.12f), r.Range(-0.12f, 0.12f), r.Range(-0.12f, 0.12f));
   for (Vec3& v : blood->Velocities()) v = Vec3(0);
   for (float& l : blood->RemainingLifetimes()) l = 100;
+  return {box, behind, inFront};
+}
 
+TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
+  FluidEffect(cam);
+  const auto [box, behind, inFront] = BoxWithBloodBehindAndInFront();
   const engine::Image shown = Shot("blood_behind_box.png", 2);
   const glm::ivec2 back = Pixel(*cam, behind, shown), front = Pixel(*cam, inFront, shown);
   EXPECT_FALSE(Bloody(shown.At(back.x, back.y))) << "hidden by the box";
@@ -193,6 +203,28 @@ TEST_F(DamageWindow, WhatStandsInFrontOfTheBloodHidesIt) {
   box->SetActive(false);
   const engine::Image open = Shot("blood_behind_no_box.png", 2);
   EXPECT_TRUE(Bloody(open.At(back.x, back.y))) << "without the box the blood behind shows";
+}
+
+// Hands the image on unchanged.
+class PassOn : public engine::Component, public engine::IImageEffect {
+ public:
+  void OnRenderImage(engine::RenderTexture& source, engine::RenderTexture* destination) override {
+    engine::Graphics::Blit(source, destination);
+  }
+};
+
+TEST_F(DamageWindow, BehindAnotherEffectTheBloodStillHidesBehindTheBox) {
+  if (IsSkipped()) return;
+  engine::Camera* cam = MainCamera({0, 1, -5}, {0, 1, 0});
+  // The fluid effect gets the other's image, not the one the camera drew with its depth.
+  cam->GetGameObject().AddComponent<PassOn>();
+  FluidEffect(cam);
+  const auto [box, behind, inFront] = BoxWithBloodBehindAndInFront();
+  const engine::Image shown = Shot("blood_behind_box_second_effect.png", 2);
+  const glm::ivec2 back = Pixel(*cam, behind, shown), front = Pixel(*cam, inFront, shown);
+  EXPECT_FALSE(Bloody(shown.At(back.x, back.y))) << "hidden by the box";
+  EXPECT_GT(shown.At(back.x, back.y).g, shown.At(back.x, back.y).r + 60) << "the box shows there";
+  EXPECT_TRUE(Bloody(shown.At(front.x, front.y))) << "in front of the box";
 }
 
 TEST_F(DamageWindow, BloodThatMovesAwayLeavesNothingWhereItWas) {

@@ -84,6 +84,15 @@ class LocomotionRig : public puppet_test::PuppetWorld {
     return floor;
   }
 
+  // The player's rig's tuning over the built rig: drives, spin limits and friction, and the
+  // leg guides' scale (the rig builds them at unit scale, as the step's own rules assume).
+  void TuneAsThePlayersRig(engine::GameObject* ground) {
+    Varnholt::Strideon::Gameplay::ApplyLocomotionTuning(*character, ground);
+    const float scale = Varnholt::Strideon::Gameplay::kPlayerTuning.legGuideScale;
+    rightLegGuide->SetLocalScale(engine::Vec3(scale));
+    leftLegGuide->SetLocalScale(engine::Vec3(scale));
+  }
+
   void Build(RigOptions options = {}) {
     character = SpawnPuppet();
 
@@ -99,8 +108,6 @@ class LocomotionRig : public puppet_test::PuppetWorld {
     // their -z points down.
     rightLegGuide = child(orientation, "RightLegGuide", Varnholt::Strideon::Gameplay::LegGuidePosition(true));
     leftLegGuide = child(orientation, "LeftLegGuide", Varnholt::Strideon::Gameplay::LegGuidePosition(false));
-    rightLegGuide->SetLocalScale(engine::Vec3(Varnholt::Strideon::Gameplay::kPlayerTuning.legGuideScale));
-    leftLegGuide->SetLocalScale(engine::Vec3(Varnholt::Strideon::Gameplay::kPlayerTuning.legGuideScale));
     rightArmGuide = child(orientation, "RightArmGuide", Varnholt::Strideon::Gameplay::ArmGuidePosition(true));
     leftArmGuide = child(orientation, "LeftArmGuide", Varnholt::Strideon::Gameplay::ArmGuidePosition(false));
 

@@ -49,7 +49,7 @@ TEST_F(FluidEffect, TheFirstFrameMakesBothTargetsAtTheCameraSizeAndSaysSoOnce) {
   EXPECT_EQ(effect->FluidTexture()->Width(), main->PixelWidth());
   EXPECT_EQ(effect->FluidTexture()->Height(), main->PixelHeight());
   EXPECT_EQ(effect->BlurTexture()->Width(), main->PixelWidth());
-  EXPECT_EQ(effect->FluidTexture()->DepthBits(), 24) << "the camera image's depth format, copied in";
+  EXPECT_EQ(effect->FluidTexture()->SharedDepth(), effect->BlurTexture()) << "drawn over the depth the camera drew";
   EXPECT_TRUE(effect->BlurTexture()->useMipmaps);
   EXPECT_EQ(ready, 1);
   EXPECT_EQ(fluid->TargetTexture, effect->FluidTexture());

@@ -6,7 +6,7 @@
 // The bare puppet cannot stand under the locomotion: its parts' spin limit (7 rad/s) cuts
 // the uprighting (150 x sin(tilt / 2) rad/s) and its stiff drives snap the legs so that
 // steps become leaps. These tests run it as the player's rig tunes it
-// (ApplyLocomotionTuning, the leg guides' place), as the test scene does.
+// (ApplyLocomotionTuning, the leg guides' place and scale), as the test scene does.
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -42,7 +42,7 @@ class LocomotionPhysics : public LocomotionRig {
     LocomotionRig::SetUp();
     ground = AddGround();
     Build();
-    Varnholt::Strideon::Gameplay::ApplyLocomotionTuning(*character, ground);
+    TuneAsThePlayersRig(ground);
     BindWalkKey();
     tasks->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations), [this] { ++terminations; });
     Clock::OnPostPhysics.Add(engine::HandlerKey::Tagged(this, &steps), [this](float) { ++steps; });

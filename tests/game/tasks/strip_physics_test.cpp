@@ -22,7 +22,7 @@ class StripPhysics : public LocomotionRig {
     LocomotionRig::SetUp();
     engine::GameObject* ground = AddGround();
     Build();
-    Varnholt::Strideon::Gameplay::ApplyLocomotionTuning(*character, ground);
+    TuneAsThePlayersRig(ground);
     tasks->OnTerminate.Add(engine::HandlerKey::Tagged(this, &terminations), [this] { ++terminations; });
     loco->OnFell.Add(engine::HandlerKey::Tagged(this, &falls), [this](GameAgentLocomotion&) { ++falls; });
     Clock::Init();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -181,6 +182,25 @@ TEST_F(MenuTransitionsTest, TheRememberedScreenIsShownAtCreation) {
     EXPECT_EQ(Shown(Three()), c.shown) << (c.stored ? c.stored : "none");
     engine::DestroyImmediate(&transitions->GetGameObject());
   }
+}
+
+// The run writes the preferences out before it destroys its objects: the quit request
+// itself stores the screen, so the next start opens on it.
+TEST_F(MenuTransitionsTest, AQuitRequestStoresTheShownScreenBeforeAnythingIsDestroyed) {
+  engine::Preferences::DeleteAll();
+  engine::Runtime::ClearQuit();
+  Make(Three());
+  main->GetGameObject().SetActive(false);
+  start->GetGameObject().SetActive(true);
+  engine::Runtime::Quit();
+  EXPECT_EQ(engine::Preferences::GetInt(MenuScreenTransitions::kOpenScreenPreference, -1), 1);
+  engine::Runtime::ClearQuit();
+  // Once destroyed it answers quits no more.
+  engine::DestroyImmediate(&transitions->GetGameObject());
+  engine::Preferences::DeleteAll();
+  engine::Runtime::Quit();
+  EXPECT_FALSE(engine::Preferences::HasKey(MenuScreenTransitions::kOpenScreenPreference));
+  engine::Runtime::ClearQuit();
 }
 
 TEST_F(MenuTransitionsTest, DestructionStoresTheLastShownScreen) {

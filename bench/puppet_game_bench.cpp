@@ -154,6 +154,45 @@
 // rest of the engine 18% (the scene's update hooks, transforms), the C and C++ libraries
 // 5%, the game 2%, the dynamic linker 3%. Both goals stay behind the frontier above: the
 // step's sweeps would have to fall to about 40 us.
+// Later, with the sweep's own arithmetic left as it is (every result the same to the bit):
+//   each row packed for the sweep in one record (its four vectors by component, what an
+//   impulse adds to each side, its scalars) and the bodies' velocities in one array laid
+//   out [linear x, angular x, linear y, ...], so that a row's four dot products and its
+//   four velocity updates take 4-wide steps whose lanes add in the scalar order; a static
+//   side written to a spare slot instead of a branch; the sweep built for AVX as well
+//   (three-operand forms, no register copies), picked when the program loads; the sweep's
+//   residual the squared impulse change itself (it only decides Bullet's early exit at 0)
+//   -- and, outside physics, the update passes keep their lists of components with the
+//   hook and walk the scene again only after a change (PuppetTest has 534 components, four
+//   with an update hook, walked three times a frame). Alternating builds of the same tree
+//   without and with these, medians of 3, at a load of 14-22:
+//     PuppetGameStep        134 -> 100 us CPU, allocations per step 0
+//     PuppetBareStockStep   74.5 us either way (pooled); ratio 1.80 -> 1.34
+//     HeadlessRun           418 -> 320 ms for 60 s (144x -> 188x real time)
+//     PhysicsPuppetStep     /1 51.9 -> 46.9 us, /64 61.3 -> 51.9 us per puppet (1.18x -> 1.11x)
+//   Step by step (PuppetGameStep, HeadlessRun): packed rows 131 -> 112 us, 405 -> 357 ms;
+//   the kept hook lists 114 -> 101 us, 358 -> 324 ms; AVX 100 -> 98.5 us, 320 -> 313 ms;
+//   the plain residual about 2 us (dropping the residual altogether, a measurement only,
+//   gave 3.5 us: a few floating-point steps a row count). With the rows in their first
+//   order instead of by depth the packed sweep costs 147 us against 110: a row's chain of
+//   dependent steps (loads forwarded from the last row's stores, the dots, the impulse,
+//   the updates) is about 40 cycles, and the rows by depth, 3.5 to a depth, overlap only
+//   partly; the sweep is now about 45% of a headless run (some 8 ns a row).
+// Where a headless run goes now (perf, self time): the sweep 45%, Bullet's set-up of the
+// rows 8% (its convertJoint 3%, our joints' Prepare and SwingTwist 3%), collision 6%, the
+// pose control with its IK 5%, the render system over the null renderer 6% (its draw list
+// and canvases, built every frame), transforms (parent chains walked on every query) 4%.
+// A process run as `strideon --headless` also spends about 80 ms starting (outside this
+// benchmark): 40% of that is the dynamic linker relocating the 176 libraries the video
+// decoding libraries bring in (binding every symbol at load, LD_BIND_NOW, was no faster).
+// Weighed and not built: two rows of one depth in one set of 4-wide steps (the shared
+// horizontal sums would save 3 steps a pair, but two rows' limits need the branch-free
+// choice, which cost more before); skipping the static objects in the world's bounds
+// pass (PuppetTest has one). The goals stay just out of reach: the ratio needs about 97 us
+// (1.3 x 74.5), HeadlessRun 300 ms; what is left over 1.3 is the 6,350 row solves a step at
+// about 8 ns, which only fewer rows or sweeps (the tables above: the puppet falls) or
+// arithmetic in another order (new results: every walking, standing and course script
+// re-fitted) would cut.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>

@@ -340,7 +340,6 @@ void DriveSolver::PackRows(const btAlignedObjectArray<btSolverConstraint>& rows,
     r.readB = 8 * c.m_solverBodyIdB;
     r.writeA = a.m_originalBody ? r.readA : spare;
     r.writeB = b.m_originalBody ? r.readB : spare;
-    r.inverseDiagonal = 1. / c.m_jacDiagABInv;
     r.friction = c.m_friction;
     r.contact = c.m_frictionIndex;
   }
@@ -420,8 +419,12 @@ inline btScalar DriveSolver::SolvePacked(PackedRow& r, float* velocities) {
   _mm_storeh_pi(reinterpret_cast<__m64*>(writeB), vx);
   _mm_storeh_pi(reinterpret_cast<__m64*>(writeB + 2), vy);
   _mm_storeh_pi(reinterpret_cast<__m64*>(writeB + 4), vz);
-  const btScalar residual = static_cast<btScalar>(delta * r.inverseDiagonal);
-  return residual * residual;
+  // The sweep's residual only decides Bullet's early exit, which our worlds take at a
+  // residual of 0 (the threshold the plain sweep requires): after a sweep that changed no
+  // impulse at all. So the square of the change itself, not of the change scaled by the
+  // row's diagonal: zero exactly when that is, but for changes so small (under about
+  // 1e-20 on every row) that the scaled square underflows.
+  return delta * delta;
 }
 
 // Built for processors with AVX too, chosen when the program loads: its three-operand

@@ -16,7 +16,10 @@
 // nothing here: it multiplies by the bodies' linear and angular factors only
 // where they are not 1, takes each row's normal times inverse mass once per
 // solve instead of once per sweep, and calls no per-joint hook of the old
-// constraint interface, which our joints leave empty. Worlds where any of that
+// constraint interface, which our joints leave empty, and returns as the sweep's
+// residual the largest squared impulse change itself, which is zero when Bullet's
+// (scaled by each row's diagonal) is, but for changes of under about 1e-20 on every row,
+// where Bullet's underflows and it stops a sweep earlier. Worlds where any of that
 // does not hold (other constraint kinds, factors, random order, interleaved
 // friction, rolling friction, an early-exit threshold) take Bullet's iteration.
 
@@ -74,7 +77,6 @@ class DriveSolver : public btSequentialImpulseConstraintSolver {
     // solver never moves (static, or the shared fixed body) is read as it is (zero) and
     // written to a spare slot past the bodies that nothing reads.
     int readA, readB, writeA, writeB;
-    double inverseDiagonal;
     float friction;    // friction rows: the coefficient, and
     int contact;       // the contact row whose impulse bounds this one
   };

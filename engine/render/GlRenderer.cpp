@@ -408,6 +408,11 @@ struct GlRenderer::Impl {
   // The screen buffer of a capture at a multiple (no multisampling: the supersampling
   // smooths it); freed by the next frame drawn at scale 1.
   gl::Target scaled;
+  // Below render scale 1: the screen's picture stretched to the interface's size with the
+  // overlay canvases drawn on it at that size's own pixels; it holds the frame while
+  // `interfaceFresh` (from its overlays until the next frame's drawing starts).
+  gl::Target interface;
+  bool interfaceFresh = false;
   // The multisampled buffer screen cameras draw into, resolved into `screen`
   // at the end of the frame; none while anti-aliasing is off.
   GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -483,6 +488,7 @@ struct GlRenderer::Impl {
       if (u.id) glDeleteProgram(u.id);
     gl::ResourceCache::Free(screen);
     gl::ResourceCache::Free(scaled);
+    gl::ResourceCache::Free(interface);
     FreeMultisampled();
     if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
     if (shadowTex) glDeleteTextures(1, &shadowTex);
@@ -1020,6 +1026,10 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
 
   const glm::ivec2 screenSize = ScreenSize();
   const glm::ivec2 drawSize = DrawSize();
+  const glm::ivec2 interfaceSize = InterfaceSize();
+  I.interfaceFresh = false;
+  const bool sharpInterface = screenScale == 1 && interfaceSize != screenSize;
+  if (!sharpInterface && I.interface.fbo) gl::ResourceCache::Free(I.interface);
   const GLuint screenFbo = I.ScreenTarget(screenScale, settings.antiAliasing, screenSize, drawSize);
   // The frame may go straight onto the window: nothing after it wants the composed screen
   // in a texture (screen effects, recordings' reads, image effects' blits this frame or the
@@ -1157,8 +1167,29 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
       stencil = stencil || I.overlayPasses[passes].stencil;
       ++passes;
     }
-    // A custom material's properties may change before the screen buffer is composed.
-    if (onWindow && !custom && (I.windowAhead || I.msAhead) && I.WindowTakes(stencil)) {
+    if (sharpInterface) {
+      // The scene's picture stretched to the interface's size, then the overlays on it
+      // there: the same vertices (in the screen's pixels) over more pixels.
+      if (I.interface.width != interfaceSize.x || I.interface.height != interfaceSize.y)
+        gl::ResourceCache::Allocate(I.interface, interfaceSize.x, interfaceSize.y, 24, false);
+      I.ResolveIfAhead();
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, I.screen.fbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, I.interface.fbo);
+      glDisable(GL_SCISSOR_TEST);
+      glBlitFramebuffer(0, 0, I.screen.width, I.screen.height, 0, 0, interfaceSize.x, interfaceSize.y,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, I.interface.fbo);
+      glViewport(0, 0, interfaceSize.x, interfaceSize.y);
+      glDepthMask(GL_TRUE);
+      glStencilMask(0xFF);
+      glClearStencil(0);
+      I.zWrite = 1;
+      glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+      for (size_t i = 0; i < passes; ++i) stats_.drawCalls += I.RunUi(I.overlayPasses[i]);
+      I.interfaceFresh = true;
+    } else if (onWindow && !custom && (I.windowAhead || I.msAhead) && I.WindowTakes(stencil)) {
+      // (Not with a custom material: its properties may change before the screen buffer is
+      // composed.)
       if (!I.windowAhead) {
         // The cameras' samples resolve straight onto the window.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, I.msFbo);
@@ -1201,6 +1232,13 @@ static Image ReadFramebuffer(GLuint fbo, int w, int h) {
 
 Image GlRenderer::ReadScreen() {
   Impl& I = *impl_;
+  if (screenScale == 1 && I.interfaceFresh && I.interface.fbo) {
+    // The frame as it goes to the window: the scene stretched, the interface at its size.
+    Image img = ReadFramebuffer(I.interface.fbo, I.interface.width, I.interface.height);
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) img.At(x, y).a = 255;
+    return img;
+  }
   if (screenScale == 1) I.ResolveIfAhead();
   const gl::Target& t = screenScale == 1 ? I.screen : I.scaled;
   const glm::ivec2 s = DrawSize();
@@ -1214,8 +1252,10 @@ Image GlRenderer::ReadScreen() {
 bool GlRenderer::RequestScreenRead() {
   Impl& I = *impl_;
   if (!I.screen.fbo) return false;
-  I.ResolveIfAhead();
   ExpectScreenReads();  // a recording reads at least every few frames
+  if (I.interfaceFresh && I.interface.fbo)
+    return readback_.Request(I.interface.fbo, I.interface.width, I.interface.height, stats_.frames);
+  I.ResolveIfAhead();
   return readback_.Request(I.screen.fbo, I.screen.width, I.screen.height, stats_.frames);
 }
 
@@ -1454,6 +1494,11 @@ void GlRenderer::Present() {
   glDisable(GL_SCISSOR_TEST);
   if (I.windowAhead && I.screen.width == d.x && I.screen.height == d.y) {
     // The frame was composed on the window itself.
+  } else if (I.interfaceFresh && I.interface.fbo) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, I.interface.fbo);
+    glBlitFramebuffer(0, 0, I.interface.width, I.interface.height, 0, 0, d.x, d.y, GL_COLOR_BUFFER_BIT,
+                      I.interface.width == d.x && I.interface.height == d.y ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   } else if (!I.screen.fbo) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

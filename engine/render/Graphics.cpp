@@ -58,6 +58,7 @@ IRenderSurface* Graphics::Surface() { return S().surface.get(); }
 
 glm::ivec2 Graphics::NativeSize() { return Renderer().NativeSize(); }
 glm::ivec2 Graphics::ScreenSize() { return Renderer().ScreenSize(); }
+glm::ivec2 Graphics::InterfaceSize() { return Renderer().InterfaceSize(); }
 
 void Graphics::SetResolution(int width, int height, bool fullScreen) {
   S().resolution.size = {std::max(width, 0), std::max(height, 0)};

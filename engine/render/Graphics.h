@@ -42,6 +42,8 @@ class Graphics {
   static const RenderResolution& Resolution();
   // Factors of the scalable render buffers (dynamic resolution), 0..1 each.
   static void SetRenderScale(float width, float height);
+  // The size overlay canvases lay out at: the screen's size before the render scale.
+  static glm::ivec2 InterfaceSize();
   // Windowed or borderless full screen. Ignored headless.
   static void SetFullScreen(bool fullScreen);
   static bool FullScreen();

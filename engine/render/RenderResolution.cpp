@@ -8,6 +8,12 @@
 namespace engine {
 
 glm::ivec2 RenderResolution::For(glm::ivec2 native) const {
+  const glm::ivec2 base = Unscaled(native);
+  glm::vec2 s = glm::clamp(scale, glm::vec2(0), glm::vec2(1));
+  return glm::max(glm::ivec2(glm::vec2(base) * s), glm::ivec2(1));
+}
+
+glm::ivec2 RenderResolution::Unscaled(glm::ivec2 native) const {
   native = glm::max(native, glm::ivec2(1));
   glm::ivec2 base = native;
   if (size.y > 0) {
@@ -17,8 +23,7 @@ glm::ivec2 RenderResolution::For(glm::ivec2 native) const {
       base = {std::max(1, static_cast<int>(std::lround(double(native.x) * size.y / native.y))), size.y};
     }
   }
-  glm::vec2 s = glm::clamp(scale, glm::vec2(0), glm::vec2(1));
-  return glm::max(glm::ivec2(glm::vec2(base) * s), glm::ivec2(1));
+  return base;
 }
 
 }  // namespace engine

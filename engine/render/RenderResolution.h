@@ -13,6 +13,9 @@ struct RenderResolution {
   glm::vec2 scale{1, 1};
 
   glm::ivec2 For(glm::ivec2 native) const;
+  // The size before `scale`: what the interface lays out and draws at, so that a lower
+  // render scale blurs the scene only.
+  glm::ivec2 Unscaled(glm::ivec2 native) const;
 };
 
 }  // namespace engine

@@ -57,6 +57,10 @@ class IRenderer {
   // The window's own size in pixels (a fixed size when there is no window).
   virtual glm::ivec2 NativeSize() const = 0;
   glm::ivec2 ScreenSize() const { return resolution.For(NativeSize()); }
+  // The size overlay canvases draw at: ScreenSize() before the render scale. Below scale 1
+  // the screen's picture is stretched onto a buffer of this size first, and the overlays
+  // drawn there at its own pixels (their vertices stay in the screen's pixels).
+  glm::ivec2 InterfaceSize() const { return resolution.Unscaled(NativeSize()); }
   // The buffer screen cameras and the overlay canvases draw into: ScreenSize() times
   // `screenScale`, in the screen's layout (a capture at a multiple supersamples the
   // same picture; nothing is laid out again).

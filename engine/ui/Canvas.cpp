@@ -99,7 +99,7 @@ Camera* Canvas::EventCamera() const {
   return nullptr;
 }
 
-void Canvas::UpdateRoot(glm::ivec2 screen) {
+void Canvas::UpdateRoot(glm::ivec2 screen, glm::ivec2 interface) {
   if (!IsRootCanvas()) return;
   const RenderMode mode = EffectiveMode();
   if (mode == RenderMode::WorldSpace) return;
@@ -109,9 +109,13 @@ void Canvas::UpdateRoot(glm::ivec2 screen) {
   if (rt.AnchorMin() != Vec2(0.5f) || rt.AnchorMax() != Vec2(0.5f)) rt.SetAnchors(Vec2(0.5f), Vec2(0.5f), false);
   if (rt.Pivot() != Vec2(0.5f)) rt.SetPivot(Vec2(0.5f));
   if (mode == RenderMode::ScreenSpaceOverlay) {
+    if (interface.x <= 0 || interface.y <= 0) interface = screen;
+    const Vec2 down = Vec2(screen) / Vec2(interface);
+    const Vec2 laidOut = Vec2(interface) / scaleFactor_;
+    const Vec3 scale(scaleFactor_ * down.x, scaleFactor_ * down.y, 1);
     if (rt.LocalRotation() != Quat(1, 0, 0, 0)) rt.SetLocalRotation(Quat(1, 0, 0, 0));
-    if (rt.LocalScale() != Vec3(scaleFactor_, scaleFactor_, 1)) rt.SetLocalScale(Vec3(scaleFactor_, scaleFactor_, 1));
-    if (rt.SizeDelta() != size) rt.SetSizeDelta(size);
+    if (rt.LocalScale() != scale) rt.SetLocalScale(scale);
+    if (rt.SizeDelta() != laidOut) rt.SetSizeDelta(laidOut);
     const Vec2 centre = Vec2(screen) * 0.5f;
     if (Vec2(rt.LocalPosition()) != centre) rt.SetLocalPosition({centre.x, centre.y, 0});
     rt.Apply();
@@ -134,17 +138,18 @@ void Canvas::UpdateRoot(glm::ivec2 screen) {
 
 void Canvas::UpdateAll() {
   const glm::ivec2 screen = Graphics::ScreenSize();
+  const glm::ivec2 interface = Graphics::InterfaceSize();
   // A snapshot: a scaler or layout may enable or disable canvases.
   static ScratchVectors<Canvas*> pool;
   ScratchVectors<Canvas*>::Loan canvases(pool);
   canvases->assign(List().begin(), List().end());
   for (Canvas* c : *canvases) {
     if (!c->Alive() || !c->IsRootCanvas()) continue;
+    const bool onCamera = c->Mode == RenderMode::ScreenSpaceCamera && c->WorldCamera;
     if (auto* s = c->GetGameObject().GetComponent<CanvasScaler>())
-      if (s->IsActiveAndEnabled()) s->Handle(*c, c->Mode == RenderMode::ScreenSpaceCamera && c->WorldCamera
-                                                          ? c->WorldCamera->PixelSize()
-                                                          : screen);
-    c->UpdateRoot(c->Mode == RenderMode::ScreenSpaceCamera && c->WorldCamera ? c->WorldCamera->PixelSize() : screen);
+      if (s->IsActiveAndEnabled()) s->Handle(*c, onCamera ? c->WorldCamera->PixelSize() : interface);
+    if (onCamera) c->UpdateRoot(c->WorldCamera->PixelSize());
+    else c->UpdateRoot(screen, interface);
   }
   LayoutRebuilder::RebuildPending();
 }

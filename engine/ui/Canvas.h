@@ -66,8 +66,10 @@ class Canvas : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // Places a screen-space root on a screen of `screen` pixels.
-  void UpdateRoot(glm::ivec2 screen);
+  // Places a screen-space root on a screen of `screen` pixels. An overlay lays out at
+  // `interface` pixels (the screen's size before the render scale; none: `screen`) and is
+  // scaled down onto the screen, so its text is set for the pixels it is drawn at.
+  void UpdateRoot(glm::ivec2 screen, glm::ivec2 interface = {0, 0});
 
  private:
   float scaleFactor_ = 1.0f;

@@ -6,7 +6,9 @@
 // warm-up (see AlternatingFrames); the counters are the medians of a frame without and with
 // the effect and of what it adds, in wall time and in the process's CPU time.
 // FluidEffectFrame/1 has the puddles in view, FluidEffectFrame/0 the camera turned away
-// from them. (Puddles in view, the effect over the whole frame: it added 83-85 ms of CPU and
+// from them, FluidEffectFrame/2 the puddles in view under a panel of the interface's blur
+// over half the screen, drawn in both setups (so its blur copy's mips are built each frame
+// with the effect on). (Puddles in view, the effect over the whole frame: it added 83-85 ms of CPU and
 // 24-25 ms of wall time a frame at a load of 9-11; kept to the pixels the particles can
 // cover, with copies that run no shader and three mip levels: 3.5-7.8 ms of CPU at 37-55.
 // The camera drawing straight into the blur texture with the blood blended over it there,
@@ -19,6 +21,7 @@
 #include <cstdlib>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "bench/AlternatingFrames.h"
 #include "bench/BenchWindow.h"
@@ -34,6 +37,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/SceneFile.h"
@@ -48,6 +52,7 @@ namespace Layers = Varnholt::Strideon::Layers;
 
 void FluidEffectFrame(benchmark::State& state) {
   const bool inView = state.range(0) != 0;
+  const bool blurPanel = state.range(0) == 2;
   if (!bench::OpenBenchWindow(state)) return;
   Engine& eng = Engine::Get();
   RenderSystem::Install();
@@ -78,6 +83,16 @@ void FluidEffectFrame(benchmark::State& state) {
     effect->FluidCamera = fluid;
     effect->Material = RenderAssets::GetMaterial("materials/FluidComposite.json");
     effect->BlurMaterial = RenderAssets::GetMaterial("materials/UIBlur.json");
+
+    if (blurPanel) {
+      // Only the blurred picture shows through the panel (its own colour fully transparent).
+      SceneFile::Build(nlohmann::json::parse(R"({ "objects": [ { "name": "Canvas",
+          "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+          "children": [ { "name": "Blurred", "components": [
+            { "type": "RectTransform", "fields": { "AnchorMin": [0, 0], "AnchorMax": [0.5, 1], "SizeDelta": [0, 0] } },
+            { "type": "Image", "fields": { "Color": [1, 1, 1, 0], "Material": "materials/UIBlur.json" } } ] } ] } ] })"),
+                       "blur_panel.json", SceneManager::ActiveScene());
+    }
 
     // 4096 particles in four puddles, still (no emission, no gravity, no collision).
     auto* go = Templates::Instantiate("Blood");
@@ -119,7 +134,7 @@ void FluidEffectFrame(benchmark::State& state) {
     state.counters["withCpuMs"] = t.secondCpu;
     state.counters["addedCpuMs"] = t.addedCpu;
     state.counters["particles"] = blood->ParticleCount();
-    state.SetLabel(inView ? "puddles in view" : "puddles out of view");
+    state.SetLabel(blurPanel ? "puddles in view, interface blur" : inView ? "puddles in view" : "puddles out of view");
   }
   eng.Reset();
   Graphics::Reset();
@@ -127,4 +142,4 @@ void FluidEffectFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(FluidEffectFrame)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FluidEffectFrame)->Arg(1)->Arg(0)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -3,7 +3,8 @@
 // neighbours) and a falling stream (a narrow column, the sweep's hard case: every particle
 // lies within reach along x of most others). Arguments: particles, set (0 puddle,
 // 1 stream), workers (0: the machine's). "per_particle" is the time per particle per
-// pass; each pass finds the particles a frame of motion away from the last. SelfCollision finds the pairs through the grid where it pays,
+// pass; each pass finds the particles a frame of motion away from where the last one
+// found them. SelfCollision finds the pairs through the grid where it pays,
 // SelfCollisionPlainSweep reads every key within reach along x, SelfCollisionBruteForce
 // examines every later key instead of stopping at the reach.
 #include <algorithm>
@@ -70,15 +71,21 @@ struct Fluid {
 
 enum class Search { Sweep, PlainSweep, BruteForce };
 
-void Pass(benchmark::State& state, Search search) {
-  const int n = static_cast<int>(state.range(0));
-  const int set = static_cast<int>(state.range(1));
-  const int workers = static_cast<int>(state.range(2));
+// The shared pool with `workers` threads (0: the machine's), and exactly that many: the
+// waiting main thread runs none of the jobs. Returns the count.
+int UsePool(int workers) {
   JobSystem& jobs = JobSystem::Shared();
   const int want = workers > 0 ? workers : JobSystem::HardwareWorkers();
   if (jobs.WorkerCount() != want) jobs.SetWorkerCount(want);
-  // Exactly that many threads: the waiting main thread runs none of the jobs.
   jobs.SetHelpWhileWaiting(false);
+  return want;
+}
+
+void Pass(benchmark::State& state, Search search) {
+  const int n = static_cast<int>(state.range(0));
+  const int set = static_cast<int>(state.range(1));
+  const int want = UsePool(static_cast<int>(state.range(2)));
+  JobSystem& jobs = JobSystem::Shared();
   Fluid f(n, set);
   SelfCollisionPass pass(f.buffers, &f.arrays, 0.2f, 1.0f, kMaxSize);
   pass.collision.sweep = search != Search::BruteForce;
@@ -228,17 +235,15 @@ namespace {
 // its start and end, and the counters give, per pass, the wake from scheduling to the
 // first cache batch, each job's span and the gaps between them (a gap ends when the next
 // job's first task starts; "collide_all_awake" when the last of the threads that ran
-// collision batches started its first), the collision batches' own time (wall and thread CPU) spread evenly
-// over the threads that ran them ("collide_even"), and the wait of the main thread from
-// the apply's end to its return. Arguments as SelfCollision's.
+// collision batches started its first), the collision batches' own time spread evenly
+// over the threads that ran them (wall "collide_even", thread CPU "collide_cpu_even"),
+// and the wait of the main thread from the apply's end to its return. Arguments as
+// SelfCollision's.
 void SelfCollisionTimeline(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int set = static_cast<int>(state.range(1));
-  const int workers = static_cast<int>(state.range(2));
+  const int want = UsePool(static_cast<int>(state.range(2)));
   JobSystem& jobs = JobSystem::Shared();
-  const int want = workers > 0 ? workers : JobSystem::HardwareWorkers();
-  if (jobs.WorkerCount() != want) jobs.SetWorkerCount(want);
-  jobs.SetHelpWhileWaiting(false);
   Fluid f(n, set);
   SelfCollisionPass pass(f.buffers, &f.arrays, 0.2f, 1.0f, kMaxSize);
   struct Stamp {
@@ -248,7 +253,9 @@ void SelfCollisionTimeline(benchmark::State& state) {
   };
   std::vector<Stamp> stamps(static_cast<size_t>(n / 256 + 16));
   std::atomic<int> used{0};
-  const auto now = [] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
+  const auto now = [] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
   const auto timed = [&](int phase, const auto& fn) {
     const double c0 = ThreadMs();
     Stamp s{phase, std::this_thread::get_id(), now(), 0, 0};
@@ -264,7 +271,8 @@ void SelfCollisionTimeline(benchmark::State& state) {
     used = 0;
     state.ResumeTiming();
     const double begin = now();
-    JobHandle c = jobs.ScheduleParallel(n, CacheJob::kBatch, [&](int s, int k) { timed(0, [&] { pass.cache.Execute(s, k); }); });
+    JobHandle c =
+        jobs.ScheduleParallel(n, CacheJob::kBatch, [&](int s, int k) { timed(0, [&] { pass.cache.Execute(s, k); }); });
     JobHandle so = jobs.Schedule([&] { timed(1, [&] { pass.sort.Execute(); }); }, {c});
     JobHandle co = jobs.ScheduleParallel(
         n, CollisionJob::kBatch, [&](int s, int k) { timed(2, [&] { pass.collision.Execute(s, k); }); }, {so});

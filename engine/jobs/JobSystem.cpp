@@ -230,16 +230,20 @@ void JobSystem::Loop(int worker) {
       Lock(lock);
       continue;
     }
-    Task t = std::move(ready_.front());
-    ready_.pop_front();
-    lock.unlock();
-    // Those the last task released beyond the one this worker has just taken.
-    WakeNow(wakes);
-    Run(t);
-    Lock(lock);
     // A job's dependent that becomes ready here runs next on this worker, without a wake.
-    Done(t, true, wakes);
+    RunNext(lock, true, wakes);
   }
+}
+
+void JobSystem::RunNext(std::unique_lock<std::mutex>& lock, bool keepOne, Wakes& wakes) {
+  Task t = std::move(ready_.front());
+  ready_.pop_front();
+  lock.unlock();
+  // Those the last task released beyond the one this thread has just taken.
+  WakeNow(wakes);
+  Run(t);
+  Lock(lock);
+  Done(t, keepOne, wakes);
 }
 
 // The waiting thread runs jobs that are ready instead of sleeping while a worker wakes up.
@@ -248,13 +252,7 @@ void JobSystem::WaitFor(std::unique_lock<std::mutex>& lock, const std::function<
   ++waiting_;
   while (!done()) {
     if (helpWhileWaiting_ && !ready_.empty()) {
-      Task t = std::move(ready_.front());
-      ready_.pop_front();
-      lock.unlock();
-      WakeNow(wakes);
-      Run(t);
-      Lock(lock);
-      Done(t, false, wakes);
+      RunNext(lock, false, wakes);
     } else {
       done_.wait(lock, [&] { return done() || (helpWhileWaiting_ && !ready_.empty()); });
     }

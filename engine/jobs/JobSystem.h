@@ -10,6 +10,11 @@
 // shares it. A job that throws is logged; it still counts as done, so its dependents
 // run and waits end.
 //
+// Idle workers sleep, each on a semaphore of its own. Queuing tasks wakes as many idle
+// workers as there are new tasks (the most recently idle first), once the lock is let go;
+// a worker whose task makes a job ready goes on with it itself, without waking another
+// for it. A waiting thread is woken by the job it waits for, or by work it may help with.
+//
 // The pool is sized to the machine unless told otherwise. Changing the size, and
 // destroying the pool, first runs every job already scheduled (those still waiting
 // on dependencies too), so nothing pending is lost and no wait hangs.
@@ -112,6 +117,9 @@ class JobSystem {
   // calling thread goes on to take a task itself.
   void Done(const Task& t, bool keepOne, Wakes& wakes);
   static void Run(const Task& t);
+  // Under the lock, with a task ready: runs it (unlocked meanwhile, first waking `wakes`)
+  // and counts it done, collecting in `wakes` whom that releases.
+  void RunNext(std::unique_lock<std::mutex>& lock, bool keepOne, Wakes& wakes);
   // Takes the lock, spinning a moment first: it is only ever held for a few steps, and a
   // thread that sleeps for it waits for its own wake-up as well.
   void Lock(std::unique_lock<std::mutex>& lock);

@@ -429,7 +429,19 @@ inline btScalar DriveSolver::SolvePacked(PackedRow& r, float* velocities) {
 
 // Built for processors with AVX too, chosen when the program loads: its three-operand
 // forms of the same operations save the register copies (the results are the same).
-__attribute__((target_clones("avx", "default"))) btScalar DriveSolver::SweepJointRows(PackedRow* rows,
+// Under ThreadSanitizer the loader's choice would run instrumented code before the
+// sanitizer has started, so that build keeps the one plain form.
+#if defined(__SANITIZE_THREAD__)
+#define STRIDEON_SWEEP_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STRIDEON_SWEEP_CLONES
+#endif
+#endif
+#ifndef STRIDEON_SWEEP_CLONES
+#define STRIDEON_SWEEP_CLONES __attribute__((target_clones("avx", "default")))
+#endif
+STRIDEON_SWEEP_CLONES btScalar DriveSolver::SweepJointRows(PackedRow* rows,
                                                                                     const int* order, int count,
                                                                                     float* velocities) {
   btScalar residual = 0;

@@ -193,6 +193,16 @@
 // about 8 ns, which only fewer rows or sweeps (the tables above: the puppet falls) or
 // arithmetic in another order (new results: every walking, standing and course script
 // re-fitted) would cut.
+// Later, outside the solver: a headless frame no one looks at builds no draw list (no
+// mesh renderers' matrices, lights, canvas walks or canvas meshes; the canvases' layout
+// is still brought up to date) and the null renderer counts the draws only when its
+// stats are read; captures, probes' cube maps and image effects draw the whole list.
+// Alternating builds without and with it, medians of 3, at a load of 19-21 (CPU time):
+//   PuppetGameStep        97.0 -> 88.7 us, allocations per step 0
+//   PuppetBareStockStep   74.0 / 73.4 us; ratio 1.31 -> 1.21
+//   HeadlessRun           313 -> 278 ms CPU for 60 s (320 -> 285 ms wall, 188x -> 211x)
+// The render system over the null renderer had been about 5% of the step by its own
+// self time, more with the transforms and caches its list walked; it is now 0.7%.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <unistd.h>

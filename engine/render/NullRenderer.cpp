@@ -5,6 +5,7 @@
 #include "engine/core/ScratchVectors.h"
 #include "engine/render/DrawOrder.h"
 #include "engine/render/LineBatch.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -53,6 +54,7 @@ void NullRenderer::Flush() {
 
 void NullRenderer::Render(const RenderScene& scene, const std::vector<const CameraView*>& cameras) {
   stats_ = {stats_.frames + 1, 0, 0, 0, 0};
+  uncounted_.clear();
   // Nothing lives on a GPU here: forget dead resources, and their clear colours.
   for (uint64_t id : GpuResource::TakeReleased()) textureClear_.erase(id);
   const glm::ivec2 size = ScreenSize();
@@ -68,10 +70,15 @@ void NullRenderer::Render(const RenderScene& scene, const std::vector<const Came
   for (const CameraView* cam : *sorted) {
     glm::ivec2 target = cam->target ? glm::ivec2(cam->target->Width(), cam->target->Height()) : size;
     glm::ivec2 px = cam->PixelSize(target);
-    draw_order::CameraLists& lists = lists_;
-    draw_order::Build(scene, *cam, float(px.x) / px.y, lists);
+    const float aspect = float(px.x) / px.y;
+    if (scene.picture) {
+      draw_order::Build(scene, *cam, aspect, lists_);
+      stats_.drawCalls += static_cast<int>(lists_.opaque.size() + lists_.transparent.size());
+    } else {
+      uncounted_.push_back({*cam, aspect});
+      uncounted_.back().view.lines.clear();
+    }
     ++stats_.cameras;
-    stats_.drawCalls += static_cast<int>(lists.opaque.size() + lists.transparent.size());
     for (const LineDraw& l : cam->lines)
       if (l.batch) stats_.lineSegments += static_cast<int>(l.batch->SegmentCount());
     if (cam->clear != ClearMode::SolidColor && cam->clear != ClearMode::Skybox) continue;
@@ -87,6 +94,16 @@ void NullRenderer::Render(const RenderScene& scene, const std::vector<const Came
     Record({std::clamp(x0, 0, size.x), std::clamp(size.y - y0 - px.y, 0, size.y), std::clamp(x0 + px.x, 0, size.x),
             std::clamp(size.y - y0, 0, size.y), p});
   }
+}
+
+void NullRenderer::CompleteStats() const {
+  if (uncounted_.empty()) return;
+  RenderSystem::BuildScene(countScene_);
+  for (const UncountedCamera& c : uncounted_) {
+    draw_order::Build(countScene_, c.view, c.aspect, lists_);
+    stats_.drawCalls += static_cast<int>(lists_.opaque.size() + lists_.transparent.size());
+  }
+  uncounted_.clear();
 }
 
 Image NullRenderer::ReadTexture(RenderTexture& texture) {

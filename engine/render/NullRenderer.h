@@ -12,7 +12,9 @@ namespace engine {
 // under the render resolution) whose pixels are each camera's clear colour,
 // so code that reads the screen back or saves it keeps working. Pixels are
 // only painted when the screen is read: a frame records its clears, and a
-// clear that covers an earlier one replaces it.
+// clear that covers an earlier one replaces it. A frame drawn without a picture
+// (RenderScene::picture false) has its draws counted only when Stats() is read,
+// from the scene as it stands then.
 class NullRenderer final : public IRenderer {
  public:
   explicit NullRenderer(glm::ivec2 nativeSize = {1280, 720});
@@ -32,6 +34,7 @@ class NullRenderer final : public IRenderer {
   void Present() override {}
 
  private:
+  void CompleteStats() const override;
   // A solid clear of the screen rectangle [x0, x1) x [y0, y1), rows from the top.
   struct PendingClear {
     int x0, y0, x1, y1;
@@ -46,7 +49,15 @@ class NullRenderer final : public IRenderer {
   Image screen_;
   glm::ivec2 size_{0, 0};  // the screen's size at the last frame
   std::vector<PendingClear> pending_;
-  draw_order::CameraLists lists_;  // kept between frames for its storage
+  mutable draw_order::CameraLists lists_;  // kept between frames for its storage
+  // The cameras of the last frame whose draws are still to be counted, each with the
+  // aspect it drew at (their lines are counted with the frame).
+  struct UncountedCamera {
+    CameraView view;
+    float aspect;
+  };
+  mutable std::vector<UncountedCamera> uncounted_;
+  mutable RenderScene countScene_;  // kept for its storage
   std::map<uint64_t, Color> textureClear_;  // by resource id
 };
 

@@ -49,6 +49,10 @@ struct RenderScene {
   // Whether overlay canvases go on the screen after this call's cameras (a frame drawn
   // in several calls draws them in its last).
   bool overlays = true;
+  // False for a headless frame no one will see: the list holds no items, lights or
+  // canvas meshes (contributors only bring their state up to date, as the canvases'
+  // layout), and the null renderer counts the draws when asked (see IRenderer::Stats).
+  bool picture = true;
   Color ambient{0.25f, 0.25f, 0.28f, 1.0f};
 };
 

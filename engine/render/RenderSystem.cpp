@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -70,10 +71,16 @@ void RenderSystem::BuildScene(RenderScene& scene) {
   items.clear();
   fills.clear();
   KeepUiLists(ui);
+  const bool picture = scene.picture;
   scene = RenderScene{};
   scene.items = std::move(items);
   scene.ui = std::move(ui);
   scene.fills = std::move(fills);
+  scene.picture = picture;
+  if (!picture) {
+    for (Contributor fn : Contributors()) fn(scene);
+    return;
+  }
   scene.ambient = Graphics::AmbientLight();
   const bool probes = !ReflectionProbe::AllProbes().empty();
   for (MeshRenderer* r : MeshRenderer::AllRenderers()) {
@@ -207,6 +214,12 @@ void DrawInFrame(RenderScene& scene, Camera& camera) {
   Camera::OnPostRender().Raise(camera);
 }
 
+bool AnyProbePending() {
+  for (const ReflectionProbe* probe : ReflectionProbe::AllProbes())
+    if (probe->Pending()) return true;
+  return false;
+}
+
 // Draws the cameras with the scene; the scene's items point into the
 // renderers' meshes and materials, which live through the call.
 // The vectors of a frame keep their storage for the next one.
@@ -217,6 +230,14 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   static ScratchVectors<CameraView> viewPool;
   static ScratchVectors<const CameraView*> pointerPool;
   for (Camera* c : cameras) Camera::OnPreRender().Raise(*c);
+  IRenderer& r = Graphics::Renderer();
+  static ScratchVectors<IImageEffect*> effectPool;
+  ScratchVectors<IImageEffect*>::Loan effects(effectPool);
+  bool anyEffect = false;
+  for (Camera* c : cameras) {
+    EffectsOf(*c, *effects);
+    anyEffect = anyEffect || !effects->empty();
+  }
   ScratchVectors<DrawItem>::Loan items(itemPool);
   ScratchVectors<UiDrawList>::Loan ui(uiPool);
   ScratchVectors<SunLight>::Loan fills(fillPool);
@@ -224,9 +245,13 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   scene.items.swap(*items);
   scene.ui.swap(*ui);
   scene.fills.swap(*fills);
+  // A headless frame shows nothing: unless something in it takes a picture (a probe's
+  // cube map, an image effect) it builds no draw list. Captures draw again themselves.
+  scene.picture = !(present && r.Headless() && !anyEffect && !AnyProbePending());
   RenderSystem::BuildScene(scene);
-  const FrameSceneScope frameScene(scene);
-  IRenderer& r = Graphics::Renderer();
+  // Cameras drawn from inside a frame without a picture gather their own list.
+  std::optional<FrameSceneScope> frameScene;
+  if (scene.picture) frameScene.emplace(scene);
   // Probes asked to render since the last frame draw their cube maps first; the items they
   // serve show them from this frame on.
   bool firstPicture = false;
@@ -246,13 +271,6 @@ void Draw(const std::vector<Camera*>& cameras, bool present, bool overlays = tru
   }
   ScratchVectors<const CameraView*>::Loan ptrs(pointerPool);
   for (const auto& v : *views) ptrs->push_back(&v);
-  static ScratchVectors<IImageEffect*> effectPool;
-  ScratchVectors<IImageEffect*>::Loan effects(effectPool);
-  bool anyEffect = false;
-  for (Camera* c : cameras) {
-    EffectsOf(*c, *effects);
-    anyEffect = anyEffect || !effects->empty();
-  }
   if (!anyEffect) {
     scene.overlays = overlays;
     r.Render(scene, *ptrs);

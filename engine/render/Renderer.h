@@ -136,10 +136,16 @@ class IRenderer {
   // 1 for frames that go to the window; a capture at a multiple sets it for one draw.
   // While it is above 1 the screen buffer drawn and read is a separate one of DrawSize().
   int screenScale = 1;
-  const RenderStats& Stats() const { return stats_; }
+  const RenderStats& Stats() const {
+    CompleteStats();
+    return stats_;
+  }
 
  protected:
-  RenderStats stats_;
+  // Counts what the last frame left uncounted (a renderer that skips the work of frames
+  // no one sees counts their draws only when they are asked for).
+  virtual void CompleteStats() const {}
+  mutable RenderStats stats_;
   uint64_t cubemapRenders_ = 0;
 
  private:

@@ -1,6 +1,7 @@
 // Every frame's draw list gets the canvases: layout brought up to date, then
-// each canvas walked and batched. Headless runs build the lists too (the null
-// renderer draws nothing), so layout and meshes behave the same.
+// each canvas walked and batched. A headless frame without a picture brings the
+// layout up to date all the same (what the pointer hits and what scripts read
+// follow it), but walks and batches nothing; a capture batches as a window would.
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasBatcher.h"
@@ -12,6 +13,7 @@ namespace {
 void Contribute(RenderScene& scene) {
   if (Canvas::All().empty()) return;
   Canvas::UpdateAll();
+  if (!scene.picture) return;
   static std::vector<CanvasWalk> walks;  // kept from frame to frame with their storage
   WalkAllCanvases(walks);
   for (const CanvasWalk& walk : walks) {

@@ -287,5 +287,55 @@ TEST_F(RenderComponentsTest, ProbesRenderOnRequestAndServeTheRenderersInTheirBox
   EXPECT_EQ(reflections(), (std::vector<const Texture*>{nullptr, nullptr}));
 }
 
+// What the last draw list built held when the contributors were called.
+struct SeenList {
+  bool picture = false;
+  size_t items = 0;
+  int lists = 0;
+};
+SeenList& Seen() {
+  static SeenList seen;
+  return seen;
+}
+void RecordList(RenderScene& scene) {
+  Seen().picture = scene.picture;
+  Seen().items = scene.items.size();
+  ++Seen().lists;
+}
+
+TEST_F(RenderComponentsTest, HeadlessFramesBuildNoDrawListUntilAPictureIsAsked) {
+  auto roots = Load(kScene);
+  roots[3]->GetComponent<MeshRenderer>()->SetSharedMaterial(RenderAssets::GetMaterial("Default"));
+  RenderSystem::AddContributor(&RecordList);
+  Seen() = {};
+  Frames(1);
+  EXPECT_EQ(Seen().lists, 1);
+  EXPECT_FALSE(Seen().picture);
+  EXPECT_EQ(Seen().items, 0u);
+  // Counted when asked, from the scene as it stands: ground and box, layer 5 off the mask.
+  EXPECT_EQ(Graphics::Renderer().Stats().drawCalls, 2);
+  EXPECT_EQ(Graphics::Renderer().Stats().drawCalls, 2) << "counted once";
+  roots[3]->GetComponent<MeshRenderer>()->SetEnabled(false);
+  Frames(1);
+  EXPECT_EQ(Graphics::Renderer().Stats().drawCalls, 1);
+  // A capture draws the whole list: the box and the hidden one (culled by the camera later).
+  Seen() = {};
+  Image shot = RenderSystem::CaptureAtScale(1);
+  EXPECT_TRUE(Seen().picture);
+  EXPECT_EQ(Seen().items, 2u);
+  EXPECT_EQ(shot.At(5, 5), (Image::Pixel{0, 0, 255, 255}));
+  EXPECT_EQ(Graphics::Renderer().Stats().drawCalls, 1);
+  // So does a frame whose probe renders its cube map.
+  const uint64_t cubemaps = Graphics::Renderer().CubemapRenders();
+  roots[3]->AddComponent<ReflectionProbe>()->RenderProbe();
+  Seen() = {};
+  Frames(1);
+  EXPECT_TRUE(Seen().picture);
+  EXPECT_EQ(Graphics::Renderer().CubemapRenders(), cubemaps + 1);
+  Seen() = {};
+  Frames(1);
+  EXPECT_FALSE(Seen().picture) << "the probe rendered once";
+}
+
 }  // namespace
 }  // namespace engine

@@ -87,24 +87,31 @@ class GraphicTest : public engine::test::EngineFixture {
 
 TEST_F(GraphicTest, NothingRebuildsUnchangedAndEachChangeRebuildsOnce) {
   Image& img = Add("Img", {0, 0}, {100, 50});
-  Frames(3);
+  // Frames whose picture is drawn, as in a window (a headless frame batches no canvas).
+  auto drawnFrames = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      Frames(1);
+      engine::RenderSystem::CaptureAtScale(1);
+    }
+  };
+  drawnFrames(3);
   const uint64_t built = img.RebuildCount();
   EXPECT_EQ(built, 1u);
-  Frames(3);
+  drawnFrames(3);
   EXPECT_EQ(img.RebuildCount(), built);
   img.SetColor({1, 0, 0, 1});
   img.SetColor({1, 0, 0, 1});  // same value: no extra work
-  Frames(2);
+  drawnFrames(2);
   EXPECT_EQ(img.RebuildCount(), built + 1);
   img.GetRectTransform().SetSizeDelta({120, 50});
-  Frames(1);
+  drawnFrames(1);
   EXPECT_EQ(img.RebuildCount(), built + 2);
   img.GetRectTransform().SetAnchoredPosition({30, 0});  // moving needs no new mesh
-  Frames(1);
+  drawnFrames(1);
   EXPECT_EQ(img.RebuildCount(), built + 2);
   img.SetEnabled(false);
   img.SetEnabled(true);
-  Frames(1);
+  drawnFrames(1);
   EXPECT_EQ(img.RebuildCount(), built + 3);
 }
 

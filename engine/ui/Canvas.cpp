@@ -105,7 +105,6 @@ void Canvas::UpdateRoot(glm::ivec2 screen, glm::ivec2 interface) {
   if (mode == RenderMode::WorldSpace) return;
   RectTransform& rt = GetRectTransform();
   if (screen.x <= 0 || screen.y <= 0) return;
-  const Vec2 size = Vec2(screen) / scaleFactor_;
   if (rt.AnchorMin() != Vec2(0.5f) || rt.AnchorMax() != Vec2(0.5f)) rt.SetAnchors(Vec2(0.5f), Vec2(0.5f), false);
   if (rt.Pivot() != Vec2(0.5f)) rt.SetPivot(Vec2(0.5f));
   if (mode == RenderMode::ScreenSpaceOverlay) {

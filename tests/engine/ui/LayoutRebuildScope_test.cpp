@@ -106,7 +106,9 @@ TEST_F(LayoutRebuildScopeTest, LongerTextRebuildsItsCardAndOnlyClimbsPastGroupsT
     EXPECT_EQ(cards[7].counter->passes, 1);
     EXPECT_EQ(outerCounter->passes, c.outerRebuilt ? 1 : 0);
     for (size_t i = 0; i < cards.size(); ++i)
-      if (i != 7) EXPECT_EQ(cards[i].counter->passes, c.outerRebuilt ? 1 : 0) << i;
+      if (i != 7) {
+        EXPECT_EQ(cards[i].counter->passes, c.outerRebuilt ? 1 : 0) << i;
+      }
     // What the narrow rebuild left is what a whole rebuild gives.
     const std::vector<Vec3> after = Corners();
     LayoutRebuilder::ForceRebuildLayoutImmediate(*outer);

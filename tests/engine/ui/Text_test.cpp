@@ -50,12 +50,24 @@ TEST_F(TextLabelTest, NineWayAlignmentPlacesTheInkInsideTheRect) {
     EXPECT_LE(ink.w, r.y + r.height + 1);
     const float cx = (ink.x + ink.z) / 2, cy = (ink.y + ink.w) / 2;
     const int col = a % 3, row = a / 3;
-    if (col == 0) EXPECT_LT(cx, -60);
-    if (col == 1) EXPECT_NEAR(cx, 0, 4);
-    if (col == 2) EXPECT_GT(cx, 60);
-    if (row == 0) EXPECT_GT(cy, 20);
-    if (row == 1) EXPECT_NEAR(cy, 0, 6);
-    if (row == 2) EXPECT_LT(cy, -20);
+    if (col == 0) {
+      EXPECT_LT(cx, -60);
+    }
+    if (col == 1) {
+      EXPECT_NEAR(cx, 0, 4);
+    }
+    if (col == 2) {
+      EXPECT_GT(cx, 60);
+    }
+    if (row == 0) {
+      EXPECT_GT(cy, 20);
+    }
+    if (row == 1) {
+      EXPECT_NEAR(cy, 0, 6);
+    }
+    if (row == 2) {
+      EXPECT_LT(cy, -20);
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 // a recorded puppet of plain bodies and ghost puppets of kinematic bodies on the ghost
 // layer, all in a physics world stepped as the clock steps it.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,22 @@ class ReplayFixture : public tasks_test::TaskFlowFixture {
       r->Frames.push_back({{s}});
     }
     return r;
+  }
+
+  // What a request for `code`'s ghost answered once the loader has finished: how many
+  // answers came and the last one.
+  struct GhostAnswer {
+    int calls = 0;
+    ReplayManager::ReplayPtr replay;
+  };
+  GhostAnswer LoadGhost(const std::string& code) {
+    auto answer = std::make_shared<GhostAnswer>();
+    replays->LoadTaskReplay(code, [answer](ReplayManager::ReplayPtr r) {
+      ++answer->calls;
+      answer->replay = r;
+    });
+    Settle();
+    return *answer;
   }
 
   ReplayManager* replays = nullptr;

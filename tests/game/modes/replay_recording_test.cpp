@@ -198,27 +198,16 @@ TEST_F(ReplayRecording, AWrittenFileComesBackAsTheGhostAndTheEventsFollow) {
 
 TEST_F(ReplayRecording, AMissingOrBadFileGivesNoGhostAndTheNextRunWritesAFreshOne) {
   RecordedPuppet();
-  int calls = 0;
-  ReplayManager::ReplayPtr got = Ghost("x", 1, "");
-  replays->LoadTaskReplay("T01", [&](ReplayManager::ReplayPtr r) {
-    ++calls;
-    got = r;
-  });
-  Settle();
-  EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(got);
+  GhostAnswer answer = LoadGhost("T01");
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_FALSE(answer.replay);
 
   for (const std::string& bad : {std::string("garbage!"), std::string("odd")}) {
     std::ofstream(ReplayFile(), std::ios::binary) << bad;
     replays->SetPlaybackReplay(Ghost("T01", 1, ""));
-    calls = 0;
-    replays->LoadTaskReplay("T01", [&](ReplayManager::ReplayPtr r) {
-      ++calls;
-      got = r;
-    });
-    Settle();
-    EXPECT_EQ(calls, 1) << bad;
-    EXPECT_FALSE(got) << bad;
+    answer = LoadGhost("T01");
+    EXPECT_EQ(answer.calls, 1) << bad;
+    EXPECT_FALSE(answer.replay) << bad;
     EXPECT_FALSE(replays->PlaybackReplay()) << bad;
   }
   manager->Activate();
@@ -240,15 +229,9 @@ TEST_F(ReplayRecording, AFileOfAnotherTaskGivesNoGhostAndTheNextRunReplacesIt) {
   std::ofstream(ReplayFile(), std::ios::binary).write(reinterpret_cast<const char*>(other.data()),
                                                       static_cast<std::streamsize>(other.size()));
   engine::LogCapture log;
-  int calls = 0;
-  ReplayManager::ReplayPtr got = Ghost("x", 1, "");
-  replays->LoadTaskReplay("T01", [&](ReplayManager::ReplayPtr r) {
-    ++calls;
-    got = r;
-  });
-  Settle();
-  EXPECT_EQ(calls, 1);
-  EXPECT_FALSE(got);
+  GhostAnswer answer = LoadGhost("T01");
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_FALSE(answer.replay);
   EXPECT_FALSE(replays->PlaybackReplay());
   EXPECT_TRUE(log.Contains("T02")) << "the log line names the task the file belongs to";
 
@@ -263,13 +246,9 @@ TEST_F(ReplayRecording, AFileOfAnotherTaskGivesNoGhostAndTheNextRunReplacesIt) {
 
 TEST_F(ReplayRecording, ASlotKeyOrCodeOutsideThePatternsTouchesNoFile) {
   RecordedPuppet();
-  int calls = 0;
-  replays->LoadTaskReplay("../save", [&](ReplayManager::ReplayPtr r) {
-    ++calls;
-    EXPECT_FALSE(r);
-  });
-  Settle();
-  EXPECT_EQ(calls, 1) << "the request is answered, with no ghost";
+  GhostAnswer answer = LoadGhost("../save");
+  EXPECT_EQ(answer.calls, 1) << "the request is answered";
+  EXPECT_FALSE(answer.replay) << "with no ghost";
   TaskManager::CurrentTaskCode = "bad code";
   manager->Activate();
   Steps(2);
@@ -283,13 +262,9 @@ TEST_F(ReplayRecording, ASlotKeyOrCodeOutsideThePatternsTouchesNoFile) {
 TEST_F(ReplayRecording, ARequestWithNoTaskLoadedGivesNoGhostAndLogsNothing) {
   RecordedPuppet();
   engine::LogCapture log;
-  int calls = 0;
-  replays->LoadTaskReplay("", [&](ReplayManager::ReplayPtr r) {
-    ++calls;
-    EXPECT_FALSE(r);
-  });
-  Settle();
-  EXPECT_EQ(calls, 1);
+  GhostAnswer answer = LoadGhost("");
+  EXPECT_EQ(answer.calls, 1);
+  EXPECT_FALSE(answer.replay);
   EXPECT_FALSE(log.Contains("not loaded"));
   log.Clear();
   replays->LoadTaskReplay("../save", nullptr);

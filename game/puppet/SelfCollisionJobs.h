@@ -78,7 +78,7 @@ struct SortJob {
   bool useGrid = true;
   // The grid's column width as a multiple of maxDiameter: what exceeds 1 is the margin A
   // may move before its neighbours are gathered again.
-  float columnScale = 1.5f;
+  float columnScale = 2.0f;
   void Execute() const;
 };
 
@@ -129,6 +129,6 @@ enum class PairSearch {
 
 // The whole pass on the calling thread: for tests and benchmarks.
 void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,
-                          float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 1.5f);
+                          float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 2.0f);
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

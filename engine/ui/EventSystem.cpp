@@ -7,12 +7,15 @@
 #include "engine/core/ScratchVectors.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActionAsset.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/FieldVisitor.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ExecuteEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 STRIDEON_COMPONENT(engine::ui::EventSystem, "EventSystem");
 
@@ -292,6 +295,34 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
   }
 }
 
+Selectable* EventSystem::FirstOnScreen(const Transform& area) {
+  const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  Selectable* best = nullptr;
+  float bestDistance = INFINITY;
+  auto inside = [&area](const Transform* t) {
+    for (; t; t = t->Parent())
+      if (t == &area) return true;
+    return false;
+  };
+  for (Selectable* s : Selectable::All()) {
+    if (!s->IsActiveAndEnabled() || !s->IsInteractable() || s->Navigation == Selectable::NavigationMode::None) continue;
+    if (!inside(&s->GetTransform())) continue;
+    auto* rt = dynamic_cast<RectTransform*>(&s->GetTransform());
+    Canvas* canvas = Canvas::Of(s->GetTransform());
+    if (!rt || !canvas || !canvas->IsActiveAndEnabled() || canvas->EffectiveMode() != RenderMode::ScreenSpaceOverlay)
+      continue;
+    // An overlay canvas's world is the screen's pixels (origin at the lower left).
+    const Vec2 centre(rt->TransformPoint({rt->GetRect().Center(), 0}));
+    if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) continue;
+    const float distance = glm::length(centre - Vec2(0, screen.y));  // from the top left corner
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = s;
+    }
+  }
+  return best;
+}
+
 void EventSystem::ProcessNavigation() {
   if (!navigation_) return;
   Ref<Component> self(this);
@@ -324,8 +355,13 @@ void EventSystem::ProcessNavigation() {
   lastMove_ = dir;
   selected = selected_.Get();
   if (!selected) {
-    // The first move picks the first selected object.
-    if (FirstSelected) SetSelectedGameObject(FirstSelected.Get());
+    // The first move picks the first selected object, else the navigation area's control
+    // a reader meets first, so a screen without a set first control works from a pad too.
+    GameObject* first = FirstSelected && FirstSelected->ActiveInHierarchy() ? FirstSelected.Get() : nullptr;
+    GameObject* area = NavigationArea.Get();
+    if (!first && area && area->ActiveInHierarchy())
+      if (Selectable* s = FirstOnScreen(area->GetTransform())) first = &s->GetGameObject();
+    if (first) SetSelectedGameObject(first);
     return;
   }
   AxisEventData axis;

@@ -25,6 +25,8 @@ class InputAction;
 
 namespace engine::ui {
 
+class Selectable;
+
 class EventSystem : public Component {
  public:
   STRIDEON_COMPONENT_TYPE("EventSystem")
@@ -37,6 +39,10 @@ class EventSystem : public Component {
   bool SendNavigationEvents = true;
   Ref<GameObject> FirstSelected;
   std::string NavigationMap = kDefaultNavigationMap;
+  // Set at run time by the screen that has the navigation (not stored): while it is active,
+  // a first move with nothing selected and no active FirstSelected selects its control a
+  // reader meets first (on screen, nearest the top left corner).
+  Ref<GameObject> NavigationArea;
 
   static EventSystem* Current();
   GameObject* CurrentSelectedGameObject() const { return selected_.Get(); }
@@ -61,6 +67,9 @@ class EventSystem : public Component {
   void ProcessPointer(PointerEventData& data, bool pressed, bool released, Vec2 position);
   void HandleEnterExit(PointerEventData& data, GameObject* newEnter);
   void ProcessNavigation();
+  // The interactable control under `area` on an overlay canvas that lies on screen nearest
+  // the screen's top left corner.
+  static Selectable* FirstOnScreen(const Transform& area);
   void LoadNavigation();
 
   GraphicRaycaster raycaster_;

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/time/Time.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/UiEvent.h"
 #include "game/core/Easing.h"
 
@@ -56,7 +57,14 @@ void MenuScreenTransitions::StoreShownScreen() {
   if (shown >= 0) engine::Preferences::SetInt(kOpenScreenPreference, shown);
 }
 
+void MenuScreenTransitions::OnEnable() {
+  // A pad's or the arrows' first move selects the shown screen's first button.
+  if (auto* events = engine::ui::EventSystem::Current()) events->NavigationArea = &GetGameObject();
+}
+
 void MenuScreenTransitions::OnDisable() {
+  if (auto* events = engine::ui::EventSystem::Current(); events && events->NavigationArea.Get() == &GetGameObject())
+    events->NavigationArea.Reset();
   // The routine stops with its object: finish the transition here, so the menu is neither
   // stuck nor left between screens.
   if (!activeTransition_) return;

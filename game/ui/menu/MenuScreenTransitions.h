@@ -11,7 +11,9 @@
 //
 // At creation the screen of StartScreens stored under the preference "openScreen" is shown
 // and every other one hidden (entry 0 when none is stored, or the stored value is out of
-// range); at destruction the index of the last shown entry is stored. Main thread only.
+// range); at destruction the index of the last shown entry is stored. While enabled, the
+// menu is the event system's navigation area: with nothing selected, the first move of a
+// pad or the arrow keys selects the shown screen's first button. Main thread only.
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +60,7 @@ class MenuScreenTransitions : public engine::Component {
 
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 

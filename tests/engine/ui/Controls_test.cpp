@@ -249,6 +249,61 @@ TEST_F(ControlsTest, PadNavigatesByDpadAndStickSubmitsBySouthAndCancelReachesThe
   EXPECT_EQ(taker->cancels, 2);
 }
 
+// A menu that names no first control: with the menu as the navigation area, a pad's first
+// move selects the control a reader meets first there (nearest the top left corner),
+// skipping disabled, off-screen and outside ones; once its screen is switched off, the next
+// move picks on the screen shown then. Without an area (a run being played with the same
+// pad) a move selects nothing, so the pad's south button clicks nothing.
+TEST_F(ControlsTest, APadsFirstMoveSelectsTheTopLeftControlOfTheMenuScreenShown) {
+  auto& pad = InputSystem::Get().AddDevice<Gamepad>();
+  auto press = [&](const char* control) {
+    engine::test::QueueControl(pad, control, 1);
+    Frames(1);
+    engine::test::QueueControl(pad, control, 0);
+    Frames(1);
+  };
+  RectTransform& menu = RectTransform::Create("Menu", &canvas->GetRectTransform());
+  RectTransform& first = RectTransform::Create("FirstScreen", &menu);
+  RectTransform& second = RectTransform::Create("SecondScreen", &menu);
+  Button& outside = Control<Button>("Outside", {20, 710}, {30, 20});  // not the menu's
+  Button& corner = Control<Button>("Corner", {1200, 690}, {120, 40}, &first);  // top right
+  Button& play = Control<Button>("Play", {200, 520}, {300, 50}, &first);
+  Control<Button>("Settings", {200, 450}, {300, 50}, &first);
+  Button& off = Control<Button>("Disabled", {60, 700}, {100, 30}, &first);
+  off.SetInteractable(false);
+  Control<Button>("Offscreen", {-400, 700}, {100, 30}, &first);
+  int clicked = 0;
+  play.OnClick.AddListener(HandlerKey::Tagged(this, nullptr), [&] { ++clicked; });
+  outside.OnClick.AddListener(HandlerKey::Tagged(this, &outside), [&] { ++clicked; });
+  Control<Button>("NewGame", {1100, 640}, {200, 40}, &second);
+  Button& back = Control<Button>("Back", {300, 660}, {200, 40}, &second);
+  second.GetGameObject().SetActive(false);
+
+  press("dpad/down");
+  press("buttonSouth");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
+  EXPECT_EQ(clicked, 0);
+
+  events->NavigationArea = &menu.GetGameObject();
+  press("buttonSouth");  // nothing selected yet: no click anywhere
+  EXPECT_EQ(clicked, 0);
+  press("dpad/down");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &play.GetGameObject());
+  press("buttonSouth");
+  EXPECT_EQ(clicked, 1);
+  EXPECT_NE(events->CurrentSelectedGameObject(), &corner.GetGameObject());
+
+  first.GetGameObject().SetActive(false);
+  second.GetGameObject().SetActive(true);
+  press("dpad/down");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), &back.GetGameObject());
+
+  second.GetGameObject().SetActive(false);
+  menu.GetGameObject().SetActive(false);  // the menu gone, its area goes with it
+  press("dpad/down");
+  EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
+}
+
 TEST_F(ControlsTest, ScrollbarOnItsOwnJumpsDragsStepsAndMovesItsHandle) {
   // The bar spans x 200..400; its handle is a quarter of it.
   Scrollbar& bar = Control<Scrollbar>("Bar", {300, 100}, {200, 20});

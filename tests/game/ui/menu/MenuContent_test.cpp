@@ -26,6 +26,10 @@
 #include "game/ui/menu/MenuPlayStart.h"
 #include "game/ui/menu/MenuSaveSelect.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFrameSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "tests/support/DeviceInput.h"
 #include "tests/support/GameSceneFixture.h"
 
 namespace Varnholt::Strideon::UI {
@@ -209,6 +213,46 @@ TEST_F(GameMenuTest, ARowStartsPlayOnItsSlotAtItsTask) {
   EXPECT_FALSE(Named("Menu")->ActiveSelf());
   EXPECT_TRUE(Named("InfoCanvas")->ActiveSelf());
   EXPECT_EQ(TaskManager::TaskToLoad, 2);
+}
+
+// The pad alone: nothing is selected when the menu opens, so its first d-pad press selects
+// Play, the next ones walk the buttons; on the slot list the first press selects the newest
+// row, and south continues that slot.
+TEST_F(GameMenuTest, APadAloneReachesTheSlotListAndContinuesASlot) {
+  StoreSlot("AAAA0001", {}, 10, "01/01/2026 10:00:00");
+  StoreSlot("BBBB0002", {}, 20, "02/01/2026 10:00:00");
+  engine::InputFrameSystem::Ensure();
+  Load();
+  auto& pad = engine::InputSystem::Get().AddDevice<engine::Gamepad>();
+  auto press = [&](const char* control) {
+    engine::test::QueueControl(pad, control, 1);
+    Frames(1);
+    engine::test::QueueControl(pad, control, 0);
+    Frames(12);
+  };
+  auto selected = [] {
+    GameObject* go = engine::ui::EventSystem::Current()->CurrentSelectedGameObject();
+    return go ? go->Name() : std::string("(none)");
+  };
+  press("dpad/down");
+  EXPECT_EQ(selected(), "Play");
+  press("dpad/down");
+  EXPECT_EQ(selected(), "Settings");
+  press("dpad/up");
+  press("buttonSouth");
+  Frames(70);
+  Settle();
+  Frames(1);
+  ASSERT_TRUE(transitions->StartScreen->GetGameObject().ActiveSelf());
+  press("dpad/down");
+  auto* list = engine::FindObjectOfType<MenuSaveSelect>();
+  ASSERT_EQ(list->Rows().size(), 2u);
+  EXPECT_EQ(engine::ui::EventSystem::Current()->CurrentSelectedGameObject(),
+            &list->Rows()[0]->BodyButton->GetGameObject());
+  press("buttonSouth");
+  Frames(6 * 60);
+  EXPECT_EQ(MenuSaveSelect::StartRequests(), 1);
+  EXPECT_EQ(SaveSystem::CurrentKey(), "BBBB0002");
 }
 
 TEST_F(GameMenuTest, NewGameStartsPlayOnAFreshSlot) {

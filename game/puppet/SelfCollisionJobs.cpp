@@ -62,11 +62,12 @@ struct Sweeper {
 
 enum class Meet { Apart, Touching, Pushed };
 
-// The pair rule for A and the key at sorted place j.
-[[gnu::always_inline]] inline Meet MeetKey(Sweeper& s, int j, const SortedParticle* sorted, const ParticleSortKey* sortKeys,
-                    const Vec3* velocity, float radiusScale, float bounce, ParticleContactQueue::Producer& out) {
-  const Vec3 pB = sorted[j].position;
-  const float rB = sorted[j].size * 0.5f * radiusScale;
+// The pair rule for A and particle b (centre pB, radius rB). Where pushes come thick and
+// whether the pair parts is a coin toss, the contact is better written either way and only
+// kept when they approach (`writeAlways`) than chosen by a branch.
+template <bool writeAlways = false>
+[[gnu::always_inline]] inline Meet MeetParticle(Sweeper& s, Vec3 pB, float rB, int b, const Vec3* velocity,
+                                                float bounce, ParticleContactQueue::Producer& out) {
   const Vec3 diff = s.pA - pB;
   const float d2 = glm::dot(diff, diff);
   const float reach = s.rA + rB;
@@ -77,17 +78,23 @@ enum class Meet { Apart, Touching, Pushed };
   // Overlapping by less than the rounding of the distance: the push would be zero and
   // its direction 0/0, which would give both particles NaN velocities. Skipped too.
   if (!(d < reach)) return Meet::Touching;
-  const int b = sortKeys[j].Index;
   const Vec3 pen = diff * ((reach - d) / d);
   const float wB = 1.0f / (kSphereVolume * rB * rB * rB);
   const float shareA = s.wA / (s.wA + wB), shareB = wB / (s.wA + wB);
   s.pA += pen * shareA;
   const Vec3 normal = pen / glm::length(pen);
   const float vn = glm::dot(normal, s.vA - velocity[b]);
-  if (vn > 0) return Meet::Pushed;  // already parting
+  if (!writeAlways && vn > 0) return Meet::Pushed;  // already parting: nothing is recorded
   const float impulse = -vn * (bounce + 1.0f) / (s.wA + wB);
-  out.Enqueue({s.a, pen * shareA, normal * impulse * s.wA, b, -pen * shareB, -normal * impulse * wB});
+  out.EnqueueIf({s.a, pen * shareA, normal * impulse * s.wA, b, -pen * shareB, -normal * impulse * wB}, !(vn > 0));
   return Meet::Pushed;
+}
+
+// The pair rule for A and the key at sorted place j.
+[[gnu::always_inline]] inline Meet MeetKey(Sweeper& s, int j, const SortedParticle* sorted, const ParticleSortKey* sortKeys,
+                    const Vec3* velocity, float radiusScale, float bounce, ParticleContactQueue::Producer& out) {
+  return MeetParticle(s, sorted[j].position, sorted[j].size * 0.5f * radiusScale, sortKeys[j].Index, velocity, bounce,
+                      out);
 }
 
 // Appends to `found` the sorted places of the entries from..stop-1 of a bucket that lie
@@ -173,78 +180,6 @@ int32_t* MergeRuns(int32_t* from, int32_t* other, std::vector<int32_t>& runs) {
   return from;
 }
 
-// Under ThreadSanitizer the loader's choice of form would run instrumented code before
-// the sanitizer has started, so that build keeps the one plain form.
-#if defined(__SANITIZE_THREAD__)
-#define STRIDEON_ONE_FORM
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define STRIDEON_ONE_FORM
-#endif
-#endif
-
-// Rounding aside, the block tests below reckon overlap as the pair rule does; the slack
-// keeps them on the safe side of it (a key kept that does not overlap costs a call of the
-// pair rule, a key dropped that does would be a lost contact).
-constexpr float kOverlapSlack = 1.0f + 1.0f / 4096;
-
-// The first of the spheres from..to-1 that may overlap A's (centre p, radius rA), or `to`
-// if none does. The arrays may be read up to 7 entries past `to`.
-#if defined(__SSE2__) && !defined(STRIDEON_ONE_FORM)
-// Built for processors with AVX too (eight spheres a test instead of four), the form
-// chosen when the program loads.
-__attribute__((target("avx"))) int32_t FirstOverlap(const float* x, const float* y, const float* z,
-                                                    const float* r, int32_t from, int32_t to, Vec3 p, float rA) {
-  const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), pz = _mm256_set1_ps(p.z);
-  const __m256 ra = _mm256_set1_ps(rA), slack = _mm256_set1_ps(kOverlapSlack);
-  for (int32_t c = from; c < to; c += 8) {
-    const __m256 dx = _mm256_sub_ps(px, _mm256_loadu_ps(x + c));
-    const __m256 dy = _mm256_sub_ps(py, _mm256_loadu_ps(y + c));
-    const __m256 dz = _mm256_sub_ps(pz, _mm256_loadu_ps(z + c));
-    const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
-    const __m256 reach = _mm256_add_ps(ra, _mm256_loadu_ps(r + c));
-    const __m256 limit = _mm256_mul_ps(_mm256_mul_ps(reach, reach), slack);
-    const int valid = to - c >= 8 ? 0xff : (1 << (to - c)) - 1;
-    const int m = _mm256_movemask_ps(_mm256_cmp_ps(d2, limit, _CMP_LT_OQ)) & valid;
-    if (m != 0) return c + std::countr_zero(static_cast<unsigned>(m));
-  }
-  return to;
-}
-#endif
-
-#if defined(__SSE2__)
-#if !defined(STRIDEON_ONE_FORM)
-__attribute__((target("default")))
-#endif
-int32_t FirstOverlap(const float* x, const float* y, const float* z, const float* r, int32_t from, int32_t to, Vec3 p,
-                     float rA) {
-  const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
-  const __m128 ra = _mm_set1_ps(rA), slack = _mm_set1_ps(kOverlapSlack);
-  for (int32_t c = from; c < to; c += 4) {
-    const __m128 dx = _mm_sub_ps(px, _mm_loadu_ps(x + c));
-    const __m128 dy = _mm_sub_ps(py, _mm_loadu_ps(y + c));
-    const __m128 dz = _mm_sub_ps(pz, _mm_loadu_ps(z + c));
-    const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
-    const __m128 reach = _mm_add_ps(ra, _mm_loadu_ps(r + c));
-    const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), slack);
-    const int valid = to - c >= 4 ? 0xf : (1 << (to - c)) - 1;
-    const int m = _mm_movemask_ps(_mm_cmplt_ps(d2, limit)) & valid;
-    if (m != 0) return c + std::countr_zero(static_cast<unsigned>(m));
-  }
-  return to;
-}
-#else
-int32_t FirstOverlap(const float* x, const float* y, const float* z, const float* r, int32_t from, int32_t to, Vec3 p,
-                     float rA) {
-  for (int32_t c = from; c < to; ++c) {
-    const Vec3 d = p - Vec3(x[c], y[c], z[c]);
-    const float reach = rA + r[c];
-    if (glm::dot(d, d) < reach * reach * kOverlapSlack) return c;
-  }
-  return to;
-}
-#endif
-
 // The keys of the columns around one column, ascending by sorted place, with their
 // spheres one array per coordinate, so that a block of them tests at once.
 struct NeighbourList {
@@ -266,6 +201,72 @@ struct NeighbourPool {
     for (auto* v : {&x, &y, &z, &r}) v->assign(static_cast<size_t>(entries) + kPad, 0.0f);
   }
 };
+
+// Under ThreadSanitizer the loader's choice of form would run instrumented code before
+// the sanitizer has started, so that build keeps the one plain form.
+#if defined(__SANITIZE_THREAD__)
+#define STRIDEON_ONE_FORM
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STRIDEON_ONE_FORM
+#endif
+#endif
+
+// Rounding aside, the block tests below reckon overlap as the pair rule does; the slack
+// keeps them on the safe side of it (a key kept that does not overlap costs a call of the
+// pair rule, a key dropped that does would be a lost contact).
+constexpr float kOverlapSlack = 1.0f + 1.0f / 4096;
+
+// The first of the spheres from..to-1 that may overlap A's (centre p, radius rA), or `to`
+// if none does. The arrays may be read up to 7 entries past `to`.
+#if defined(__SSE2__) && !defined(STRIDEON_ONE_FORM)
+// Built for processors with AVX too (eight spheres a test instead of four), the form
+// chosen when the program loads.
+__attribute__((target("avx"))) int32_t FirstOverlap(const NeighbourPool& pool, int32_t from, int32_t to, Vec3 p,
+                                                    float rA) {
+  const float *x = pool.x.data(), *y = pool.y.data(), *z = pool.z.data(), *r = pool.r.data();
+  const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), pz = _mm256_set1_ps(p.z);
+  const __m256 ra = _mm256_set1_ps(rA), slack = _mm256_set1_ps(kOverlapSlack);
+  for (int32_t c = from; c < to; c += 8) {
+    const __m256 dx = _mm256_sub_ps(px, _mm256_loadu_ps(x + c));
+    const __m256 dy = _mm256_sub_ps(py, _mm256_loadu_ps(y + c));
+    const __m256 dz = _mm256_sub_ps(pz, _mm256_loadu_ps(z + c));
+    const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
+    const __m256 reach = _mm256_add_ps(ra, _mm256_loadu_ps(r + c));
+    const __m256 limit = _mm256_mul_ps(_mm256_mul_ps(reach, reach), slack);
+    const int valid = to - c >= 8 ? 0xff : (1 << (to - c)) - 1;
+    const int m = _mm256_movemask_ps(_mm256_cmp_ps(d2, limit, _CMP_LT_OQ)) & valid;
+    if (m != 0) return c + std::countr_zero(static_cast<unsigned>(m));
+  }
+  return to;
+}
+__attribute__((target("default")))
+#endif
+int32_t FirstOverlap(const NeighbourPool& pool, int32_t from, int32_t to, Vec3 p, float rA) {
+  const float *x = pool.x.data(), *y = pool.y.data(), *z = pool.z.data(), *r = pool.r.data();
+#if defined(__SSE2__)
+  const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
+  const __m128 ra = _mm_set1_ps(rA), slack = _mm_set1_ps(kOverlapSlack);
+  for (int32_t c = from; c < to; c += 4) {
+    const __m128 dx = _mm_sub_ps(px, _mm_loadu_ps(x + c));
+    const __m128 dy = _mm_sub_ps(py, _mm_loadu_ps(y + c));
+    const __m128 dz = _mm_sub_ps(pz, _mm_loadu_ps(z + c));
+    const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 reach = _mm_add_ps(ra, _mm_loadu_ps(r + c));
+    const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), slack);
+    const int valid = to - c >= 4 ? 0xf : (1 << (to - c)) - 1;
+    const int m = _mm_movemask_ps(_mm_cmplt_ps(d2, limit)) & valid;
+    if (m != 0) return c + std::countr_zero(static_cast<unsigned>(m));
+  }
+#else
+  for (int32_t c = from; c < to; ++c) {
+    const Vec3 d = p - Vec3(x[c], y[c], z[c]);
+    const float reach = rA + r[c];
+    if (glm::dot(d, d) < reach * reach * kOverlapSlack) return c;
+  }
+#endif
+  return to;
+}
 
 // A worker's own scratch for the grid: the keys the grid offers A, and per bucket the
 // first place past the key being swept, valid where its stamp is the batch's.
@@ -568,12 +569,17 @@ void CollisionJob::Execute(int start, int count) const {
       // candidates near the anchor, from the buckets.
       const Range list = anchor.x <= listX ? neighboursOf(anchor, near, i, after, last, home) : Range{};
       if (list.from >= 0) {
+        // Only the keys A's copy may overlap meet the pair rule: the others would meet it
+        // to no effect.
         const NeighbourPool& pool = scratch.pool;
         for (int32_t c = list.from; c < list.to; ++c) {
-          c = FirstOverlap(pool.x.data(), pool.y.data(), pool.z.data(), pool.r.data(), c, list.to, s.pA, s.rA);
+          c = FirstOverlap(pool, c, list.to, s.pA, s.rA);
           if (c == list.to) break;
-          const int j = pool.place[static_cast<size_t>(c)];
-          if (meet(j) != Meet::Pushed) continue;
+          const auto e = static_cast<size_t>(c);
+          const int j = pool.place[e];
+          if (MeetParticle<true>(s, Vec3(pool.x[e], pool.y[e], pool.z[e]), pool.r[e], sortKeys[j].Index, velocity, bounce,
+                           out) != Meet::Pushed)
+            continue;
           const Vec3 moved = s.pA - anchor;
           if (glm::dot(moved, moved) > margin2) {
             regather = true;

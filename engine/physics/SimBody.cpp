@@ -129,6 +129,7 @@ void SimBody::SetKinematic(bool kinematic) {
   Pose pose = GetPose();
   RebuildShape();
   PlaceAt(pose);
+  if (world_) world_->RefreshPresence(this);
 }
 
 void SimBody::SetUseGravity(bool use) {
@@ -149,7 +150,10 @@ void SimBody::SetSolverIterations(int n) { solverIterations_ = std::max(1, n); }
 
 void SimBody::SetLayer(int layer) {
   layer_ = layer & 31;
-  if (world_) world_->CleanPairsOf(rb_.get());
+  if (world_) {
+    world_->CleanPairsOf(rb_.get());
+    world_->RefreshPresence(this);
+  }
 }
 
 bool SimBody::FrictionAnchors() const {

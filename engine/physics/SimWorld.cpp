@@ -174,7 +174,35 @@ SimBody* SimWorld::CreateBody(const BodyDesc& d) {
   return b;
 }
 
+bool SimWorld::LayerIsolated(int layer) const {
+  for (int other = 0; other < 32; ++other)
+    if (filter_->LayersCollide(layer, other)) return false;
+  return true;
+}
+
+bool SimWorld::KeptOutOfWorld(const SimBody* b) const {
+  // A body that only follows its moves and can touch nothing (a replay's ghost) stays out of
+  // Bullet's world: its place in the broadphase tree would change the order in which the
+  // others' pairs are found, and with it their contacts' order and every result after.
+  return b->kinematic_ && b->joints_.empty() && LayerIsolated(b->layer_);
+}
+
+void SimWorld::RefreshPresence(SimBody* b) {
+  const bool in = b->rb_->getBroadphaseHandle() != nullptr;
+  if (in && KeptOutOfWorld(b)) RemoveBodyFromWorld(b);
+  else if (!in && !KeptOutOfWorld(b)) AddBodyToWorld(b);
+}
+
+void SimWorld::RefreshPresence(SimCollider* c) {
+  if (!c->own_) return;
+  const bool in = c->own_->getBroadphaseHandle() != nullptr;
+  const bool out = LayerIsolated(c->Layer());
+  if (in && out) world_->removeCollisionObject(c->own_.get());
+  else if (!in && !out) world_->addCollisionObject(c->own_.get(), FilterGroup(c->Layer()), -1);
+}
+
 void SimWorld::AddBodyToWorld(SimBody* b) {
+  if (KeptOutOfWorld(b)) return;
   world_->addRigidBody(b->rb_.get(), FilterGroup(b->layer_), -1);
   b->rb_->setActivationState(DISABLE_DEACTIVATION);
   b->rb_->setGravity(b->useGravity_ && !b->kinematic_ ? ToBt(gravity_) : btVector3(0, 0, 0));
@@ -246,7 +274,8 @@ void SimWorld::AttachCollider(SimCollider* c) {
   c->own_->setRestitution(c->desc_.bounciness);
   Pose p = c->WorldPose();
   c->own_->setWorldTransform(btTransform(ToBt(p.rotation), ToBt(p.position)));
-  world_->addCollisionObject(c->own_.get(), FilterGroup(c->Layer()), -1);
+  // A collider that can touch nothing stays out of the broadphase, as such a body does.
+  if (!LayerIsolated(c->Layer())) world_->addCollisionObject(c->own_.get(), FilterGroup(c->Layer()), -1);
 }
 
 void SimWorld::DetachCollider(SimCollider* c) {
@@ -285,7 +314,7 @@ void SimWorld::UpdateCollider(SimCollider* c, const ColliderDesc& desc) {
     // A moved static collider: a new pose, no rebuild.
     c->desc_ = desc;
     c->own_->setWorldTransform(btTransform(ToBt(desc.pose.rotation), ToBt(desc.pose.position)));
-    world_->updateSingleAabb(c->own_.get());
+    if (c->own_->getBroadphaseHandle()) world_->updateSingleAabb(c->own_.get());
     return;
   }
   // Rebuild. Pairs carry on (same id) unless the collider turns trigger or solid.
@@ -354,6 +383,8 @@ SimJoint* SimWorld::CreateJoint(SimBody* body, SimBody* connected, const JointSe
   j->Reconfigure();
   body->joints_.push_back(j);
   if (connected) connected->joints_.push_back(j);
+  RefreshPresence(body);
+  if (connected) RefreshPresence(connected);
   joints_.push_back(std::move(joint));
   j->Attach();
   return j;
@@ -455,6 +486,8 @@ void SimWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   if (filter_->LayersCollide(a, b) == !ignore) return;
   filter_->SetLayersCollide(a, b, !ignore);
   CleanAllPairs();
+  for (auto& body : bodies_) RefreshPresence(body.get());
+  for (auto& collider : colliders_) RefreshPresence(collider.get());
 }
 
 bool SimWorld::GetIgnoreLayerCollision(int a, int b) const { return !filter_->LayersCollide(a, b); }

@@ -115,6 +115,11 @@ class SimWorld {
   friend class SimJoint;
   friend class DriveConstraint;
   void AddBodyToWorld(SimBody* body);
+  bool LayerIsolated(int layer) const;
+  bool KeptOutOfWorld(const SimBody* body) const;
+  // Adds or removes the object as its kind and layer now ask.
+  void RefreshPresence(SimBody* body);
+  void RefreshPresence(SimCollider* collider);
   void RemoveBodyFromWorld(SimBody* body);
   void AttachCollider(SimCollider* c);
   void DetachCollider(SimCollider* c);

@@ -291,3 +291,84 @@ TEST(PhysicsSimWorld, KinematicBodiesDoNotTouchStaticOnes) {
 
 }  // namespace
 }  // namespace engine::physics
+
+namespace engine::physics {
+namespace {
+
+using namespace engine::physics::testing;
+
+// Bodies that only follow their moves on a layer that touches nothing (a replay's ghost)
+// must leave the rest of the world exactly as it would be without them: their place in the
+// broadphase tree changed the order in which the others' pairs were found, so a pile of boxes
+// came to rest a few bits apart, and a walking puppet's task time moved by tenths of a second.
+struct Pile {
+  static constexpr int kGhostLayer = 14;
+  SimWorld world;
+  std::vector<SimBody*> boxes, ghosts;
+
+  Pile() {
+    for (int layer = 0; layer < 32; ++layer) world.IgnoreLayerCollision(kGhostLayer, layer);
+    Floor(world);
+    for (int i = 0; i < 16; ++i) {
+      SimBody* b = DynamicBody(world, glm::vec3(0.3f * (i % 4) - 0.45f, 0.6f + 0.45f * i, 0.25f * (i % 3) - 0.25f));
+      world.CreateCollider(Box(glm::vec3(0.2f)), b);
+      boxes.push_back(b);
+    }
+  }
+  void AddGhosts(int n) {
+    for (int i = 0; i < n; ++i) {
+      BodyDesc d;
+      d.kinematic = true;
+      d.layer = kGhostLayer;
+      d.pose.position = glm::vec3(0.2f * i, 0.5f, 0.0f);
+      SimBody* g = world.CreateBody(d);
+      world.CreateCollider(Box(glm::vec3(0.25f), glm::vec3(0.0f), kGhostLayer), g);
+      ghosts.push_back(g);
+    }
+  }
+  void Step(int frame) {
+    for (size_t i = 0; i < ghosts.size(); ++i)
+      ghosts[i]->MovePosition(glm::vec3(std::sin(0.05f * frame + static_cast<float>(i)), 0.4f + 0.01f * frame, 0.0f));
+    world.Step(0.02f);
+  }
+};
+
+TEST(PhysicsSimWorld, BodiesOnALayerThatTouchesNothingChangeNoOtherBodysResult) {
+  Pile plain, haunted;
+  for (int frame = 0; frame < 200; ++frame) {
+    if (frame == 10) haunted.AddGhosts(6);
+    if (frame == 150) {  // a ghost goes while the pile settles
+      haunted.world.DestroyBody(haunted.ghosts.back());
+      haunted.ghosts.pop_back();
+    }
+    plain.Step(frame);
+    haunted.Step(frame);
+  }
+  for (size_t i = 0; i < plain.boxes.size(); ++i) {
+    const Pose a = plain.boxes[i]->GetPose(), b = haunted.boxes[i]->GetPose();
+    EXPECT_EQ(std::memcmp(&a.position, &b.position, sizeof a.position), 0) << "box " << i;
+    EXPECT_EQ(std::memcmp(&a.rotation, &b.rotation, sizeof a.rotation), 0) << "box " << i;
+  }
+  // The ghosts still go where they are moved.
+  const glm::vec3 last(std::sin(0.05f * 199), 0.4f + 0.01f * 199, 0.0f);
+  EXPECT_EQ(haunted.ghosts[0]->Position(), last);
+}
+
+TEST(PhysicsSimWorld, ALayerThatTouchesSomethingAgainBringsItsBodiesBackIntoContact) {
+  Pile pile;
+  pile.AddGhosts(1);
+  SimBody* ghost = pile.ghosts[0];
+  SimBody* box = pile.boxes[0];
+  for (int frame = 0; frame < 100; ++frame) pile.world.Step(0.02f);  // the pile settles
+  const glm::vec3 rest = box->Position();
+  pile.world.IgnoreLayerCollision(Pile::kGhostLayer, 0, false);
+  // The ghost sweeps through the bottom box: it now pushes it.
+  for (int frame = 0; frame < 30; ++frame) {
+    ghost->MovePosition(rest + glm::vec3(-1.0f + 0.05f * frame, 0.0f, 0.0f));
+    pile.world.Step(0.02f);
+  }
+  EXPECT_GT(glm::length(box->Position() - rest), 0.1f);
+}
+
+}  // namespace
+}  // namespace engine::physics

@@ -77,6 +77,9 @@ bool SlotRun::End(bool capturePreview, const std::function<void()>& frame) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!saved && std::chrono::steady_clock::now() < until) {
     frame();
+    // A scene without the dispatcher's component (the interface test) runs no hand-backs
+    // in its frames: the finished save would wait for ever to say so.
+    if (!saved) MainThreadDispatcher::RunPending();
     if (!saved) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   status_ = saved ? SaveSystem::LastSaveStatus() : "the save did not finish in time";

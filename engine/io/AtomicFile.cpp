@@ -29,6 +29,7 @@ std::string FolderOf(const std::string& path) {
 
 std::string FileResult::Describe() const {
   if (ok) return "ok";
+  if (notRegular) return path + " is not a regular file";
   return std::string(FileCallName(failedCall)) + " of " + path + " failed: " + std::strerror(error) +
          " (errno " + std::to_string(error) + ")";
 }
@@ -102,8 +103,21 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, cons
 FileResult ReadFile(const std::string& path, std::vector<uint8_t>& out, std::size_t maxBytes) {
   out.clear();
   FileLayer& fs = FileLayer::Current();
-  int fd = fs.Open(path, O_RDONLY, 0);
+  // Without O_NONBLOCK the open of a named pipe waits for a writer, for ever.
+  int fd = fs.Open(path, O_RDONLY | O_NONBLOCK, 0);
   if (fd < 0) return Fail(FileCall::Open, path);
+  // A pipe, socket or device in a data folder is no file of ours: a read from it waits for
+  // a writer or never ends. (A folder keeps its own error from the read below.)
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    fs.Close(fd);
+    FileResult r;
+    r.ok = false;
+    r.failedCall = FileCall::Open;
+    r.notRegular = true;
+    r.path = path;
+    return r;
+  }
   uint8_t chunk[65536];
   for (;;) {
     ssize_t n = fs.Read(fd, chunk, sizeof chunk);

@@ -30,11 +30,13 @@ struct FileResult {
   // "ok", or e.g. "fsync of /x/save.tmp failed: No space left on device (errno 28)".
   std::string Describe() const;
   std::string path;  // the path of the failed call
+  bool notRegular = false;  // a read found a pipe, socket or device under the name
 };
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes, const WriteOptions& options = {});
 
-// Reads the whole file, refusing one larger than `maxBytes` (error EFBIG).
+// Reads the whole file, refusing one larger than `maxBytes` (error EFBIG) and anything
+// but a regular file (`notRegular`), without waiting on a named pipe.
 FileResult ReadFile(const std::string& path, std::vector<uint8_t>& out, std::size_t maxBytes);
 
 // The backup name WriteFileAtomic keeps.

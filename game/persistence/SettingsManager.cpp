@@ -151,7 +151,12 @@ void SettingsManager::LoadSettings() {
   ApplyShadows();
   ApplyUIBlur();
   ApplyGhostOpacity();
+  const float storedMultiplier = Current.ResolutionMultiplier;
   RefreshUI();
+  // The resolution slider limits a stored multiplier to its range, but its handler leaves
+  // the display as it is: a multiplier of -5 or NaN would keep a 1x1 picture until the next
+  // start. What the slider made of it is put into effect now.
+  if (!(Current.ResolutionMultiplier == storedMultiplier)) ApplyResolution();
 }
 
 void SettingsManager::SaveSettings() { engine::Preferences::SetString(kPreferenceKey, Current.ToJson()); }

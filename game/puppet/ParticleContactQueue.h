@@ -5,6 +5,7 @@
 // result whatever the number of workers and however they were scheduled. Each segment's
 // bookkeeping has a cache line of its own: producers that append at once do not slow
 // each other down.
+#include <cstddef>
 #include <vector>
 
 #include "game/puppet/ParticleContact.h"
@@ -12,40 +13,70 @@
 namespace Varnholt::Strideon::Resources::Scripts {
 
 class ParticleContactQueue {
+  // The storage's first `count` contacts are queued.
+  struct alignas(64) Segment {
+    std::vector<ParticleContact> items;
+    size_t count = 0;
+  };
+
  public:
   // One segment per producer; segments keep their storage between passes.
   void SetProducers(int count) { segments_.resize(static_cast<size_t>(count)); }
   int Producers() const { return static_cast<int>(segments_.size()); }
 
-  // The writing side of one producer: only that producer's job touches it.
+  // The writing side of one producer: only that producer's job touches it. It keeps
+  // where the next contact goes to itself and hands the segment its count when it goes.
   class Producer {
    public:
-    explicit Producer(std::vector<ParticleContact>& segment) : segment_(&segment) {}
-    void Enqueue(const ParticleContact& c) { segment_->push_back(c); }
+    Producer(const Producer&) = delete;
+    Producer& operator=(const Producer&) = delete;
+    ~Producer() { segment_->count = static_cast<size_t>(next_ - segment_->items.data()); }
+    void Enqueue(const ParticleContact& c) { EnqueueIf(c, true); }
+    // Queues c if `keep`, without a branch on it: c is written to the next free place either
+    // way and only counted when kept (a coin-toss branch costs more than the copy).
+    void EnqueueIf(const ParticleContact& c, bool keep) {
+      if (next_ == limit_) Grow();
+      *next_ = c;
+      next_ += keep ? 1 : 0;
+    }
 
    private:
-    std::vector<ParticleContact>* segment_;
+    friend class ParticleContactQueue;
+    explicit Producer(ParticleContactQueue::Segment& segment)
+        : segment_(&segment),
+          next_(segment.items.data() + segment.count),
+          limit_(segment.items.data() + segment.items.size()) {}
+    // Doubles the room, so that the storage stops growing once it holds a pass's contacts:
+    // later passes allocate nothing.
+    void Grow() {
+      std::vector<ParticleContact>& items = segment_->items;
+      const auto used = static_cast<size_t>(next_ - items.data());
+      items.resize(items.empty() ? 64 : 2 * items.size());
+      next_ = items.data() + used;
+      limit_ = items.data() + items.size();
+    }
+    ParticleContactQueue::Segment* segment_;
+    ParticleContact* next_;
+    ParticleContact* limit_;
   };
-  Producer ProducerFor(int producer) { return Producer(segments_[static_cast<size_t>(producer)].items); }
+  Producer ProducerFor(int producer) { return Producer(segments_[static_cast<size_t>(producer)]); }
 
   size_t Count() const {
     size_t n = 0;
-    for (const auto& s : segments_) n += s.items.size();
+    for (const auto& s : segments_) n += s.count;
     return n;
   }
   // Every queued contact in order, then empty.
   template <class Fn>
   void Drain(Fn&& fn) {
     for (auto& s : segments_) {
-      for (const ParticleContact& c : s.items) fn(c);
-      s.items.clear();
+      const ParticleContact* const end = s.items.data() + s.count;
+      for (const ParticleContact* c = s.items.data(); c != end; ++c) fn(*c);
+      s.count = 0;
     }
   }
 
  private:
-  struct alignas(64) Segment {
-    std::vector<ParticleContact> items;
-  };
   std::vector<Segment> segments_;
 };
 

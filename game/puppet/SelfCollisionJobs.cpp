@@ -9,6 +9,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <immintrin.h>
 #include <xmmintrin.h>
 #endif
 
@@ -61,11 +62,12 @@ struct Sweeper {
 
 enum class Meet { Apart, Touching, Pushed };
 
-// The pair rule for A and the key at sorted place j.
-[[gnu::always_inline]] inline Meet MeetKey(Sweeper& s, int j, const SortedParticle* sorted, const ParticleSortKey* sortKeys,
-                    const Vec3* velocity, float radiusScale, float bounce, ParticleContactQueue::Producer& out) {
-  const Vec3 pB = sorted[j].position;
-  const float rB = sorted[j].size * 0.5f * radiusScale;
+// The pair rule for A and particle b (centre pB, radius rB). Where pushes come thick and
+// whether the pair parts is a coin toss, the contact is better written either way and only
+// kept when they approach (`writeAlways`) than chosen by a branch.
+template <bool writeAlways = false>
+[[gnu::always_inline]] inline Meet MeetParticle(Sweeper& s, Vec3 pB, float rB, int b, const Vec3* velocity,
+                                                float bounce, ParticleContactQueue::Producer& out) {
   const Vec3 diff = s.pA - pB;
   const float d2 = glm::dot(diff, diff);
   const float reach = s.rA + rB;
@@ -76,17 +78,23 @@ enum class Meet { Apart, Touching, Pushed };
   // Overlapping by less than the rounding of the distance: the push would be zero and
   // its direction 0/0, which would give both particles NaN velocities. Skipped too.
   if (!(d < reach)) return Meet::Touching;
-  const int b = sortKeys[j].Index;
   const Vec3 pen = diff * ((reach - d) / d);
   const float wB = 1.0f / (kSphereVolume * rB * rB * rB);
   const float shareA = s.wA / (s.wA + wB), shareB = wB / (s.wA + wB);
   s.pA += pen * shareA;
   const Vec3 normal = pen / glm::length(pen);
   const float vn = glm::dot(normal, s.vA - velocity[b]);
-  if (vn > 0) return Meet::Pushed;  // already parting
+  if (!writeAlways && vn > 0) return Meet::Pushed;  // already parting: nothing is recorded
   const float impulse = -vn * (bounce + 1.0f) / (s.wA + wB);
-  out.Enqueue({s.a, pen * shareA, normal * impulse * s.wA, b, -pen * shareB, -normal * impulse * wB});
+  out.EnqueueIf({s.a, pen * shareA, normal * impulse * s.wA, b, -pen * shareB, -normal * impulse * wB}, !(vn > 0));
   return Meet::Pushed;
+}
+
+// The pair rule for A and the key at sorted place j.
+[[gnu::always_inline]] inline Meet MeetKey(Sweeper& s, int j, const SortedParticle* sorted, const ParticleSortKey* sortKeys,
+                    const Vec3* velocity, float radiusScale, float bounce, ParticleContactQueue::Producer& out) {
+  return MeetParticle(s, sorted[j].position, sorted[j].size * 0.5f * radiusScale, sortKeys[j].Index, velocity, bounce,
+                      out);
 }
 
 // Appends to `found` the sorted places of the entries from..stop-1 of a bucket that lie
@@ -172,6 +180,94 @@ int32_t* MergeRuns(int32_t* from, int32_t* other, std::vector<int32_t>& runs) {
   return from;
 }
 
+// The keys of the columns around one column, ascending by sorted place, with their
+// spheres one array per coordinate, so that a block of them tests at once.
+struct NeighbourList {
+  int32_t cy = 0, cz = 0;  // the column in the middle
+  uint32_t stamp = 0;      // valid while it is the worker's current one
+  int32_t begin = 0, end = 0;  // entries in the pool
+  int32_t from = 0, to = 0;    // the current particle's first key past it, and past its reach
+};
+
+struct NeighbourPool {
+  static constexpr int kPad = 8;  // entries past the last that a block test may read
+  std::vector<int32_t> place;
+  std::vector<float> x, y, z, r;
+  int32_t used = 0, capacity = 0;
+  void Reserve(int32_t entries) {
+    if (capacity >= entries) return;
+    capacity = entries;
+    place.assign(static_cast<size_t>(entries) + kPad, 0);
+    for (auto* v : {&x, &y, &z, &r}) v->assign(static_cast<size_t>(entries) + kPad, 0.0f);
+  }
+};
+
+// Under ThreadSanitizer the loader's choice of form would run instrumented code before
+// the sanitizer has started, so that build keeps the one plain form.
+#if defined(__SANITIZE_THREAD__)
+#define STRIDEON_ONE_FORM
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define STRIDEON_ONE_FORM
+#endif
+#endif
+
+// Rounding aside, the block tests below reckon overlap as the pair rule does; the slack
+// keeps them on the safe side of it (a key kept that does not overlap costs a call of the
+// pair rule, a key dropped that does would be a lost contact).
+constexpr float kOverlapSlack = 1.0f + 1.0f / 4096;
+
+// The first of the spheres from..to-1 that may overlap A's (centre p, radius rA), or `to`
+// if none does. The arrays may be read up to 7 entries past `to`.
+#if defined(__SSE2__) && !defined(STRIDEON_ONE_FORM)
+// Built for processors with AVX too (eight spheres a test instead of four), the form
+// chosen when the program loads.
+__attribute__((target("avx"))) int32_t FirstOverlap(const NeighbourPool& pool, int32_t from, int32_t to, Vec3 p,
+                                                    float rA) {
+  const float *x = pool.x.data(), *y = pool.y.data(), *z = pool.z.data(), *r = pool.r.data();
+  const __m256 px = _mm256_set1_ps(p.x), py = _mm256_set1_ps(p.y), pz = _mm256_set1_ps(p.z);
+  const __m256 ra = _mm256_set1_ps(rA), slack = _mm256_set1_ps(kOverlapSlack);
+  for (int32_t c = from; c < to; c += 8) {
+    const __m256 dx = _mm256_sub_ps(px, _mm256_loadu_ps(x + c));
+    const __m256 dy = _mm256_sub_ps(py, _mm256_loadu_ps(y + c));
+    const __m256 dz = _mm256_sub_ps(pz, _mm256_loadu_ps(z + c));
+    const __m256 d2 = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(dx, dx), _mm256_mul_ps(dy, dy)), _mm256_mul_ps(dz, dz));
+    const __m256 reach = _mm256_add_ps(ra, _mm256_loadu_ps(r + c));
+    const __m256 limit = _mm256_mul_ps(_mm256_mul_ps(reach, reach), slack);
+    const int valid = to - c >= 8 ? 0xff : (1 << (to - c)) - 1;
+    const int m = _mm256_movemask_ps(_mm256_cmp_ps(d2, limit, _CMP_LT_OQ)) & valid;
+    if (m != 0) return c + std::countr_zero(static_cast<unsigned>(m));
+  }
+  return to;
+}
+__attribute__((target("default")))
+#endif
+int32_t FirstOverlap(const NeighbourPool& pool, int32_t from, int32_t to, Vec3 p, float rA) {
+  const float *x = pool.x.data(), *y = pool.y.data(), *z = pool.z.data(), *r = pool.r.data();
+#if defined(__SSE2__)
+  const __m128 px = _mm_set1_ps(p.x), py = _mm_set1_ps(p.y), pz = _mm_set1_ps(p.z);
+  const __m128 ra = _mm_set1_ps(rA), slack = _mm_set1_ps(kOverlapSlack);
+  for (int32_t c = from; c < to; c += 4) {
+    const __m128 dx = _mm_sub_ps(px, _mm_loadu_ps(x + c));
+    const __m128 dy = _mm_sub_ps(py, _mm_loadu_ps(y + c));
+    const __m128 dz = _mm_sub_ps(pz, _mm_loadu_ps(z + c));
+    const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    const __m128 reach = _mm_add_ps(ra, _mm_loadu_ps(r + c));
+    const __m128 limit = _mm_mul_ps(_mm_mul_ps(reach, reach), slack);
+    const int valid = to - c >= 4 ? 0xf : (1 << (to - c)) - 1;
+    const int m = _mm_movemask_ps(_mm_cmplt_ps(d2, limit)) & valid;
+    if (m != 0) return c + std::countr_zero(static_cast<unsigned>(m));
+  }
+#else
+  for (int32_t c = from; c < to; ++c) {
+    const Vec3 d = p - Vec3(x[c], y[c], z[c]);
+    const float reach = rA + r[c];
+    if (glm::dot(d, d) < reach * reach * kOverlapSlack) return c;
+  }
+#endif
+  return to;
+}
+
 // A worker's own scratch for the grid: the keys the grid offers A, and per bucket the
 // first place past the key being swept, valid where its stamp is the batch's.
 struct GridScratch {
@@ -182,6 +278,11 @@ struct GridScratch {
   std::vector<int32_t> cursor;
   std::vector<uint32_t> stamp;
   uint32_t stampNow = 0;
+  // The neighbour lists built in this batch, by column.
+  static constexpr uint32_t kLists = 4096;
+  std::vector<NeighbourList> lists;
+  NeighbourPool pool;
+  uint32_t listStamp = 0;
 };
 thread_local GridScratch tScratch;
 }  // namespace
@@ -294,12 +395,133 @@ void CollisionJob::Execute(int start, int count) const {
       scratch.stampNow = 1;
     }
     batchStamp = scratch.stampNow;
+    if (scratch.lists.size() < GridScratch::kLists) scratch.lists.assign(GridScratch::kLists, NeighbourList{});
+    scratch.pool.Reserve(3 * n + 1024);
+    if (++scratch.listStamp == 0) {
+      for (NeighbourList& l : scratch.lists) l.stamp = 0;
+      scratch.listStamp = 1;
+    }
+    scratch.pool.used = 0;
   }
   // The first place past a given x, for the keys after `after`.
   const auto placePast = [&](int after, float x) {
     return static_cast<int>(std::upper_bound(sortKeys + after + 1, sortKeys + n, x,
                                              [](float v, const ParticleSortKey& k) { return v < k.X; }) -
                             sortKeys);
+  };
+  // A neighbour list holds the keys before `listLast`, which is past the reach of every
+  // anchor at most `listX` along x.
+  const float listX = gridReady ? sortKeys[end - 1].X + buffers->plan.margin : 0;
+  const int listLast = gridReady ? placePast(start, listX + columnReach) : 0;
+  // A bucket's first entry past sorted place i, for the batch's keys in order (it only
+  // moves on).
+  const auto firstPast = [&](uint32_t b, int i) {
+    int32_t& c = cursor[b];
+    if (stamp[b] != batchStamp) {
+      stamp[b] = batchStamp;
+      c = grid.Begin(b);
+    }
+    const int32_t stop = grid.End(b);
+    while (c < stop && places[c] <= i) ++c;
+    return c;
+  };
+  // From the list of the keys after i and before listLast in the columns around the
+  // anchor's, the entries later than `after` and before `last`; none (-1) where no list
+  // serves: the columns the anchor's candidates may lie in reach further, or the pool has
+  // no room.
+  struct Range {
+    int32_t from = -1, to = -1;
+  };
+  // Whether `list` holds every key later than `after` and before `last` of the columns
+  // y0..y1 × z0..z1: those around its own column, and others only if they have none.
+  const auto serves = [&](const NeighbourList& list, int y0, int y1, int z0, int z1, int after, int last) {
+    for (int cy = y0; cy <= y1; ++cy)
+      for (int cz = z0; cz <= z1; ++cz) {
+        if (std::abs(cy - list.cy) <= 1 && std::abs(cz - list.cz) <= 1) continue;
+        const uint32_t b = grid.BucketOf(cy, cz);
+        const int32_t* const e = places + grid.End(b);
+        const int32_t* const k = std::upper_bound(places + grid.Begin(b), e, after);
+        if (k != e && *k < last) return false;
+      }
+    return true;
+  };
+  // The entries later than `after` and before `last` of a list that holds every key after
+  // i and before listLast in the columns around the anchor's (or, for a particle pushed
+  // from its first column, around that one: `home`), where one serves; else none (-1).
+  // Lists are built for the columns the batch's particles start in.
+  const auto neighboursOf = [&](Vec3 anchor, float near, int i, int after, int last,
+                                const NeighbourList*& home) -> Range {
+    const int y0 = grid.ColumnOf(anchor.y - near), y1 = grid.ColumnOf(anchor.y + near);
+    const int z0 = grid.ColumnOf(anchor.z - near), z1 = grid.ColumnOf(anchor.z + near);
+    const int cy = grid.ColumnOf(anchor.y), cz = grid.ColumnOf(anchor.z);
+    NeighbourPool& pool = scratch.pool;
+    const uint32_t slot = (static_cast<uint32_t>(cy) * 0x9E3779B1u + static_cast<uint32_t>(cz) * 0x85EBCA77u) >> 20;
+    static_assert(GridScratch::kLists == 1u << 12);
+    NeighbourList& list = scratch.lists[slot];
+    const int32_t* const P = pool.place.data();
+    if (after != i) {
+      const NeighbourList* use = nullptr;
+      if (list.stamp == scratch.listStamp && list.cy == cy && list.cz == cz && serves(list, y0, y1, z0, z1, after, last))
+        use = &list;
+      else if (home != nullptr && serves(*home, y0, y1, z0, z1, after, last))
+        use = home;
+      if (use == nullptr) return {};
+      const auto from = static_cast<int32_t>(std::upper_bound(P + use->from, P + use->end, after) - P);
+      return {from, static_cast<int32_t>(std::lower_bound(P + from, P + use->end, last) - P)};
+    }
+    home = nullptr;
+    if (list.stamp != scratch.listStamp || list.cy != cy || list.cz != cz) {
+      NeighbourList probe;
+      probe.cy = cy;
+      probe.cz = cz;
+      if (!serves(probe, y0, y1, z0, z1, after, last)) return {};
+      // Each bucket of the nine columns once (columns may share one), its keys after i
+      // and before listLast.
+      uint32_t buckets[9];
+      int kinds = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dz = -1; dz <= 1; ++dz) {
+          const uint32_t b = grid.BucketOf(cy + dy, cz + dz);
+          if (std::find(buckets, buckets + kinds, b) == buckets + kinds) buckets[kinds++] = b;
+        }
+      runs.clear();
+      int32_t* foundEnd = found.data();
+      for (int k = 0; k < kinds; ++k) {
+        const int32_t from = firstPast(buckets[k], i);
+        const int32_t* const stop = std::lower_bound(places + from, places + grid.End(buckets[k]), listLast);
+        foundEnd = std::copy(places + from, stop, foundEnd);
+        if (stop != places + from) runs.push_back(static_cast<int32_t>(foundEnd - found.data()));
+      }
+      // A list holds each key once, so at most all n: the pool has room for three.
+      const int32_t count = static_cast<int32_t>(foundEnd - found.data());
+      if (count > pool.capacity - pool.used) {  // full: every list is dropped
+        if (++scratch.listStamp == 0) {
+          for (NeighbourList& l : scratch.lists) l.stamp = 0;
+          scratch.listStamp = 1;
+        }
+        pool.used = 0;
+      }
+      const int32_t* const keys = MergeRuns(found.data(), merged.data(), runs);
+      list = {cy, cz, scratch.listStamp, pool.used, pool.used + count, pool.used, pool.used};
+      for (int32_t k = 0; k < count; ++k) {
+        const auto e = static_cast<size_t>(pool.used + k);
+        const SortedParticle& q = sorted[keys[k]];
+        pool.place[e] = keys[k];
+        pool.x[e] = q.position.x;
+        pool.y[e] = q.position.y;
+        pool.z[e] = q.position.z;
+        pool.r[e] = q.size * 0.5f * radiusScale;
+      }
+      pool.used += count;
+    } else if (!serves(list, y0, y1, z0, z1, after, last)) {
+      return {};
+    }
+    home = &list;
+    // The batch's keys come in order: both ends only move on.
+    while (list.from < list.end && P[list.from] <= i) ++list.from;
+    list.to = std::max(list.to, list.from);
+    while (list.to < list.end && P[list.to] < last) ++list.to;
+    return {list.from, list.to};
   };
   int windowEnd = start + 1;  // past the last key within maxDiameter of key i along x
   int columnsEnd = start + 1;   // past the last key within the columns' reach of key i along x
@@ -339,49 +561,66 @@ void CollisionJob::Execute(int start, int count) const {
     int after = i, last = columnsEnd;
     // A key B of radius rB is a candidate nearer the anchor than nearB + rB.
     const float near = s.rA + columnReach - maxRadius, nearB = near - maxRadius;
+    const NeighbourList* home = nullptr;
     for (;;) {
-      // Find the candidates: later than `after`, before `last`, near the anchor.
-      int32_t* foundEnd = found.data();
-      runs.clear();
-      const int y0 = grid.ColumnOf(anchor.y - near), y1 = grid.ColumnOf(anchor.y + near);
-      const int z0 = grid.ColumnOf(anchor.z - near), z1 = grid.ColumnOf(anchor.z + near);
-      for (int cy = y0; cy <= y1; ++cy)
-        for (int cz = z0; cz <= z1; ++cz) {
-          const uint32_t b = grid.BucketOf(cy, cz);
-          int32_t from;
-          if (after == i) {
-            // The batch's keys come in order: a bucket's first place past i only moves on.
-            int32_t& c = cursor[b];
-            if (stamp[b] != batchStamp) {
-              stamp[b] = batchStamp;
-              c = grid.Begin(b);
-            }
-            const int32_t stop = grid.End(b);
-            while (c < stop && places[c] <= i) ++c;
-            from = c;
-          } else {
-            from = static_cast<int32_t>(std::upper_bound(places + grid.Begin(b), places + grid.End(b), after) - places);
-          }
-          int32_t* const runEnd = FindNear(grid, from, grid.End(b), last, anchor, nearB, foundEnd);
-          if (runEnd != foundEnd) runs.push_back(static_cast<int32_t>(runEnd - found.data()));
-          foundEnd = runEnd;
-        }
-      // Meet them in sorted order; gather again once A has moved too far (the candidates
-      // left are dropped).
-      const int32_t count = static_cast<int32_t>(foundEnd - found.data());
-      const int32_t* const candidates = MergeRuns(found.data(), merged.data(), runs);
       bool regather = false;
-      for (int32_t c = 0, previous = -1; c < count; ++c) {
-        const int j = candidates[c];
-        // Columns that share a bucket offer its keys twice: each is met once.
-        if (j == std::exchange(previous, j)) continue;
-        if (meet(j) != Meet::Pushed) continue;
-        const Vec3 moved = s.pA - anchor;
-        if (glm::dot(moved, moved) > margin2) {
-          regather = true;
-          anchor = s.pA;
-          after = j;
-          break;
+      // The keys of the columns around the anchor's, where they serve: later than `after`,
+      // before `last`, all of them (each block of them tested at once). Else the
+      // candidates near the anchor, from the buckets.
+      const Range list = anchor.x <= listX ? neighboursOf(anchor, near, i, after, last, home) : Range{};
+      if (list.from >= 0) {
+        // Only the keys A's copy may overlap meet the pair rule: the others would meet it
+        // to no effect.
+        const NeighbourPool& pool = scratch.pool;
+        for (int32_t c = list.from; c < list.to; ++c) {
+          c = FirstOverlap(pool, c, list.to, s.pA, s.rA);
+          if (c == list.to) break;
+          const auto e = static_cast<size_t>(c);
+          const int j = pool.place[e];
+          if (MeetParticle<true>(s, Vec3(pool.x[e], pool.y[e], pool.z[e]), pool.r[e], sortKeys[j].Index, velocity, bounce,
+                           out) != Meet::Pushed)
+            continue;
+          const Vec3 moved = s.pA - anchor;
+          if (glm::dot(moved, moved) > margin2) {
+            regather = true;
+            anchor = s.pA;
+            after = j;
+            break;
+          }
+        }
+      } else {
+        // Find the candidates: later than `after`, before `last`, near the anchor.
+        int32_t* foundEnd = found.data();
+        runs.clear();
+        const int y0 = grid.ColumnOf(anchor.y - near), y1 = grid.ColumnOf(anchor.y + near);
+        const int z0 = grid.ColumnOf(anchor.z - near), z1 = grid.ColumnOf(anchor.z + near);
+        for (int cy = y0; cy <= y1; ++cy)
+          for (int cz = z0; cz <= z1; ++cz) {
+            const uint32_t b = grid.BucketOf(cy, cz);
+            const int32_t from = after == i ? firstPast(b, i)
+                                            : static_cast<int32_t>(std::upper_bound(places + grid.Begin(b),
+                                                                                    places + grid.End(b), after) -
+                                                                   places);
+            int32_t* const runEnd = FindNear(grid, from, grid.End(b), last, anchor, nearB, foundEnd);
+            if (runEnd != foundEnd) runs.push_back(static_cast<int32_t>(runEnd - found.data()));
+            foundEnd = runEnd;
+          }
+        // Meet them in sorted order; gather again once A has moved too far (the candidates
+        // left are dropped).
+        const int32_t count = static_cast<int32_t>(foundEnd - found.data());
+        const int32_t* const candidates = MergeRuns(found.data(), merged.data(), runs);
+        for (int32_t c = 0, previous = -1; c < count; ++c) {
+          const int j = candidates[c];
+          // Columns that share a bucket offer its keys twice: each is met once.
+          if (j == std::exchange(previous, j)) continue;
+          if (meet(j) != Meet::Pushed) continue;
+          const Vec3 moved = s.pA - anchor;
+          if (glm::dot(moved, moved) > margin2) {
+            regather = true;
+            anchor = s.pA;
+            after = j;
+            break;
+          }
         }
       }
       if (!regather || after + 1 >= n) break;

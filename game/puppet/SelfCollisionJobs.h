@@ -16,6 +16,10 @@
 // allows, they are gathered again around A's new place. A key left out lies too far from
 // A to overlap it, so each particle meets exactly the keys the plain sweep would that
 // overlap it, in the same order, and the pass gives the plain sweep's results to the bit.
+// A collision batch merges the later keys of the columns around each column its particles
+// start in once, into a list they all read, testing a block of keys against A at a time
+// so that only the keys A may overlap meet the pair rule; a particle pushed out of those
+// columns gathers its candidates near A from the grid's buckets.
 #include <vector>
 
 #include "engine/particles/ParticleSystem.h"
@@ -74,7 +78,7 @@ struct SortJob {
   bool useGrid = true;
   // The grid's column width as a multiple of maxDiameter: what exceeds 1 is the margin A
   // may move before its neighbours are gathered again.
-  float columnScale = 1.5f;
+  float columnScale = 2.0f;
   void Execute() const;
 };
 
@@ -125,6 +129,6 @@ enum class PairSearch {
 
 // The whole pass on the calling thread: for tests and benchmarks.
 void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,
-                          float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 1.5f);
+                          float maxDiameter, PairSearch search = PairSearch::Sweep, float columnScale = 2.0f);
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

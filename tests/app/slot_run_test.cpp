@@ -1,5 +1,6 @@
 // Headless runs on one save slot: the slot comes back in the next run, and from the cloud
 // folder when the data folder is gone.
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
@@ -129,6 +130,23 @@ TEST_F(SlotRunTest, ASceneWithoutTheTaskListKeepsTheSlotsPlayTimeAndRow) {
   auto again = Run(3);
   EXPECT_EQ(again["slotLoaded"], true);
   EXPECT_GT(again["playTime"].get<double>(), played + 2.0);
+}
+
+// The interface test scene has no dispatcher of its own: the slot's save still reports
+// itself written, at once, and the next run finds the slot.
+TEST_F(SlotRunTest, ASceneWithoutTheDispatcherStillHearsItsSaveFinish) {
+  Options o;
+  o.scene = "UITest";
+  o.frames = 30;
+  o.slot = "AB12CD34";
+  int rc = 0;
+  const auto started = std::chrono::steady_clock::now();
+  auto first = RunFresh(o, rc);
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(first["saveStatus"], "ok");
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  auto second = RunFresh(o, rc);
+  EXPECT_EQ(second["slotLoaded"], true);
 }
 
 // A slot deleted in one run stays deleted, and what the next runs play is kept: the cloud

@@ -1,8 +1,11 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -115,6 +118,29 @@ TEST_F(AtomicFile, ReadRefusesFilesOverTheCapAndReportsMissingOnes) {
   EXPECT_EQ(big.error, EFBIG);
   EXPECT_TRUE(bytes.empty());
   EXPECT_EQ(io::ReadFile(Target() + "-absent", bytes, 10).error, ENOENT);
+}
+
+TEST_F(AtomicFile, ReadRefusesPipesAndDevicesAtOnce) {
+  const std::string pipe = Target() + "-pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string device = Target() + "-device";
+  std::filesystem::create_symlink("/dev/zero", device);
+  for (const std::string& path : {pipe, device}) {
+    SCOPED_TRACE(path);
+    auto read = std::async(std::launch::async, [path] {
+      std::vector<uint8_t> bytes;
+      return io::ReadFile(path, bytes, 1 << 20);
+    });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      // Let the waiting open go before failing.
+      ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+      read.wait();
+      FAIL() << "the read waited on the pipe";
+    }
+    io::FileResult r = read.get();
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.Describe(), path + " is not a regular file");
+  }
 }
 
 }  // namespace

@@ -323,6 +323,28 @@ TEST_F(SettingsPage, BadStoredValuesAreLimitedWhereApplied) {
   EXPECT_GT(DynamicResolution::GetTargetFramerate(), 0);
 }
 
+TEST_F(SettingsPage, AStoredMultiplierOutsideTheSlidersRangeTakesEffectAsTheSliderLimitsIt) {
+  struct Case {
+    const char* stored;
+    int width, height;
+  };
+  const Case cases[] = {{"-5", 384, 216}, {"0", 384, 216}, {"\"NaN\"", 384, 216}, {"1e30", 1920, 1080}, {"3", 1920, 1080}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    SettingsManager::ResetForTests();
+    engine::Screen::SetHeadlessSize(1280, 720);
+    Store(std::string("{\"ResolutionMultiplier\":") + c.stored + ",\"DynamicResolution\":false}");
+    MakePage();
+    Frames(1);
+    EXPECT_EQ(engine::Screen::Width(), c.width);
+    EXPECT_EQ(engine::Screen::Height(), c.height);
+    EXPECT_EQ(TextOf(page->ResolutionDisplay), std::to_string(c.width) + "x" + std::to_string(c.height));
+    EXPECT_FLOAT_EQ(Stored()["ResolutionMultiplier"].get<float>(), c.width / 1920.0f);
+    engine::Destroy(&page->GetGameObject());
+    Frames(1);
+  }
+}
+
 TEST_F(SettingsPage, UnparsableTextGivesTheDefaultsAndStaysStoredUntilTheNextSave) {
   DynamicResolution::SystemEnabled = false;
   Store("{\"Volume\": 0.5,");

@@ -217,7 +217,7 @@ std::vector<GridCase> GridCases() {
 TEST(SelfCollisionGrid, GivesThePlainSweepsResultsToTheBit) {
   for (const GridCase& c : GridCases()) {
     for (PairSearch search : {PairSearch::Grid, PairSearch::Sweep}) {
-      for (float columnScale : {1.01f, 1.5f, 4.0f}) {
+      for (float columnScale : {1.01f, 1.5f, 2.0f, 4.0f}) {
         SCOPED_TRACE(std::string(c.name) + (search == PairSearch::Grid ? ", grid for all" : ", grid where it pays") +
                      ", columns of " + std::to_string(columnScale));
         Cloud viaGrid = c.cloud, plain = c.cloud;

@@ -996,6 +996,8 @@ int GlRenderer::MaxRenderBufferSize() const {
   return std::max(1, std::min({buffer, texture, viewport[0], viewport[1]}));
 }
 
+size_t GlRenderer::UiBufferCount() const { return impl_->uiBuffers.size(); }
+
 glm::ivec2 GlRenderer::NativeSize() const { return glm::max(surface_.DrawableSize(), glm::ivec2(1)); }
 
 namespace {
@@ -1157,6 +1159,10 @@ void GlRenderer::Render(const RenderScene& scene, const std::vector<const Camera
     const glm::mat4 vp = glm::ortho(0.0f, float(screenSize.x), 0.0f, float(screenSize.y), -10000.0f, 10000.0f);
     // Overlays kept from an earlier composition go onto the screen buffer before more are drawn.
     if (I.composeOwed && I.overlayPassCount > 0) I.Recompose();
+    // The kept overlays are drawn: their buffers are free again. (What this frame's cameras
+    // drew from others was issued already; a new upload does not change it.) Counting on
+    // from the kept ones instead gave every frame composed on the window new buffers.
+    if (!I.composeOwed) I.uiBuffersUsed = 0;
     size_t passes = 0;
     bool custom = false, stencil = false;
     for (const UiDrawList& ui : scene.ui) {

@@ -46,6 +46,9 @@ class GlRenderer final : public IRenderer {
   // The window's pixels as last drawn (after the swap only where the surface keeps them, as
   // SDL's offscreen driver's does), opaque.
   Image ReadWindow();
+  // How many vertex buffer sets the interface's canvases have been given (they are reused
+  // from frame to frame).
+  size_t UiBufferCount() const;
   // Waits until the GPU has finished every queued command (for timing).
   void Finish();
   // The OpenGL version and renderer strings of the context.

@@ -520,7 +520,9 @@ std::string AddMainMenuToGame(const std::string& gameScene, const std::string& d
   auto& screenChildren = (*screen)["children"];
   screenChildren.insert(screenChildren.begin(), moved.begin(), moved.end());
 
-  // The controls button opens the controls page through the page's own button.
+  // The controls button opens the controls page through the page's own button. The page
+  // belongs to the simulation, switched off while the menu shows: the button switches it on
+  // first (the simulation's start and end switch it with the rest).
   if (nlohmann::json* controls = FindTopLevel(objects, "ControlsCanvas")) {
     for (auto& comp : (*controls)["components"])
       if (comp["type"] == "ControlsPageOpener" && comp["fields"].contains("OpenButton") &&
@@ -529,7 +531,9 @@ std::string AddMainMenuToGame(const std::string& gameScene, const std::string& d
         for (auto& bc : (*button)["components"])
           if (bc["type"] == "Button")
             bc["fields"]["OnClick"] = nlohmann::json::array(
-                {{{"Target", comp["fields"]["OpenButton"]}, {"Method", "Press"}, {"Mode", 0}, {"Bool", false},
+                {{{"Target", {{"ref", comp["id"]}}}, {"Method", "SetActive"}, {"Mode", 2}, {"Bool", true},
+                  {"Float", 0}, {"Int", 0}, {"String", ""}},
+                 {{"Target", comp["fields"]["OpenButton"]}, {"Method", "Press"}, {"Mode", 0}, {"Bool", false},
                   {"Float", 0}, {"Int", 0}, {"String", ""}}});
       }
   }

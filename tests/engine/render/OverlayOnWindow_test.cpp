@@ -147,6 +147,29 @@ TEST_F(OverlayOnWindowTest, TheWindowShowsWhatTheScreenReadGives) {
   }
 }
 
+// Frame after frame composed on the window, the canvases' vertex buffers are reused: each
+// frame took new ones (never freed), and a desktop left open grew by megabytes a minute.
+TEST_F(OverlayOnWindowTest, FramesComposedOnTheWindowReuseTheCanvasBuffers) {
+  if (IsSkipped()) return;
+  ASSERT_NE(Gl(), nullptr);
+  auto* eye = GameObject::Create("Camera");
+  eye->GetTransform().SetPosition({0, 0, -4});
+  auto* cam = eye->AddComponent<Camera>();
+  cam->ClearFlags = ClearMode::SolidColor;
+  cam->BackgroundColor = {0, 0, 1, 1};
+  GameObject::Create("Box")->AddComponent<MeshRenderer>()->SetMesh(RenderAssets::GetMesh("Cube"));
+  SceneFile::Build(nlohmann::json::parse(kCanvas), "overlay_on_window.json", SceneManager::ActiveScene());
+  Graphics::Renderer().settings.antiAliasing = 4;
+  Frames(5);
+  const size_t settled = Gl()->UiBufferCount();
+  Frames(60);
+  EXPECT_EQ(Gl()->UiBufferCount(), settled);
+  // And the window still shows the canvas over the cube's frame.
+  const Image window = Gl()->ReadWindow();
+  EXPECT_LE(Largest(window, Graphics::CaptureScreen()), 1);
+  EXPECT_TRUE(Near(window.At(140, 20), 0, 255, 0)) << Describe(window.At(140, 20));
+}
+
 // The first camera draws nothing but its clear colour; the second, after it, draws a cube
 // without clearing colour. The cube moves away between frames, so a depth left from the
 // frame before would hide it.

@@ -9,6 +9,7 @@
 
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/WindowStates.h"
+#include "game/input/ControlsPageOpener.h"
 
 #include "engine/render/Graphics.h"
 #include "engine/render/NullRenderer.h"
@@ -253,6 +254,33 @@ TEST_F(GameMenuTest, APadAloneReachesTheSlotListAndContinuesASlot) {
   Frames(6 * 60);
   EXPECT_EQ(MenuSaveSelect::StartRequests(), 1);
   EXPECT_EQ(SaveSystem::CurrentKey(), "BBBB0002");
+}
+
+// The settings screen's Controls button opens the controls page over the menu (the page
+// belongs to the simulation, switched off while the menu shows: the button did nothing),
+// and F1 closes it again.
+TEST_F(GameMenuTest, TheSettingsScreensControlsButtonOpensTheControlsPage) {
+  Load();
+  transitions->GoToSettings();
+  Frames(70);
+  GameObject* settings = &transitions->SettingsScreen->GetGameObject();
+  ASSERT_TRUE(settings->ActiveSelf());
+  auto* opener = engine::FindObjectOfType<Gameplay::Controls::ControlsPageOpener>(true);
+  ASSERT_NE(opener, nullptr);
+  Press(settings, "Controls");
+  Frames(2);
+  EXPECT_TRUE(opener->IsOpen());
+  ASSERT_TRUE(opener->Page);
+  EXPECT_TRUE(opener->Page->ActiveInHierarchy());
+  auto& keyboard = engine::InputSystem::Get().AddDevice<engine::Keyboard>();
+  engine::InputFrameSystem::Ensure();
+  engine::test::QueueControl(keyboard, "f1", 1);
+  Frames(1);
+  engine::test::QueueControl(keyboard, "f1", 0);
+  Frames(1);
+  EXPECT_FALSE(opener->IsOpen());
+  EXPECT_FALSE(opener->Page->ActiveInHierarchy());
+  EXPECT_TRUE(settings->ActiveInHierarchy());
 }
 
 TEST_F(GameMenuTest, NewGameStartsPlayOnAFreshSlot) {

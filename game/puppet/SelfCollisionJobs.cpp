@@ -632,12 +632,17 @@ void CollisionJob::Execute(int start, int count) const {
 void ApplyCollisionsJob::Execute() const {
   Vec3* position = particles->position;
   Vec3* velocity = particles->velocity;
-  collisions->Drain([&](const ParticleContact& c) {
-    position[c.IndexA] += c.PositionDeltaA;
-    velocity[c.IndexA] += c.VelocityDeltaA;
-    position[c.IndexB] += c.PositionDeltaB;
-    velocity[c.IndexB] += c.VelocityDeltaB;
-  });
+  collisions->Drain(
+      [&](const ParticleContact& c) {
+        position[c.IndexA] += c.PositionDeltaA;
+        velocity[c.IndexA] += c.VelocityDeltaA;
+        position[c.IndexB] += c.PositionDeltaB;
+        velocity[c.IndexB] += c.VelocityDeltaB;
+      },
+      [&](const ParticleContact& c) {
+        __builtin_prefetch(&position[c.IndexB], 1);
+        __builtin_prefetch(&velocity[c.IndexB], 1);
+      });
 }
 
 void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,

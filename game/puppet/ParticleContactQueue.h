@@ -32,6 +32,8 @@ class ParticleContactQueue {
     Producer& operator=(const Producer&) = delete;
     ~Producer() { segment_->count = static_cast<size_t>(next_ - segment_->items.data()); }
     void Enqueue(const ParticleContact& c) { EnqueueIf(c, true); }
+    // How many this producer's segment holds so far.
+    size_t Written() const { return static_cast<size_t>(next_ - segment_->items.data()); }
     // Queues c if `keep`, without a branch on it: c is written to the next free place either
     // way and only counted when kept (a coin-toss branch costs more than the copy).
     void EnqueueIf(const ParticleContact& c, bool keep) {
@@ -60,6 +62,12 @@ class ParticleContactQueue {
     ParticleContact* limit_;
   };
   Producer ProducerFor(int producer) { return Producer(segments_[static_cast<size_t>(producer)]); }
+
+  // A producer's queued contacts (after its Producer has gone), and dropping them all.
+  const ParticleContact* Contacts(int producer) const { return segments_[static_cast<size_t>(producer)].items.data(); }
+  void Clear() {
+    for (auto& s : segments_) s.count = 0;
+  }
 
   size_t Count() const {
     size_t n = 0;

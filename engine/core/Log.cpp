@@ -107,10 +107,17 @@ void Log::OpenFile(const std::string& path) {
   std::string p = path.empty() ? DefaultFilePath() : path;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(p).parent_path(), ec);
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  if (s.file.is_open()) s.file.close();
-  s.file.open(p, std::ios::app);
+  // Opening a pipe for writing waits for a reader, for ever: only a regular file (or
+  // none yet) takes the log.
+  const auto kind = std::filesystem::status(p, ec).type();
+  const bool usable = kind == std::filesystem::file_type::regular || kind == std::filesystem::file_type::not_found;
+  {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file.is_open()) s.file.close();
+    if (usable) s.file.open(p, std::ios::app);
+  }
+  if (!usable) Warning("the log file " + p + " is not a regular file; the log is not kept");
 }
 
 LogCapture::LogCapture() {

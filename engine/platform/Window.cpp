@@ -57,7 +57,6 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* err
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (s.hidden) flags |= SDL_WINDOW_HIDDEN;
   if (s.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (s.mode == WindowMode::BorderlessFullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // A window the player sees fits the desktop: on a display smaller than the asked size
   // its edges (title bar, buttons) would lie off screen, out of reach. A hidden window
   // keeps its size, as it is only drawn into and read back.
@@ -88,6 +87,7 @@ std::unique_ptr<Window> Window::Create(const WindowSettings& s, std::string* err
   }
   SDL_GL_SetSwapInterval(s.vsync ? 1 : 0);
   WatchDisplayConnection();
+  w->SetMode(s.mode);
   return w;
 }
 
@@ -117,7 +117,26 @@ void Window::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
 void Window::SetMode(WindowMode mode) {
   if (mode == mode_) return;
-  SDL_SetWindowFullscreen(window_, mode == WindowMode::BorderlessFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (mode == WindowMode::BorderlessFullscreen) {
+    // The window covers its display before it asks to be full screen: where no window
+    // manager acts on the request (a bare X server) it would keep its windowed size while
+    // SDL reports the display's, and the picture drawn for the display would show cut to
+    // the window's corner. The windowed place and size come back when it leaves.
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_Rect display;
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &display) == 0) {
+      SDL_SetWindowPosition(window_, display.x, display.y);
+      SDL_SetWindowSize(window_, display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    if (windowed_.w > 0 && windowed_.h > 0) {
+      SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+      SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+  }
   mode_ = mode;
 }
 

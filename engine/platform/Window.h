@@ -56,6 +56,9 @@ class Window final : public IRenderSurface {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   WindowMode mode_ = WindowMode::Windowed;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;  // the place and size before full screen
 };
 
 }  // namespace engine

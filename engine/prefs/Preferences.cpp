@@ -1,9 +1,10 @@
 #include "engine/prefs/Preferences.h"
 
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +14,9 @@
 
 namespace engine {
 namespace {
+
+// Settings and bindings take a few kilobytes.
+constexpr std::size_t kMostBytes = std::size_t{16} << 20;
 
 struct PrefState {
   std::mutex mutex;
@@ -31,12 +35,13 @@ void LoadLocked(PrefState& s) {
   if (s.loaded) return;
   s.loaded = true;
   if (s.path.empty()) s.path = Preferences::DefaultPath();
-  std::ifstream in(s.path);
-  if (!in) return;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  // Through the whole-file reader: a pipe or device under the name neither waits for a
+  // writer nor fills the memory.
+  std::vector<uint8_t> bytes;
+  const io::FileResult read = io::ReadFile(s.path, bytes, kMostBytes);
+  if (!read.ok && read.error == ENOENT && !read.notRegular) return;
+  auto j = read.ok ? nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false) : nlohmann::json();
+  if (!read.ok || j.is_discarded() || !j.is_object()) {
     Log::Warning("preferences at " + s.path + " are unreadable; starting empty");
     return;
   }

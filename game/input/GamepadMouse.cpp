@@ -64,8 +64,12 @@ void GamepadMouse::OnDisable() {
   if (mouseControls) mouseControls->MouseMap().Disable();
   engine::InputSystem::Get().onAfterUpdate.Remove(this, &GamepadMouse::OnAfterInputUpdate);
   SetActive(fakeCursor, false);
-  if (auto* events = dynamic_cast<engine::ui::EventSystem*>(navigationOff.Get()))
+  if (auto* events = dynamic_cast<engine::ui::EventSystem*>(navigationOff.Get())) {
     events->SendNavigationEvents = navigationBefore;
+    // What the pointer clicked stays selected; with navigation back on, the pad's stick and
+    // south button (now the puppet's foot and the camera's align) would move to and click it.
+    events->SetSelectedGameObject(nullptr);
+  }
   navigationOff.Reset();
 }
 

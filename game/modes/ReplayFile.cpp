@@ -543,6 +543,14 @@ std::u16string ReplayText(const Replay& replay) {
   return units;
 }
 
+std::size_t MostRecordedFrames(std::size_t states, std::size_t limbs) {
+  // Two bytes a character; a frame's text as the encoder's room for it counts it, and room
+  // for the members around the frames (the task code and owner at their longest).
+  const std::size_t frameBytes = 2 * (32 + states * (64 + limbs * (64 + 6 * kLongestFloatText)));
+  const std::size_t around = 2 * (128 + 12 * kMaxReplayStringUnits);
+  return std::min(kMaxReplayFrames, (kMaxReplayFileBytes - around) / frameBytes);
+}
+
 bool EncodeReplay(const Replay& replay, std::string_view slotKey, std::vector<uint8_t>& out) {
   // Only the strings can bring other characters; numbers and names are ASCII.
   if (!Ascii(replay.Task) || !Ascii(replay.Owner)) {

@@ -30,6 +30,11 @@ inline constexpr std::size_t kMaxReplayLimbs = 64;
 inline constexpr double kMaxReplayMagnitude = 1e5;
 inline constexpr std::size_t kMaxReplayStringUnits = 256;
 
+// The most frames of `states` puppets of at most `limbs` limbs each that a recording may
+// hold so that its file, however long its numbers' text, still reads back (within
+// kMaxReplayFileBytes and kMaxReplayFrames).
+std::size_t MostRecordedFrames(std::size_t states, std::size_t limbs);
+
 // The compact JSON text (UTF-8). Throws engine::Error for a string that is not UTF-8.
 std::string ReplayJson(const Replay& replay);
 // The same text as UTF-16 code units.

@@ -116,6 +116,16 @@ void ReplayManager::RecordFrame(float) {
     ++skipCounter;
     return;
   }
+  // A run left standing for half an hour would record a file too large to read back (and
+  // grow by 50 kB a second): the recording keeps its first frames only.
+  std::size_t limbs = 0;
+  for (const auto& ref : Characters)
+    if (Character* c = ref.Get())
+      if (Physics::PuppetBodyParts* parts = c->BodyParts.Get()) limbs = std::max(limbs, parts->BodyParts.size());
+  if (RecordingReplay->Frames.size() >= MostRecordedFrames(Characters.size(), limbs)) {
+    skipCounter = 0;
+    return;
+  }
   ReplayFrame& frame = RecordingReplay->Frames.emplace_back();
   frame.ActorStates.reserve(Characters.size());
   for (std::size_t i = 0; i < Characters.size(); ++i) {

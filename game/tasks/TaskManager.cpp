@@ -407,9 +407,14 @@ void TaskManager::Deactivate() {
 
 void TaskManager::AdvanceTimers(float dt) {
   if (!active_) return;
-  Time += dt;
-  TotalTime += dt;
-  TotalPlaytime += dt;
+  auto advance = [dt](float& timer, double& sum) {
+    if (!(timer == static_cast<float>(sum))) sum = timer;
+    sum += dt;
+    timer = static_cast<float>(sum);
+  };
+  advance(Time, timeSum_);
+  advance(TotalTime, totalTimeSum_);
+  advance(TotalPlaytime, totalPlaytimeSum_);
   CheckKillBounds();
 }
 

@@ -194,6 +194,10 @@ class TaskManager : public engine::Component {
 
   static inline engine::Ref<TaskManager> instance_;
   bool active_ = false;
+  // The timers' sums in double: a float sum of 0.02 s steps is 1.1 s ahead after 30
+  // minutes, and a slot's play time past 18 hours adds 0.0234 s a step. A timer set from
+  // outside (a reset, a loaded slot) starts its sum again from there.
+  double timeSum_ = 0, totalTimeSum_ = 0, totalPlaytimeSum_ = 0;
   int episode_ = 0;
   bool reloading_ = false;
   bool switchingMode_ = false;

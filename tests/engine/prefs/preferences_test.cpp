@@ -1,6 +1,13 @@
-#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
+
+#include <gtest/gtest.h>
 
 #include "engine/prefs/Preferences.h"
 #include "tests/support/EngineFixture.h"
@@ -32,4 +39,29 @@ TEST_F(PreferencesTest, AnUnreadableFileCountsAsEmpty) {
   EXPECT_TRUE(Preferences::Save());
   Preferences::SetPath(path);
   EXPECT_EQ(Preferences::GetInt("x"), 2);
+}
+
+// A pipe or a device under the file's name counts as unreadable at once, and the next
+// save puts a file in its place.
+TEST_F(PreferencesTest, APipeOrDeviceUnderTheNameCountsAsEmptyWithoutWaiting) {
+  const std::string pipe = (TempDir() / "pipe.json").string();
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string device = (TempDir() / "device.json").string();
+  std::filesystem::create_symlink("/dev/zero", device);
+  for (const std::string& path : {pipe, device}) {
+    SCOPED_TRACE(path);
+    Preferences::SetPath(path);
+    auto has = std::async(std::launch::async, [] { return Preferences::HasKey("x"); });
+    if (has.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      ::close(::open(pipe.c_str(), O_WRONLY | O_NONBLOCK));
+      has.wait();
+      FAIL() << "the load waited on " << path;
+    }
+    EXPECT_FALSE(has.get());
+  }
+  Preferences::SetPath(pipe);
+  Preferences::SetInt("x", 3);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::SetPath(pipe);
+  EXPECT_EQ(Preferences::GetInt("x"), 3);
 }

@@ -129,5 +129,47 @@ TEST_F(GamepadMouseTest, TheSouthButtonClicksACanvasButtonUnderTheCursor) {
   EXPECT_EQ(mouseMap.CursorClick().performed.Count(), handlers - 1);
 }
 
+// The desktop's play starts by switching the pad pointer off: a button it clicked (a task
+// file) must not stay selected, or the stick moving the puppet's foot walks the selection to
+// the next control and the south button (the camera's align) clicks it.
+TEST_F(GamepadMouseTest, AControlThePointerClickedTakesNoPadInputOnceThePointerIsOff) {
+  engine::Screen::SetHeadlessSize(1280, 720);
+  AddMouse();
+  engine::GameObject::Create("EventSystem")->AddComponent<engine::ui::EventSystem>();
+  int clicks[2] = {0, 0};
+  for (int i = 0; i < 2; ++i) {
+    engine::ui::RectTransform& rt = Rect(i == 0 ? "Clicked" : "Below", {928, 360.0f - 100 * i}, {120, 60});
+    rt.GetGameObject().AddComponent<engine::ui::Image>();
+    auto* button = rt.GetGameObject().AddComponent<engine::ui::Button>();
+    button->OnClick.AddListener(engine::HandlerKey::Tagged(this, button), [&clicks, i] { ++clicks[i]; });
+  }
+  GamepadMouse& m = Make();
+  Frames(1, 0.02f);
+  Stick({1, 0});
+  Frames(2, 0.02f);  // to about x 928, over the first button
+  Stick({0, 0});
+  Frames(1, 0.02f);
+  South(true);
+  Frames(1, 0.02f);
+  South(false);
+  Frames(1, 0.02f);
+  ASSERT_EQ(clicks[0], 1);
+
+  m.SetEnabled(false);  // play
+  for (int i = 0; i < 3; ++i) {
+    Stick({0, -1});
+    Frames(30, 0.02f);
+    Stick({0, 0});
+    Frames(2, 0.02f);
+    South(true);
+    Frames(2, 0.02f);
+    South(false);
+    Frames(2, 0.02f);
+  }
+  EXPECT_EQ(clicks[0], 1);
+  EXPECT_EQ(clicks[1], 0);
+  EXPECT_EQ(engine::ui::EventSystem::Current()->CurrentSelectedGameObject(), nullptr);
+}
+
 }  // namespace
 }  // namespace Varnholt::Strideon::Gameplay::Controls::testing

@@ -152,6 +152,29 @@ TEST(ReplayFile, EncodeThenDecodeIsBitExact) {
   EXPECT_EQ(JsonUtil::Deserialize<Replay>(ReplayJson(r)), r);
 }
 
+// As many frames as a recording may hold, every number at its longest text within what
+// the reader takes: the file still fits and reads back.
+TEST(ReplayFile, TheLongestRecordingAllowedStillReadsBack) {
+  const std::size_t limbs = 21;
+  const std::size_t frames = MostRecordedFrames(1, limbs);
+  ASSERT_GT(frames, 1000u);
+  Replay r;
+  r.Task = "Eval_0012";
+  r.Owner = std::string(kMaxReplayStringUnits, 'o');
+  r.Score = -1.2345679e-05f;
+  ActorState s;
+  for (std::size_t j = 0; j < limbs; ++j)
+    s.Limbs.push_back({{-1.2345679e-05f, -9.8765434e-06f, -1.1754944e-38f}, {-99999.992f, -1.2345679e-05f, -3.4567891e-07f}});
+  r.Frames.assign(frames, ReplayFrame{{s}});
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(EncodeReplay(r, "TimeAttack", bytes));
+  EXPECT_LE(bytes.size(), kMaxReplayFileBytes);
+  std::string error;
+  auto back = DecodeReplay(bytes.data(), bytes.size(), "TimeAttack", &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->Frames.size(), frames);
+}
+
 TEST(ReplayFile, ReaderTakesWhatJsonUtilTakes) {
   // Members in any order, unknown ones skipped, missing ones at their defaults,
   // vectors as arrays, escapes in strings, white space.

@@ -14,6 +14,7 @@ namespace modes_test {
 namespace {
 
 using ReplayRecording = ReplayFixture;
+using Varnholt::Strideon::Gameplay::Managers::MostRecordedFrames;
 
 TEST_F(ReplayRecording, KeepsAFrameEverySkipFramesPlusOneSteps) {
   RecordedPuppet();
@@ -29,6 +30,23 @@ TEST_F(ReplayRecording, KeepsAFrameEverySkipFramesPlusOneSteps) {
         << "skip " << c.skip << ", " << c.steps << " steps";
     replays->StopRecording();
   }
+}
+
+// A run left standing records no more than its file can hold and read back.
+TEST_F(ReplayRecording, ARecordingStopsGrowingWhereItsFileWouldNoLongerRead) {
+  RecordedPuppet(3);
+  replays->SkipFrames = 0;
+  manager->Activate();
+  Steps(1);
+  const std::size_t most = MostRecordedFrames(1, 3);
+  replays->RecordingReplay->Frames.resize(most - 2, replays->RecordingReplay->Frames.front());
+  Steps(5);
+  EXPECT_EQ(replays->RecordingReplay->Frames.size(), most);
+  // The counter keeps its cadence, so the next recording starts as it would have.
+  replays->StopRecording();
+  manager->Activate();
+  Steps(1);
+  EXPECT_EQ(replays->RecordingReplay->Frames.size(), 1u);
 }
 
 TEST_F(ReplayRecording, TheStepCounterCarriesOverIntoTheNextRecording) {

@@ -246,6 +246,22 @@ TEST_F(TaskRun, TheTimersRunOnlyWhileActive) {
   EXPECT_TRUE(manager->Active()) << "a load keeps the attempt's active flag";
 }
 
+TEST_F(TaskRun, LongRunsKeepTheirTimersExact) {
+  manager->Activate();
+  // Half an hour of 50 Hz steps on the task; a slot already at 20 hours plays one more.
+  manager->TotalPlaytime = 72000.0f;
+  for (int i = 0; i < 90000; ++i) manager->AdvanceTimers(0.02f);
+  EXPECT_NEAR(manager->Time, 1800.0f, 0.01f);
+  EXPECT_NEAR(manager->TotalTime, 1800.0f, 0.01f);
+  EXPECT_NEAR(manager->TotalPlaytime, 73800.0f, 0.02f);
+  // A timer set from outside counts on from its new value.
+  manager->ReloadTask();
+  ASSERT_EQ(manager->Time, 0.0f);
+  manager->AdvanceTimers(0.02f);
+  EXPECT_FLOAT_EQ(manager->Time, 0.02f);
+  EXPECT_NEAR(manager->TotalTime, 1800.02f, 0.01f);
+}
+
 class TaskFeedback : public TaskRun {
  protected:
   void SetUp() override {

@@ -386,7 +386,7 @@ void CollisionJob::Execute(int start, int count) const {
     runs.reserve(64);
     if (scratch.contacts.Producers() == 0) scratch.contacts.SetProducers(1);
     if (scratch.lists.size() < GridScratch::kLists) scratch.lists.assign(GridScratch::kLists, NeighbourList{});
-    scratch.pool.Reserve(3 * n + 1024);
+    scratch.pool.Reserve(2 * n + 1024);
     if (++scratch.listStamp == 0) {
       for (NeighbourList& l : scratch.lists) l.stamp = 0;
       scratch.listStamp = 1;
@@ -478,7 +478,7 @@ void CollisionJob::Execute(int start, int count) const {
         foundEnd = std::copy(places + from, stop, foundEnd);
         if (stop != places + from) runs.push_back(static_cast<int32_t>(foundEnd - found.data()));
       }
-      // A list holds each key once, so at most all n: the pool has room for three.
+      // A list holds each key once, so at most all n: the pool has room for two.
       const int32_t count = static_cast<int32_t>(foundEnd - found.data());
       if (count > pool.capacity - pool.used) {  // full: every list is dropped
         if (++scratch.listStamp == 0) {

@@ -32,6 +32,8 @@ class ParticleContactQueue {
     Producer& operator=(const Producer&) = delete;
     ~Producer() { segment_->count = static_cast<size_t>(next_ - segment_->items.data()); }
     void Enqueue(const ParticleContact& c) { EnqueueIf(c, true); }
+    // How many this producer's segment holds so far.
+    size_t Written() const { return static_cast<size_t>(next_ - segment_->items.data()); }
     // Queues c if `keep`, without a branch on it: c is written to the next free place either
     // way and only counted when kept (a coin-toss branch costs more than the copy).
     void EnqueueIf(const ParticleContact& c, bool keep) {
@@ -61,17 +63,36 @@ class ParticleContactQueue {
   };
   Producer ProducerFor(int producer) { return Producer(segments_[static_cast<size_t>(producer)]); }
 
+  // A producer's queued contacts (after its Producer has gone), and dropping them all.
+  const ParticleContact* Contacts(int producer) const { return segments_[static_cast<size_t>(producer)].items.data(); }
+  void Clear() {
+    for (auto& s : segments_) s.count = 0;
+  }
+
   size_t Count() const {
     size_t n = 0;
     for (const auto& s : segments_) n += s.count;
     return n;
   }
-  // Every queued contact in order, then empty.
+  // Every queued contact in order, then empty. `ahead` is shown each contact kAhead places
+  // before `fn` gets it, and the memory kStreamAhead places on is asked for: the segments
+  // were written on other cores, and a reader that waits for each line in turn is slow.
+  static constexpr int kAhead = 16, kStreamAhead = 48;
   template <class Fn>
   void Drain(Fn&& fn) {
+    Drain(fn, [](const ParticleContact&) {});
+  }
+  template <class Fn, class Ahead>
+  void Drain(Fn&& fn, Ahead&& ahead) {
     for (auto& s : segments_) {
-      const ParticleContact* const end = s.items.data() + s.count;
-      for (const ParticleContact* c = s.items.data(); c != end; ++c) fn(*c);
+      const ParticleContact* const begin = s.items.data();
+      const ParticleContact* const end = begin + s.count;
+      for (const ParticleContact* c = begin; c != end && c != begin + kAhead; ++c) ahead(*c);
+      for (const ParticleContact* c = begin; c != end; ++c) {
+        if (end - c > kStreamAhead) __builtin_prefetch(c + kStreamAhead);
+        if (end - c > kAhead) ahead(c[kAhead]);
+        fn(*c);
+      }
       s.count = 0;
     }
   }

@@ -185,6 +185,7 @@ int32_t* MergeRuns(int32_t* from, int32_t* other, std::vector<int32_t>& runs) {
 struct NeighbourList {
   int32_t cy = 0, cz = 0;  // the column in the middle
   uint32_t stamp = 0;      // valid while it is the worker's current one
+  int32_t after = 0;       // it holds the keys after this sorted place
   int32_t begin = 0, end = 0;  // entries in the pool
   int32_t from = 0, to = 0;    // the current particle's first key past it, and past its reach
 };
@@ -275,9 +276,11 @@ struct GridScratch {
   // and room to merge the runs into one.
   std::vector<int32_t> found, merged;
   std::vector<int32_t> runs;  // where each run ends
-  std::vector<int32_t> cursor;
-  std::vector<uint32_t> stamp;
-  uint32_t stampNow = 0;
+  // A batch's particles in the order they are swept, what each one's reach ends at, and
+  // where its contacts lie in `contacts`.
+  std::vector<int32_t> order, windowEnds, columnsEnds, groupStarts;
+  std::vector<std::pair<size_t, size_t>> ranges;
+  ParticleContactQueue contacts;
   // The neighbour lists built in this batch, by column.
   static constexpr uint32_t kLists = 4096;
   std::vector<NeighbourList> lists;
@@ -362,7 +365,6 @@ void CollisionJob::Execute(int start, int count) const {
   const int n = particles->count;
   const int end = std::min(start + count, n);
   if (start >= end) return;
-  ParticleContactQueue::Producer out = collisions->ProducerFor(start / kBatch);
   const Vec3* velocity = particles->velocity;
   const SortedParticle* sorted = buffers->sortedBuffer.data();
   const ParticleGrid& grid = buffers->grid;
@@ -376,27 +378,15 @@ void CollisionJob::Execute(int start, int count) const {
   std::vector<int32_t>& found = scratch.found;
   std::vector<int32_t>& merged = scratch.merged;
   std::vector<int32_t>& runs = scratch.runs;
-  std::vector<int32_t>& cursor = scratch.cursor;
-  std::vector<uint32_t>& stamp = scratch.stamp;
-  uint32_t batchStamp = 0;
   if (gridReady) {
     if (found.size() < static_cast<size_t>(n) + 4) {
       found.resize(static_cast<size_t>(n) + 4);
       merged.resize(static_cast<size_t>(n) + 4);
     }
     runs.reserve(64);
-    if (stamp.size() < grid.Buckets()) {
-      stamp.assign(grid.Buckets(), 0);
-      cursor.assign(grid.Buckets(), 0);
-      scratch.stampNow = 0;
-    }
-    if (++scratch.stampNow == 0) {  // wrapped: no old stamp may pass for this batch's
-      std::fill(stamp.begin(), stamp.end(), 0);
-      scratch.stampNow = 1;
-    }
-    batchStamp = scratch.stampNow;
+    if (scratch.contacts.Producers() == 0) scratch.contacts.SetProducers(1);
     if (scratch.lists.size() < GridScratch::kLists) scratch.lists.assign(GridScratch::kLists, NeighbourList{});
-    scratch.pool.Reserve(3 * n + 1024);
+    scratch.pool.Reserve(2 * n + 1024);
     if (++scratch.listStamp == 0) {
       for (NeighbourList& l : scratch.lists) l.stamp = 0;
       scratch.listStamp = 1;
@@ -413,17 +403,13 @@ void CollisionJob::Execute(int start, int count) const {
   // anchor at most `listX` along x.
   const float listX = gridReady ? sortKeys[end - 1].X + buffers->plan.margin : 0;
   const int listLast = gridReady ? placePast(start, listX + columnReach) : 0;
-  // A bucket's first entry past sorted place i, for the batch's keys in order (it only
-  // moves on).
+  // A bucket's first entry past sorted place i.
   const auto firstPast = [&](uint32_t b, int i) {
-    int32_t& c = cursor[b];
-    if (stamp[b] != batchStamp) {
-      stamp[b] = batchStamp;
-      c = grid.Begin(b);
-    }
-    const int32_t stop = grid.End(b);
-    while (c < stop && places[c] <= i) ++c;
-    return c;
+    return static_cast<int32_t>(std::upper_bound(places + grid.Begin(b), places + grid.End(b), i) - places);
+  };
+  const auto slotOf = [](int cy, int cz) {
+    static_assert(GridScratch::kLists == 1u << 12);
+    return (static_cast<uint32_t>(cy) * 0x9E3779B1u + static_cast<uint32_t>(cz) * 0x85EBCA77u) >> 20;
   };
   // From the list of the keys after i and before listLast in the columns around the
   // anchor's, the entries later than `after` and before `last`; none (-1) where no list
@@ -455,18 +441,18 @@ void CollisionJob::Execute(int start, int count) const {
     const int z0 = grid.ColumnOf(anchor.z - near), z1 = grid.ColumnOf(anchor.z + near);
     const int cy = grid.ColumnOf(anchor.y), cz = grid.ColumnOf(anchor.z);
     NeighbourPool& pool = scratch.pool;
-    const uint32_t slot = (static_cast<uint32_t>(cy) * 0x9E3779B1u + static_cast<uint32_t>(cz) * 0x85EBCA77u) >> 20;
-    static_assert(GridScratch::kLists == 1u << 12);
-    NeighbourList& list = scratch.lists[slot];
+    NeighbourList& list = scratch.lists[slotOf(cy, cz)];
     const int32_t* const P = pool.place.data();
     if (after != i) {
       const NeighbourList* use = nullptr;
-      if (list.stamp == scratch.listStamp && list.cy == cy && list.cz == cz && serves(list, y0, y1, z0, z1, after, last))
+      // A column's list built for a later particle lacks the keys up to that one.
+      if (list.stamp == scratch.listStamp && list.cy == cy && list.cz == cz && list.after <= after &&
+          serves(list, y0, y1, z0, z1, after, last))
         use = &list;
       else if (home != nullptr && serves(*home, y0, y1, z0, z1, after, last))
         use = home;
       if (use == nullptr) return {};
-      const auto from = static_cast<int32_t>(std::upper_bound(P + use->from, P + use->end, after) - P);
+      const auto from = static_cast<int32_t>(std::upper_bound(P + use->begin, P + use->end, after) - P);
       return {from, static_cast<int32_t>(std::lower_bound(P + from, P + use->end, last) - P)};
     }
     home = nullptr;
@@ -492,7 +478,7 @@ void CollisionJob::Execute(int start, int count) const {
         foundEnd = std::copy(places + from, stop, foundEnd);
         if (stop != places + from) runs.push_back(static_cast<int32_t>(foundEnd - found.data()));
       }
-      // A list holds each key once, so at most all n: the pool has room for three.
+      // A list holds each key once, so at most all n: the pool has room for two.
       const int32_t count = static_cast<int32_t>(foundEnd - found.data());
       if (count > pool.capacity - pool.used) {  // full: every list is dropped
         if (++scratch.listStamp == 0) {
@@ -502,7 +488,7 @@ void CollisionJob::Execute(int start, int count) const {
         pool.used = 0;
       }
       const int32_t* const keys = MergeRuns(found.data(), merged.data(), runs);
-      list = {cy, cz, scratch.listStamp, pool.used, pool.used + count, pool.used, pool.used};
+      list = {cy, cz, scratch.listStamp, i, pool.used, pool.used + count, pool.used, pool.used};
       for (int32_t k = 0; k < count; ++k) {
         const auto e = static_cast<size_t>(pool.used + k);
         const SortedParticle& q = sorted[keys[k]];
@@ -517,48 +503,79 @@ void CollisionJob::Execute(int start, int count) const {
       return {};
     }
     home = &list;
-    // The batch's keys come in order: both ends only move on.
+    // A column's particles come in order: both ends only move on.
     while (list.from < list.end && P[list.from] <= i) ++list.from;
     list.to = std::max(list.to, list.from);
     while (list.to < list.end && P[list.to] < last) ++list.to;
     return {list.from, list.to};
   };
-  int windowEnd = start + 1;  // past the last key within maxDiameter of key i along x
-  int columnsEnd = start + 1;   // past the last key within the columns' reach of key i along x
+  // Where most of them go through the grid, the batch's particles are swept column by
+  // column (each column's in order), so that a column's list is read while it is at hand,
+  // and their contacts then go to the queue in the batch's order; else in order, straight
+  // to the queue.
+  const int batchSize = end - start;
+  std::vector<int32_t>& order = scratch.order;
+  std::vector<int32_t>& windowEnds = scratch.windowEnds;  // past the last key within maxDiameter along x
+  std::vector<int32_t>& columnsEnds = scratch.columnsEnds;  // past the last within the columns' reach
+  bool byColumn = false;
+  if (gridReady) {
+    order.resize(static_cast<size_t>(batchSize));
+    windowEnds.resize(static_cast<size_t>(batchSize));
+    columnsEnds.resize(static_cast<size_t>(batchSize));
+    scratch.ranges.resize(static_cast<size_t>(batchSize));
+    std::vector<int32_t>& groupStarts = scratch.groupStarts;
+    groupStarts.assign(GridScratch::kLists + 1, 0);
+    int windowEnd = start + 1, columnsEnd = start + 1, throughGrid = 0;
+    for (int i = start; i < end; ++i) {
+      const Vec3 p = sorted[i].position;
+      windowEnd = std::max(windowEnd, i + 1);
+      while (windowEnd < n && sortKeys[windowEnd].X <= p.x + maxDiameter) ++windowEnd;
+      columnsEnd = std::max(columnsEnd, i + 1);
+      while (columnsEnd < n && sortKeys[columnsEnd].X <= p.x + columnReach) ++columnsEnd;
+      windowEnds[static_cast<size_t>(i - start)] = windowEnd;
+      columnsEnds[static_cast<size_t>(i - start)] = columnsEnd;
+      ++groupStarts[slotOf(grid.ColumnOf(p.y), grid.ColumnOf(p.z)) + 1];
+      throughGrid += windowEnd - i - 1 >= gridFrom ? 1 : 0;
+    }
+    // Where most particles sweep their keys along x, they keep their order.
+    byColumn = 2 * throughGrid >= batchSize;
+    if (byColumn) {
+      for (size_t g = 1; g < groupStarts.size(); ++g) groupStarts[g] += groupStarts[g - 1];
+      for (int i = start; i < end; ++i) {
+        const Vec3 p = sorted[i].position;
+        order[static_cast<size_t>(groupStarts[slotOf(grid.ColumnOf(p.y), grid.ColumnOf(p.z))]++)] = i;
+      }
+    }
+  }
 
-  for (int i = start; i < end; ++i) {
+  const auto sweepParticle = [&](int i, ParticleContactQueue::Producer& out) __attribute__((always_inline)) {
     Sweeper s;
     s.a = sortKeys[i].Index;
     s.pA = sorted[i].position;
     s.vA = velocity[s.a];
     s.rA = sorted[i].size * 0.5f * radiusScale;
-    if (!(s.rA > 0)) continue;  // a size-0 particle touches nothing
+    if (!(s.rA > 0)) return;  // a size-0 particle touches nothing
     s.wA = 1.0f / (kSphereVolume * s.rA * s.rA * s.rA);
     const auto meet = [&](int j) __attribute__((always_inline)) { return MeetKey(s, j, sorted, sortKeys, velocity, radiusScale, bounce, out); };
 
     if (!sweep) {
       for (int j = i + 1; j < n; ++j) meet(j);
-      continue;
+      return;
     }
-    const float x = s.pA.x;
-    windowEnd = std::max(windowEnd, i + 1);
-    while (windowEnd < n && sortKeys[windowEnd].X <= x + maxDiameter) ++windowEnd;
-    if (!gridReady || windowEnd - i - 1 < gridFrom) {
+    if (!gridReady || windowEnds[static_cast<size_t>(i - start)] - i - 1 < gridFrom) {
       for (int j = i + 1; j < n; ++j)
         // No overlap and beyond reach along x: no later key can overlap while no
         // particle is larger than the start size's upper bound.
         if (meet(j) == Meet::Apart && sorted[j].position.x - s.pA.x > maxDiameter) break;
-      continue;
+      return;
     }
 
     // Through the grid. Every later key B that can overlap A while A stays within `margin`
     // of `anchor` lies before `last` (the first key further than `reach` along x) and
     // nearer the anchor than rA + rB + the room between the reach and twice the largest
     // radius (so in the columns within rA + reach - maxRadius of it in y and z).
-    columnsEnd = std::max(columnsEnd, i + 1);
-    while (columnsEnd < n && sortKeys[columnsEnd].X <= x + columnReach) ++columnsEnd;
     Vec3 anchor = s.pA;
-    int after = i, last = columnsEnd;
+    int after = i, last = columnsEnds[static_cast<size_t>(i - start)];
     // A key B of radius rB is a candidate nearer the anchor than nearB + rB.
     const float near = s.rA + columnReach - maxRadius, nearB = near - maxRadius;
     const NeighbourList* home = nullptr;
@@ -626,18 +643,41 @@ void CollisionJob::Execute(int start, int count) const {
       if (!regather || after + 1 >= n) break;
       last = placePast(after, anchor.x + columnReach);
     }
+  };
+
+  ParticleContactQueue::Producer out = collisions->ProducerFor(start / kBatch);
+  if (!byColumn) {
+    for (int i = start; i < end; ++i) sweepParticle(i, out);
+    return;
   }
+  {
+    ParticleContactQueue::Producer local = scratch.contacts.ProducerFor(0);
+    for (const int i : order) {
+      const size_t first = local.Written();
+      sweepParticle(i, local);
+      scratch.ranges[static_cast<size_t>(i - start)] = {first, local.Written()};
+    }
+  }
+  const ParticleContact* const contacts = scratch.contacts.Contacts(0);
+  for (const auto& [first, past] : scratch.ranges)
+    for (size_t c = first; c < past; ++c) out.Enqueue(contacts[c]);
+  scratch.contacts.Clear();
 }
 
 void ApplyCollisionsJob::Execute() const {
   Vec3* position = particles->position;
   Vec3* velocity = particles->velocity;
-  collisions->Drain([&](const ParticleContact& c) {
-    position[c.IndexA] += c.PositionDeltaA;
-    velocity[c.IndexA] += c.VelocityDeltaA;
-    position[c.IndexB] += c.PositionDeltaB;
-    velocity[c.IndexB] += c.VelocityDeltaB;
-  });
+  collisions->Drain(
+      [&](const ParticleContact& c) {
+        position[c.IndexA] += c.PositionDeltaA;
+        velocity[c.IndexA] += c.VelocityDeltaA;
+        position[c.IndexB] += c.PositionDeltaB;
+        velocity[c.IndexB] += c.VelocityDeltaB;
+      },
+      [&](const ParticleContact& c) {
+        __builtin_prefetch(&position[c.IndexB], 1);
+        __builtin_prefetch(&velocity[c.IndexB], 1);
+      });
 }
 
 void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,

@@ -15,6 +15,7 @@
 #include "engine/serial/SceneFile.h"
 #include "engine/time/WallClock.h"
 #include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
@@ -214,6 +215,7 @@ void GameScreenManager::Shutdown() {
   if (IDesktopWindow* w = PlayerWindowPart())
     if (engine::Event<>* hiding = w->Hiding()) hiding->Remove(this, &GameScreenManager::VideoPlayerHiding);
   BindInput(false);
+  HoldNavigation(false);
   Controls()->PlayerMap().Disable();
   if (IDesktopMusic* music = MusicPart()) music->SetPlay(false);
 }
@@ -224,12 +226,35 @@ void GameScreenManager::SetPlay(bool play) {
   Playing = play;
   Clock::RunUpdate = play;
   Clock::SetRunInputUpdate(play);
+  // The pad pointer keeps the navigation it finds on and gives it back: it is given back
+  // first on a pause and held only once the pointer has let go on play.
+  if (!Playing) HoldNavigation(false);
   if (auto* mouse = MouseControl.Get()) mouse->SetEnabled(!Playing);
+  if (Playing) HoldNavigation(true);
   engine::Mouse::SetCursorVisible(!Playing);
   SetObjectActive(simFullscreen ? SimOverlay : PlayerOverlay, !Playing);
   if (Playing) SetObjectActive(Sim, true);
   SetObjectActive(TouchControls, Playing);
   OnPlayStateChanged.Raise(Playing);
+}
+
+void GameScreenManager::HoldNavigation(bool hold) {
+  if (hold) {
+    if (navigationHeld_) return;
+    engine::ui::EventSystem* events = engine::ui::EventSystem::Current();
+    if (!events) return;
+    navigationHeld_ = events;
+    navigationBefore_ = events->SendNavigationEvents;
+    events->SendNavigationEvents = false;
+    events->SetSelectedGameObject(nullptr);
+    return;
+  }
+  if (auto* events = dynamic_cast<engine::ui::EventSystem*>(navigationHeld_.Get())) {
+    events->SendNavigationEvents = navigationBefore_;
+    // What a click selected during play is not where the pad's navigation starts.
+    events->SetSelectedGameObject(nullptr);
+  }
+  navigationHeld_.Reset();
 }
 
 void GameScreenManager::ApplySimTarget() {

@@ -174,6 +174,9 @@ class GameScreenManager : public engine::Component {
   void BindInput(bool bind);
   bool PlayerOpen() const;
   void ApplySimTarget();
+  // While a task plays the pad's stick and buttons drive the puppet and the camera: the
+  // UI's navigation is off, so a control a mouse click selected is not moved to or pressed.
+  void HoldNavigation(bool hold);
 
   bool entered_ = false;
   uint64_t entries_ = 0;
@@ -182,6 +185,8 @@ class GameScreenManager : public engine::Component {
   int statesSaved_ = 0;
   engine::Random random_;
   engine::RoutineHandle clock_{};
+  engine::Ref<engine::Component> navigationHeld_;
+  bool navigationBefore_ = true;
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

@@ -13,6 +13,10 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputFrameSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -24,6 +28,7 @@
 #include "game/modes/WindowStates.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/tasks/TaskManager.h"
+#include "tests/support/DeviceInput.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -277,6 +282,66 @@ TEST_F(DesktopWindowTest, TheNowPlayingTitleShowsALongTitleWhole) {
     }
   EXPECT_GT(differs, 40) << "the last word shows";
   EXPECT_EQ(outside, 0) << "the title stays in its box";
+}
+
+// A real mouse click on a desktop button while a task plays is that one click: the pad's
+// south button (the camera's align during play) and its stick (the puppet's foot) do not
+// press it again or walk to the next control.
+TEST_F(DesktopWindowTest, AButtonClickedDuringPlayTakesNoPadInput) {
+  if (IsSkipped()) return;
+  WindowStates s = Windowed();
+  s.Playing = true;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(GameScreenManager::Playing);
+  ASSERT_NE(screen->PlayerWindow.Get(), nullptr);
+  engine::ui::Button* repeatButton = nullptr;
+  for (auto* b : screen->PlayerWindow->GetComponentsInChildren<engine::ui::Button>(true))
+    if (b->GetGameObject().Name() == "Repeat") repeatButton = b;
+  ASSERT_NE(repeatButton, nullptr);
+  engine::InputFrameSystem::Ensure();
+  engine::InputSystem& in = engine::InputSystem::Get();
+  engine::Mouse& mouse = in.CurrentMouse() ? *in.CurrentMouse() : in.AddDevice<engine::Mouse>();
+  engine::Gamepad& pad = in.AddDevice<engine::Gamepad>();
+  Frames(2);
+  auto& rt = static_cast<engine::ui::RectTransform&>(repeatButton->GetTransform());
+  const engine::Vec2 centre(rt.TransformPoint({rt.GetRect().Center(), 0}));
+  engine::DeviceState m = mouse.CopyState();
+  m[mouse.Position().Slot()] = centre;
+  in.QueueStateEvent(mouse, m);
+  Frames(2);
+  engine::test::QueueControl(mouse, "leftButton", 1);
+  Frames(2);
+  engine::test::QueueControl(mouse, "leftButton", 0);
+  Frames(2);
+  ASSERT_TRUE(GameScreenManager::Playing);
+  ASSERT_TRUE(screen->repeat) << "the click reached the button";
+  auto windowsShown = [&] {
+    std::vector<bool> shown;
+    for (const auto& w : screen->Windows) shown.push_back(w && w->ActiveInHierarchy());
+    return shown;
+  };
+  const std::vector<bool> shownBefore = windowsShown();
+  auto south = [&] {
+    engine::test::QueueControl(pad, "buttonSouth", 1);
+    Frames(3);
+    engine::test::QueueControl(pad, "buttonSouth", 0);
+    Frames(3);
+  };
+  south();
+  EXPECT_TRUE(screen->repeat) << "the pad's south button pressed the clicked button again";
+  // The stick during play walks the puppet's foot, not a selection to the next control.
+  for (engine::Vec2 v : {engine::Vec2(0, -1), engine::Vec2(1, 0), engine::Vec2(-1, 0), engine::Vec2(0, 1)}) {
+    engine::test::QueueStick(pad, true, v);
+    Frames(20);
+    engine::test::QueueStick(pad, true, {0, 0});
+    Frames(2);
+    south();
+  }
+  EXPECT_TRUE(screen->repeat);
+  EXPECT_EQ(windowsShown(), shownBefore);
+  EXPECT_TRUE(GameScreenManager::Playing);
+  EXPECT_FALSE(screen->simFullscreen);
 }
 
 }  // namespace

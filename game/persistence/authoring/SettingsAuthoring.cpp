@@ -46,6 +46,9 @@ using Gameplay::Managers::SettingsManager;
 
 const Vec4 kPanel{0.13f, 0.14f, 0.18f, 0.96f};
 const Vec4 kRow{0.19f, 0.21f, 0.27f, 1};
+// A row whose control is selected or under the pointer: lit blue, as the menu's buttons
+// light up, dark enough that the accent toggle and slider fill still stand out on it.
+const Vec4 kRowLit{0.2f, 0.33f, 0.6f, 1};
 const Vec4 kAccent{0.3f, 0.55f, 0.95f, 1};
 const Vec4 kTextColor{0.93f, 0.94f, 0.96f, 1};
 
@@ -70,9 +73,20 @@ constexpr float kLabelX = 24, kControlX = 330, kControlW = 300, kValueX = 650, k
 
 RectTransform& Row(RectTransform& panel, const char* name, const char* title, float y) {
   RectTransform& row = Node(name, panel, 16, y, 788, kRowH);
-  Img(row, "frame", kRow, true).RaycastTarget = false;
+  Img(row, "frame", {1, 1, 1, 1}, true).RaycastTarget = false;
   Label(Node("Label", row, kLabelX, 0, 290, kRowH), title, 20, TextAnchor::MiddleLeft);
   return row;
+}
+
+// The control's states tint its whole row: a row lit while its control is selected or
+// under the pointer, so the pad's and the arrow keys' place on the page shows.
+void TintRow(engine::ui::Selectable& control, RectTransform& row) {
+  control.TargetGraphic = row.GetGameObject().GetComponent<engine::ui::Image>();
+  engine::ui::ColorBlock& c = control.Colors;
+  c.normal = kRow;
+  c.highlighted = c.selected = kRowLit;
+  c.pressed = kRowLit * Vec4(0.8f, 0.8f, 0.8f, 1);
+  c.disabled = kRow * Vec4(1, 1, 1, 0.5f);
 }
 
 // A slider directly under its row, its value text at the right.
@@ -92,7 +106,7 @@ engine::ui::Slider& SliderRow(RectTransform& panel, const char* name, const char
   auto* slider = rt.GetGameObject().AddComponent<engine::ui::Slider>();
   slider->FillRect = &fill;
   slider->HandleRect = &handle;
-  slider->TargetGraphic = handle.GetGameObject().GetComponent<engine::ui::Image>();
+  TintRow(*slider, row);
   slider->SetRange(min, max);
   slider->SetWholeNumbers(whole);
   slider->SetValueWithoutNotify(min);
@@ -109,7 +123,7 @@ engine::ui::Button& ToggleRow(RectTransform& panel, const char* name, const char
   RectTransform& rt = Node("Button", holder, 0, 0, 160, kRowH - 10);
   Img(rt, "frame", kAccent, true);
   auto* button = rt.GetGameObject().AddComponent<engine::ui::Button>();
-  button->TargetGraphic = rt.GetGameObject().GetComponent<engine::ui::Image>();
+  TintRow(*button, row);
   display = &Label(Stretch("State", rt), "", 20, TextAnchor::MiddleCenter);
   return *button;
 }

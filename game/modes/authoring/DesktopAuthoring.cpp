@@ -123,8 +123,15 @@ GameObject* MakeOverlay(const std::string& name, engine::Transform* parent, Game
   Picture(root, "white", {0, 0, 0, 0.55f});
   // Just above the buttons: the task's own text fills the picture's top-left corner, and a
   // title along the top edge ran into its first line.
-  ui::Text& title = Caption(Place("Title", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {900, 40}), "",
-                            fullScreen ? 28 : 20, kWhite);
+  // Across the overlay (the canvas is as narrow as 405 units on a portrait screen), set
+  // smaller where a long name would not fit.
+  ui::RectTransform& titleRect = Place("Title", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 100}, {900, 40});
+  titleRect.SetAnchors({0, 0.5f}, {1, 0.5f}, false);
+  titleRect.SetSizeDelta({-24, 40});
+  titleRect.SetAnchoredPosition({0, 100});
+  const int titleSize = fullScreen ? 28 : 20;
+  ui::Text& title = Caption(titleRect, "", titleSize, kWhite);
+  title.SetBestFit(true, 10, titleSize);
   titles.push_back(&title);
   ui::Image* icon = nullptr;
   ui::Button& play = SmallButton(Place("Play", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {-70, 20}, {96, 96}), "", 0,
@@ -139,10 +146,17 @@ GameObject* MakeOverlay(const std::string& name, engine::Transform* parent, Game
   ui::Button& menu = SmallButton(Place("Menu", &root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -70}, {180, 40}), "Menu", 20,
                                  {0.55f, 0.2f, 0.2f, 0.95f});
   Call(menu, transitions, "GoToMenu");
-  Caption(Place("Keys", &root, {0.5f, 0}, {0.5f, 0}, {0, 16}, {1100, 54}),
+  // Across the overlay's width: set smaller where the picture is narrower than the line.
+  ui::RectTransform& keys = Place("Keys", &root, {0.5f, 0}, {0.5f, 0}, {0, 16}, {1100, 54});
+  keys.SetAnchors({0, 0}, {1, 0}, false);
+  keys.SetSizeDelta({-24, 54});
+  keys.SetAnchoredPosition({0, 16});
+  const int keysSize = fullScreen ? 18 : 14;
+  Caption(keys,
           "Space/Escape: play or pause     Enter: full screen or window     Left/Right arrows: previous or next "
           "task\nCtrl: repeat the task",
-          fullScreen ? 18 : 14, {0.85f, 0.88f, 0.95f, 1});
+          keysSize, {0.85f, 0.88f, 0.95f, 1})
+      .SetBestFit(true, 8, keysSize);
   root.GetGameObject().SetActive(false);
   return &root.GetGameObject();
 }

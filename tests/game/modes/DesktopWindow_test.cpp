@@ -344,4 +344,75 @@ TEST_F(DesktopWindowTest, AButtonClickedDuringPlayTakesNoPadInput) {
   EXPECT_FALSE(screen->simFullscreen);
 }
 
+// The pause overlay on screens of every shape the menu handles and in portrait: its pieces
+// lie on the screen, and the key-hint line's drawn text lies inside the picture it is
+// over, full screen and in a player window narrower than the line (a portrait screen cut
+// the line off at both ends). A player window that does not fit the screen is left out.
+class DesktopAspectTest : public DesktopWindowTest, public testing::WithParamInterface<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    OpenWindow(GetParam().x, GetParam().y);
+    GameScreenManager::ResetForTests();
+    Varnholt::Strideon::Gameplay::Controls::InputControllers::Reset();
+  }
+};
+
+TEST_P(DesktopAspectTest, ThePauseOverlayShowsWhole) {
+  if (IsSkipped()) return;
+  const glm::ivec2 size = GetParam();
+  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  for (bool fullScreen : {true, false}) {
+    WindowStates s = Windowed();
+    s.FullScreen = fullScreen;
+    s.Playing = false;
+    GameScreenManager* screen = Enter(s);
+    ASSERT_NE(screen, nullptr);
+    engine::Screen::SetResolution(size.x, size.y, false);
+    Frames(4);
+    ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
+    engine::GameObject* overlay = (fullScreen ? screen->SimOverlay : screen->PlayerOverlay).Get();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->ActiveInHierarchy()) << at;
+    const std::string where = at + (fullScreen ? " full screen: " : " windowed: ");
+    auto& root = static_cast<engine::ui::RectTransform&>(overlay->GetTransform());
+    // A player window wider than a portrait screen is the desktop's layout, not the overlay's.
+    const glm::ivec4 picture = Box(root, size.y);
+    if (!fullScreen && (picture.x < 0 || picture.z > size.x)) continue;
+    engine::ui::RectTransform* keys = nullptr;
+    for (engine::Transform* t : root.Children()) {
+      auto* rt = dynamic_cast<engine::ui::RectTransform*>(t);
+      if (!rt || !rt->GetGameObject().ActiveSelf()) continue;
+      if (rt->GetGameObject().Name() == "Keys") keys = rt;
+      const glm::ivec4 b = Box(*rt, size.y);
+      EXPECT_TRUE(b.x >= 0 && b.y >= 0 && b.z <= size.x && b.w <= size.y)
+          << where << rt->GetGameObject().Name() << " spans " << b.x << ".." << b.z << " x " << b.y << ".." << b.w;
+    }
+    ASSERT_NE(keys, nullptr);
+    const std::string name = "desktop_overlay_" + at + (fullScreen ? "_full" : "_windowed");
+    const engine::Image with = Shot((name + ".png").c_str(), 3);
+    keys->GetGameObject().SetActive(false);
+    const engine::Image without = Shot((name + "_no_keys.png").c_str(), 3);
+    keys->GetGameObject().SetActive(true);
+    glm::ivec4 drawn{size.x, size.y, -1, -1};
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x)
+        if (!Near(with.At(x, y), without.At(x, y), 12))
+          drawn = {std::min(drawn.x, x), std::min(drawn.y, y), std::max(drawn.z, x), std::max(drawn.w, y)};
+    ASSERT_GE(drawn.z, drawn.x) << where << "the key hints show";
+    // The picture the overlay darkens: the screen full screen, the player's picture in a window.
+    EXPECT_TRUE(drawn.x > std::max(0, picture.x) && drawn.z < std::min(size.x, picture.z) - 1)
+        << where << "the key hints are drawn over " << drawn.x << ".." << drawn.z << " of the picture's "
+        << picture.x << ".." << picture.z;
+    GameScreenManager::ResetForTests();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, DesktopAspectTest,
+                         testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1280, 1024),
+                                         glm::ivec2(2560, 720), glm::ivec2(720, 1280)),
+                         [](const testing::TestParamInfo<glm::ivec2>& i) {
+                           return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
+                         });
+
 }  // namespace

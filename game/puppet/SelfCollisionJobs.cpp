@@ -295,6 +295,7 @@ void SelfCollisionBuffers::Allocate(int capacity) {
   sortKeyBuffer.assign(n, ParticleSortKey{});
   sortScratch.assign(n, ParticleSortKey{});
   sortedBuffer.assign(n, SortedParticle{});
+  cachedParticles.assign(n, SortedParticle{});
   grid.Reserve(capacity);
   plan = {};
   contactQueue = ParticleContactQueue{};
@@ -305,6 +306,7 @@ void SelfCollisionBuffers::Release() {
   std::vector<ParticleSortKey>().swap(sortKeyBuffer);
   std::vector<ParticleSortKey>().swap(sortScratch);
   std::vector<SortedParticle>().swap(sortedBuffer);
+  std::vector<SortedParticle>().swap(cachedParticles);
   grid.Release();
   plan = {};
   contactQueue = ParticleContactQueue{};
@@ -312,7 +314,7 @@ void SelfCollisionBuffers::Release() {
 
 SelfCollisionPass::SelfCollisionPass(SelfCollisionBuffers& buffers, ParticleArrays* particles, float bounce,
                                      float radiusScale, float maxDiameter)
-    : cache{buffers.sortKeyBuffer.data(), particles},
+    : cache{buffers.sortKeyBuffer.data(), particles, buffers.cachedParticles.data()},
       sort{buffers.sortKeyBuffer.data(), particles, &buffers, radiusScale, maxDiameter},
       collision{buffers.sortKeyBuffer.data(), &buffers, particles, &buffers.contactQueue, bounce, radiusScale,
                 maxDiameter},
@@ -320,7 +322,10 @@ SelfCollisionPass::SelfCollisionPass(SelfCollisionBuffers& buffers, ParticleArra
 
 void CacheJob::Execute(int start, int count) const {
   const int end = std::min(start + count, particles->count);
-  for (int i = start; i < end; ++i) sortKeys[i] = {particles->position[i].x, i};
+  for (int i = start; i < end; ++i) {
+    sortKeys[i] = {particles->position[i].x, i};
+    copy[i] = {particles->position[i], particles->size[i]};
+  }
 }
 
 void SortJob::Execute() const {
@@ -328,18 +333,14 @@ void SortJob::Execute() const {
   SortByX(sortKeys, buffers->sortScratch.data(), n);
   SortedParticle* sorted = buffers->sortedBuffer.data();
   float maxRadius = 0;
-  // The particles are read in sorted order, one jump each, from memory other threads
-  // wrote last (the update, the apply): asking for them a stretch ahead keeps many of
-  // those reads in flight at once.
+  // The cache batches' copies are read in sorted order, one jump each, from memory other
+  // threads wrote last: asking for them a stretch ahead keeps many of those reads in
+  // flight at once.
+  const SortedParticle* const cached = buffers->cachedParticles.data();
   constexpr int kAhead = 32;
   for (int k = 0; k < n; ++k) {
-    if (k + kAhead < n) {
-      const int ahead = sortKeys[k + kAhead].Index;
-      __builtin_prefetch(&particles->position[ahead]);
-      __builtin_prefetch(&particles->size[ahead]);
-    }
-    const int i = sortKeys[k].Index;
-    sorted[k] = {particles->position[i], particles->size[i]};
+    if (k + kAhead < n) __builtin_prefetch(&cached[sortKeys[k + kAhead].Index]);
+    sorted[k] = cached[sortKeys[k].Index];
     const float r = sorted[k].size * 0.5f * radiusScale;  // as the sweep reckons it
     if (r > maxRadius) maxRadius = r;
   }

@@ -50,6 +50,9 @@ struct SelfCollisionBuffers {
   std::vector<ParticleSortKey> sortKeyBuffer;
   std::vector<ParticleSortKey> sortScratch;  // the sort's second buffer
   std::vector<SortedParticle> sortedBuffer;
+  // Each particle's position and size in index order, as the cache job saw them: the
+  // sort's gather reads one line per particle, written by the cache batches.
+  std::vector<SortedParticle> cachedParticles;
   ParticleGrid grid;
   SweepPlan plan;
   ParticleContactQueue contactQueue;
@@ -59,11 +62,13 @@ struct SelfCollisionBuffers {
   int Capacity() const { return static_cast<int>(sortKeyBuffer.size()); }
 };
 
-// Batches of indices.
+// Batches of indices. Besides the keys, each batch copies its particles' positions and
+// sizes side by side (`copy`, in index order) for the sort's gather.
 struct CacheJob {
   static constexpr int kBatch = 2048;
   ParticleSortKey* sortKeys = nullptr;
   const ParticleArrays* particles = nullptr;
+  SortedParticle* copy = nullptr;
   void Execute(int start, int count) const;
 };
 

@@ -1,17 +1,23 @@
 #pragma once
-// A hashed grid of square columns along the world x axis over the fluid's particles in
-// sorted order, so that the self-collision sweep can look up a particle's neighbours in
-// space instead of reading every later key along x. A column is cut by y and z only, so
-// its particles, listed by sorted place, also come in ascending x: the part of a column
-// within reach along x is one run of it. A bucket lists the sorted places of the
-// particles whose columns hash to it, ascending; columns that share a bucket only add
-// candidates, never hide one. Built once per pass by the sort job, read by every
-// collision batch.
+// A grid of square columns along the world x axis over the fluid's particles in sorted
+// order, so that the self-collision sweep can look up a particle's neighbours in space
+// instead of reading every later key along x. A column is cut by y and z only, so its
+// particles, listed by sorted place, also come in ascending x: the part of a column within
+// reach along x is one run of it. A bucket lists the sorted places of the particles whose
+// columns fall in it, ascending. Where the particles' columns span a small enough
+// rectangle in y and z, each column of it has a bucket of its own and every column outside
+// it shares one more (empty while the bounds given hold every particle); else columns are
+// hashed to buckets. Columns that share a bucket only add candidates, never hide one.
+// Built once per pass by the sort job, read by every collision batch.
 //
 // The bucket lists are kept as two arrays, of each particle's sphere (centre and radius)
 // and of its sorted place, so that a reader can test several spheres of a run at once;
 // each has kPad entries past the last particle, so that a reader may load a few entries
 // past a run (and ignore them).
+//
+// A build comes in three steps, so that the builder may file its particles while it
+// writes them out in sorted order: Begin (from the particles' bounds), Add for each
+// sorted place in turn, Finish.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -30,19 +36,32 @@ class ParticleGrid {
   void Release();
   int Capacity() const { return capacity_; }
 
-  // Files n particles (sorted places 0..n-1; positions and sizes each `stride` bytes
-  // apart from `first` and `firstSize`) into columns `width` units wide, each with its
-  // radius size × 0.5 × radiusScale. False when no grid can be built for them: more than the
-  // capacity, a width that is not positive, or a coordinate that is not finite or too
-  // large for a column index.
-  bool Build(const engine::Vec3* first, const float* firstSize, size_t stride, int n, float width, float radiusScale);
+  // Sets up columns `width` units wide for n particles whose y and z lie within the given
+  // bounds and whose largest absolute coordinate is `maxAbs`. False when no grid can be
+  // built for them: more than the capacity, a width that is not positive, or bounds that
+  // are not finite or too large for a column index.
+  bool Begin(int n, float width, float minY, float maxY, float minZ, float maxZ, float maxAbs);
+  // Files sorted place k (0, 1, … in turn) by its centre's y and z.
+  void Add(int k, float y, float z) {
+    const uint32_t b = BucketOf(ColumnOf(y), ColumnOf(z));
+    bucketOf_[static_cast<size_t>(k)] = b;
+    ++start_[b];
+  }
+  // Lists the n particles added (positions and sizes each `stride` bytes apart from `first`
+  // and `firstSize`), each with its radius size × 0.5 × radiusScale.
+  void Finish(const engine::Vec3* first, const float* firstSize, size_t stride, float radiusScale);
 
   float Width() const { return width_; }
   // The largest absolute coordinate at the last build (the rounding error bound's scale).
   float MaxAbsCoordinate() const { return maxAbs_; }
   int ColumnOf(float v) const { return static_cast<int>(std::floor(v * invWidth_)); }
-  uint32_t Buckets() const { return mask_ + 1; }
   uint32_t BucketOf(int y, int z) const {
+    if (dense_) {
+      // Wrapping differences: a column below the rectangle's corner lands far above it.
+      const uint32_t dy = static_cast<uint32_t>(y) - static_cast<uint32_t>(y0_);
+      const uint32_t dz = static_cast<uint32_t>(z) - static_cast<uint32_t>(z0_);
+      return dy < ny_ && dz < nz_ ? dy * nz_ + dz : outside_;
+    }
     return (static_cast<uint32_t>(y) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask_;
   }
   // A bucket's particles, ascending by sorted place, are entries Begin(b) .. End(b) - 1 of
@@ -57,8 +76,12 @@ class ParticleGrid {
   const int32_t* Places() const { return place_.data(); }
 
  private:
-  int capacity_ = 0;
-  uint32_t mask_ = 0;
+  int capacity_ = 0, n_ = 0;
+  bool dense_ = false;
+  int32_t y0_ = 0, z0_ = 0;                // the rectangle's corner column (dense)
+  uint32_t ny_ = 0, nz_ = 0, outside_ = 0;   // its size and the bucket past it (dense)
+  uint32_t mask_ = 0;                      // buckets - 1 (hashed)
+  uint32_t used_ = 0;                      // buckets in use at this build
   float width_ = 0, invWidth_ = 0, maxAbs_ = 0;
   std::vector<uint32_t> bucketOf_;  // per sorted place
   std::vector<int32_t> start_;      // per bucket, and one past the last

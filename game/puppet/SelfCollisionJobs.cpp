@@ -5,6 +5,8 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -31,7 +33,8 @@ uint32_t OrderedBits(float x) {
 // Stable radix sort by X in three passes of 11, 11 and 10 bits (a pass whose digit every
 // key shares is skipped). The keys come from the cache job in index order, so equal X
 // stay by index: the order of ParticleSortKey's operator<, reached without comparisons.
-void SortByX(ParticleSortKey* keys, ParticleSortKey* scratch, int n) {
+// Returns where the sorted keys lie: `keys` or `scratch`.
+const ParticleSortKey* SortByX(ParticleSortKey* keys, ParticleSortKey* scratch, int n) {
   constexpr int kBits = 11, kDigits = 1 << kBits, kPasses = 3;
   static_assert(kBits * kPasses >= 32);
   uint32_t counts[kPasses][kDigits] = {};
@@ -49,7 +52,49 @@ void SortByX(ParticleSortKey* keys, ParticleSortKey* scratch, int n) {
     for (int k = 0; k < n; ++k) to[c[(OrderedBits(from[k].X) >> (kBits * d)) & (kDigits - 1)]++] = from[k];
     std::swap(from, to);
   }
-  if (from != keys) std::copy(from, from + n, keys);
+  return from;
+}
+
+// Sorts keys (finite X within lo..hi, in index order) by X, in place: a stable radix sort
+// in two passes of 11 bits by each key's level (its place on a scale of 2^22 equal steps
+// from lo to hi), then insertion among the keys of one level, which keeps equal X by index.
+// A key's level never falls as its X rises, so only keys of one level can be out of order,
+// and with far more levels than keys few share one. False, with the keys still in index
+// order among equal X, where they crowd so few levels that the insertion would cost more
+// than the radix sort by X.
+bool SortByLevels(ParticleSortKey* keys, ParticleSortKey* scratch, int n, float lo, float hi) {
+  if (n <= 1 || !(hi > lo)) return true;  // one X for all: in order already
+  constexpr int kBits = 11;
+  constexpr uint32_t kDigits = 1u << kBits, kLevels = kDigits * kDigits;
+  const float span = hi - lo;
+  const float scale = static_cast<float>(kLevels) / span;
+  if (!std::isfinite(span) || !std::isfinite(scale)) return false;
+  const float top = static_cast<float>(kLevels - 1);
+  const auto level = [&](float x) { return static_cast<uint32_t>(std::min((x - lo) * scale, top)); };
+  uint32_t counts[2][kDigits] = {};
+  for (int k = 0; k < n; ++k) {
+    const uint32_t q = level(keys[k].X);
+    ++counts[0][q & (kDigits - 1)];
+    ++counts[1][q >> kBits];
+  }
+  for (auto& c : counts) {
+    uint32_t sum = 0;
+    for (uint32_t v = 0; v < kDigits; ++v) sum += std::exchange(c[v], sum);
+  }
+  for (int k = 0; k < n; ++k) scratch[counts[0][level(keys[k].X) & (kDigits - 1)]++] = keys[k];
+  for (int k = 0; k < n; ++k) keys[counts[1][level(scratch[k].X) >> kBits]++] = scratch[k];
+  // Most keys are already past the one before: the loop's test rarely holds.
+  int64_t budget = 8 * static_cast<int64_t>(n);
+  for (int k = 1; k < n; ++k) {
+    const ParticleSortKey key = keys[k];
+    if (!(key.X < keys[k - 1].X)) continue;
+    int j = k;
+    for (; j > 0 && key.X < keys[j - 1].X; --j) keys[j] = keys[j - 1];
+    keys[j] = key;
+    budget -= k - j;
+    if (budget < 0) return false;
+  }
+  return true;
 }
 
 // Particle A of one sweep: its own copy of its position moves as it meets others.
@@ -294,6 +339,7 @@ void SelfCollisionBuffers::Allocate(int capacity) {
   const auto n = static_cast<size_t>(std::max(0, capacity));
   sortKeyBuffer.assign(n, ParticleSortKey{});
   sortScratch.assign(n, ParticleSortKey{});
+  cachedBounds.assign((n + CacheJob::kBatch - 1) / CacheJob::kBatch, CachedBounds{});
   sortedBuffer.assign(n, SortedParticle{});
   cachedParticles.assign(n, SortedParticle{});
   grid.Reserve(capacity);
@@ -305,6 +351,7 @@ void SelfCollisionBuffers::Allocate(int capacity) {
 void SelfCollisionBuffers::Release() {
   std::vector<ParticleSortKey>().swap(sortKeyBuffer);
   std::vector<ParticleSortKey>().swap(sortScratch);
+  std::vector<CachedBounds>().swap(cachedBounds);
   std::vector<SortedParticle>().swap(sortedBuffer);
   std::vector<SortedParticle>().swap(cachedParticles);
   grid.Release();
@@ -314,7 +361,8 @@ void SelfCollisionBuffers::Release() {
 
 SelfCollisionPass::SelfCollisionPass(SelfCollisionBuffers& buffers, ParticleArrays* particles, float bounce,
                                      float radiusScale, float maxDiameter)
-    : cache{buffers.sortKeyBuffer.data(), particles, buffers.cachedParticles.data()},
+    : cache{buffers.sortKeyBuffer.data(), particles, buffers.cachedParticles.data(), buffers.cachedBounds.data(),
+            radiusScale},
       sort{buffers.sortKeyBuffer.data(), particles, &buffers, radiusScale, maxDiameter},
       collision{buffers.sortKeyBuffer.data(), &buffers, particles, &buffers.contactQueue, bounce, radiusScale,
                 maxDiameter},
@@ -322,41 +370,90 @@ SelfCollisionPass::SelfCollisionPass(SelfCollisionBuffers& buffers, ParticleArra
 
 void CacheJob::Execute(int start, int count) const {
   const int end = std::min(start + count, particles->count);
-  for (int i = start; i < end; ++i) {
-    sortKeys[i] = {particles->position[i].x, i};
-    copy[i] = {particles->position[i], particles->size[i]};
+  const Vec3* const position = particles->position;
+  const float* const size = particles->size;
+  for (int from = start; from < end; from += kBatch) {
+    const int to = std::min(from + kBatch, end);
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    float loX = kInf, loY = kInf, loZ = kInf, hiX = -kInf, hiY = -kInf, hiZ = -kInf, maxRadius = 0;
+    bool finite = true;
+    for (int i = from; i < to; ++i) {
+      const Vec3 p = position[i];
+      const float s = size[i];
+      sortKeys[i] = {p.x, i};
+      copy[i] = {p, s};
+      loX = p.x < loX ? p.x : loX;
+      loY = p.y < loY ? p.y : loY;
+      loZ = p.z < loZ ? p.z : loZ;
+      hiX = p.x > hiX ? p.x : hiX;
+      hiY = p.y > hiY ? p.y : hiY;
+      hiZ = p.z > hiZ ? p.z : hiZ;
+      // Infinities and NaN alike give NaN times 0.
+      finite &= (p.x * 0.0f == 0.0f) & (p.y * 0.0f == 0.0f) & (p.z * 0.0f == 0.0f);
+      const float r = s * 0.5f * radiusScale;  // as the sweep reckons it
+      maxRadius = r > maxRadius ? r : maxRadius;
+    }
+    bounds[from / kBatch] = {{loX, loY, loZ}, {hiX, hiY, hiZ}, maxRadius, finite};
   }
 }
 
 void SortJob::Execute() const {
   const int n = particles->count;
-  SortByX(sortKeys, buffers->sortScratch.data(), n);
-  SortedParticle* sorted = buffers->sortedBuffer.data();
-  float maxRadius = 0;
-  // The cache batches' copies are read in sorted order, one jump each, from memory other
-  // threads wrote last: asking for them a stretch ahead keeps many of those reads in
-  // flight at once.
-  const SortedParticle* const cached = buffers->cachedParticles.data();
-  constexpr int kAhead = 32;
-  for (int k = 0; k < n; ++k) {
-    if (k + kAhead < n) __builtin_prefetch(&cached[sortKeys[k + kAhead].Index]);
-    sorted[k] = cached[sortKeys[k].Index];
-    const float r = sorted[k].size * 0.5f * radiusScale;  // as the sweep reckons it
-    if (r > maxRadius) maxRadius = r;
+  // The cache batches' bounds, together.
+  CachedBounds all;
+  all.min = Vec3(std::numeric_limits<float>::infinity());
+  all.max = -all.min;
+  for (int b = 0; b * CacheJob::kBatch < n; ++b) {
+    const CachedBounds& part = buffers->cachedBounds[static_cast<size_t>(b)];
+    all.min = glm::min(all.min, part.min);
+    all.max = glm::max(all.max, part.max);
+    all.maxRadius = std::max(all.maxRadius, part.maxRadius);
+    all.finite = all.finite && part.finite;
   }
+  ParticleSortKey* const scratch = buffers->sortScratch.data();
+  if (!all.finite || !SortByLevels(sortKeys, scratch, n, all.min.x, all.max.x)) {
+    const ParticleSortKey* const order = SortByX(sortKeys, scratch, n);
+    if (order != sortKeys) std::copy(order, order + n, sortKeys);
+  }
+
+  // Whether the grid serves this pass. Only while no two radii add up to more than
+  // maxDiameter does the sweep meet every key A overlaps; a grown particle makes its
+  // results depend on where it stops, so the plain sweep runs.
   SweepPlan& plan = buffers->plan;
   plan = {};
-  // Only while no two radii add up to more than maxDiameter does the sweep meet every
-  // key A overlaps; a grown particle makes its results depend on where it stops, so the
-  // plain sweep runs.
-  if (!useGrid || n == 0 || !(maxRadius > 0) || !(maxRadius + maxRadius <= maxDiameter) || !(columnScale > 1)) return;
+  const float maxRadius = all.maxRadius;
   const float reach = maxDiameter * columnScale;
-  if (!buffers->grid.Build(&sorted[0].position, &sorted[0].size, sizeof(SortedParticle), n, reach, radiusScale)) return;
+  const float maxAbs = std::max({-all.min.x, all.max.x, -all.min.y, all.max.y, -all.min.z, all.max.z, 0.0f});
   // The room A has to move before a key further than the reach could touch it, less a
   // bound on the rounding of coordinates as large as these.
   const float room = reach - (maxRadius + maxRadius);
-  const float rounding = 16 * FLT_EPSILON * (buffers->grid.MaxAbsCoordinate() + 3 * reach);
-  if (!(room - rounding > 0.25f * room)) return;
+  const float rounding = 16 * FLT_EPSILON * (maxAbs + 3 * reach);
+  ParticleGrid& grid = buffers->grid;
+  const bool useTheGrid = useGrid && n > 0 && all.finite && maxRadius > 0 && maxRadius + maxRadius <= maxDiameter &&
+                          columnScale > 1 && room - rounding > 0.25f * room &&
+                          grid.Begin(n, reach, all.min.y, all.max.y, all.min.z, all.max.z, maxAbs);
+
+  // Each particle's position and size in the keys' order (filed in the grid's columns on
+  // the way). The cache batches' copies are read in sorted
+  // order, one jump each, from memory other threads wrote last: asking for them a stretch
+  // ahead keeps many of those reads in flight at once.
+  SortedParticle* const sorted = buffers->sortedBuffer.data();
+  const SortedParticle* const cached = buffers->cachedParticles.data();
+  const auto gather = [&](auto file) {
+    constexpr int kAhead = 32;
+    for (int k = 0; k < n; ++k) {
+      if (k + kAhead < n) __builtin_prefetch(&cached[sortKeys[k + kAhead].Index]);
+      const SortedParticle q = cached[sortKeys[k].Index];
+      sorted[k] = q;
+      if constexpr (decltype(file)::value) grid.Add(k, q.position.y, q.position.z);
+    }
+  };
+  if (!useTheGrid) {
+    gather(std::false_type{});
+    return;
+  }
+  gather(std::true_type{});
+  grid.Finish(&sorted[0].position, &sorted[0].size, sizeof(SortedParticle), radiusScale);
   plan.gridReady = true;
   plan.margin = room - rounding;
   plan.maxRadius = maxRadius;

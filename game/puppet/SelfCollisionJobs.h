@@ -45,10 +45,20 @@ struct SweepPlan {
   float maxRadius = 0;     // the largest radius of the pass
 };
 
+// What one cache batch saw of its particles, for the sort: the bounds of their
+// coordinates (over the finite ones), whether every coordinate was finite, and the largest
+// radius (size × 0.5 × radiusScale, as the sweep reckons it; 0 for none).
+struct CachedBounds {
+  engine::Vec3 min{0}, max{0};
+  float maxRadius = 0;
+  bool finite = true;
+};
+
 // Everything one pass works in, allocated for a capacity once (never per pass).
 struct SelfCollisionBuffers {
   std::vector<ParticleSortKey> sortKeyBuffer;
   std::vector<ParticleSortKey> sortScratch;  // the sort's second buffer
+  std::vector<CachedBounds> cachedBounds;    // per cache batch
   std::vector<SortedParticle> sortedBuffer;
   // Each particle's position and size in index order, as the cache job saw them: the
   // sort's gather reads one line per particle, written by the cache batches.
@@ -63,12 +73,15 @@ struct SelfCollisionBuffers {
 };
 
 // Batches of indices. Besides the keys, each batch copies its particles' positions and
-// sizes side by side (`copy`, in index order) for the sort's gather.
+// sizes side by side (`copy`, in index order) for the sort's gather, and notes their
+// bounds (`bounds`, one entry per kBatch indices: a range starts at a multiple of kBatch).
 struct CacheJob {
   static constexpr int kBatch = 2048;
   ParticleSortKey* sortKeys = nullptr;
   const ParticleArrays* particles = nullptr;
   SortedParticle* copy = nullptr;
+  CachedBounds* bounds = nullptr;
+  float radiusScale = 1;
   void Execute(int start, int count) const;
 };
 

@@ -3,6 +3,7 @@
 #include "game/puppet/SelfCollisionJobs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -207,6 +208,15 @@ std::vector<GridCase> GridCases() {
     cases.push_back({"one particle grown past the bound", c, 0.1f, kNever});
   }
   {
+    // A dense blob with a sparse halo wide in y and z (far more columns than particles),
+    // the halo last: a pass of several cache batches whose later ones reach furthest.
+    engine::Random r(15);
+    Cloud c = Column(16, 3000, {0, 0, 0});
+    for (int i = 0; i < 1500; ++i)
+      c.Add({r.Range(0, 0.12f), r.Range(-15, 15), r.Range(-15, 15)}, {r.Range(-1, 1), 0, 0}, r.Range(0.05f, 0.08f));
+    cases.push_back({"a blob with a wide sparse halo, last", c, 0.08f, 1});
+  }
+  {
     Cloud c = RandomCloud(12, 600, 1.0f, 0.1f);
     c.position[3].y = std::numeric_limits<float>::infinity();
     cases.push_back({"a position that is not finite", c, 0.1f, kNever});
@@ -267,25 +277,69 @@ TEST(SelfCollisionApply, AddsEveryDeltaInQueueOrder) {
   EXPECT_EQ(queue.Count(), 0u);
 }
 
-TEST(SelfCollisionSort, OrdersByXThenIndexWithoutComparing) {
-  // Ties, both zeros, negatives and one huge value: the order of ParticleSortKey's <.
+// Sets of x for the sort: each must come out in the order of ParticleSortKey's <.
+struct SortCase {
+  const char* name;
+  std::vector<float> x;
+};
+
+std::vector<SortCase> SortCases() {
+  std::vector<SortCase> cases;
   engine::Random r(13);
-  Cloud c;
-  for (int i = 0; i < 3000; ++i) {
-    float x = static_cast<float>(static_cast<int>(r.Next() % 200) - 100) * 0.25f;
-    if (i % 11 == 0) x = (i % 22 == 0) ? -0.0f : 0.0f;
-    if (i == 5) x = 3e38f;
-    if (i == 6) x = -3e38f;
-    c.Add({x, 0, 0}, {0, 0, 0}, 0);
+  {
+    // Ties, both zeros, negatives and one huge value at either end.
+    std::vector<float> x;
+    for (int i = 0; i < 3000; ++i) {
+      float v = static_cast<float>(static_cast<int>(r.Next() % 200) - 100) * 0.25f;
+      if (i % 11 == 0) v = (i % 22 == 0) ? -0.0f : 0.0f;
+      if (i == 5) v = 3e38f;
+      if (i == 6) v = -3e38f;
+      x.push_back(v);
+    }
+    cases.push_back({"ties, both zeros, negatives, huge values", x});
   }
-  SelfCollisionBuffers buffers;
-  RunSelfCollisionPass(c.Arrays(), buffers, 0, 1, 0.1f, PairSearch::PlainSweep);
-  std::vector<ParticleSortKey> expected;
-  for (int i = 0; i < 3000; ++i) expected.push_back({c.position[i].x, i});
-  std::sort(expected.begin(), expected.end());
-  for (int k = 0; k < 3000; ++k) {
-    ASSERT_EQ(buffers.sortKeyBuffer[k].Index, expected[k].Index) << "at sorted place " << k;
-    ASSERT_EQ(buffers.sortedBuffer[k].position.x, c.position[expected[k].Index].x);
+  {
+    // Spread evenly, with ties, both zeros and values a rounding step apart.
+    std::vector<float> x;
+    for (int i = 0; i < 5000; ++i) {
+      float v = r.Range(-2, 3);
+      if (i % 13 == 0) v = (i % 26 == 0) ? -0.0f : 0.0f;
+      if (i % 17 == 0) v = 1.0f;
+      if (i % 19 == 0) v = std::nextafter(1.0f, 2.0f);
+      if (i % 23 == 0 && i > 0) v = x[static_cast<size_t>(i - 1)];
+      x.push_back(v);
+    }
+    cases.push_back({"spread, ties, both zeros, neighbouring floats", x});
+  }
+  {
+    // Nearly all within a hair of one another and one far off: most share a step of any
+    // even scale from the lowest to the highest.
+    std::vector<float> x;
+    for (int i = 0; i < 4000; ++i) x.push_back(1.0f + r.Range(0, 1e-5f));
+    x[1234] = 1e6f;
+    cases.push_back({"crowded, one far off", x});
+  }
+  cases.push_back({"one x for all", std::vector<float>(2500, -0.75f)});
+  cases.push_back({"both zeros only", {0.0f, -0.0f, 0.0f, -0.0f, -0.0f}});
+  cases.push_back({"one key", {4.0f}});
+  return cases;
+}
+
+TEST(SelfCollisionSort, OrdersByXThenIndex) {
+  for (const SortCase& sc : SortCases()) {
+    SCOPED_TRACE(sc.name);
+    Cloud c;
+    for (float x : sc.x) c.Add({x, 0, 0}, {0, 0, 0}, 0);
+    const int n = static_cast<int>(sc.x.size());
+    SelfCollisionBuffers buffers;
+    RunSelfCollisionPass(c.Arrays(), buffers, 0, 1, 0.1f, PairSearch::PlainSweep);
+    std::vector<ParticleSortKey> expected;
+    for (int i = 0; i < n; ++i) expected.push_back({c.position[i].x, i});
+    std::sort(expected.begin(), expected.end());
+    for (int k = 0; k < n; ++k) {
+      ASSERT_EQ(buffers.sortKeyBuffer[k].Index, expected[k].Index) << "at sorted place " << k;
+      ASSERT_EQ(buffers.sortedBuffer[k].position.x, c.position[expected[k].Index].x);
+    }
   }
 }
 

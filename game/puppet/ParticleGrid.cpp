@@ -17,7 +17,6 @@ uint32_t HashedBuckets(int n) {
 
 void ParticleGrid::Reserve(int capacity) {
   capacity_ = std::max(0, capacity);
-  bucketOf_.assign(static_cast<size_t>(capacity_), 0);
   // The hashed table is the largest; a dense one is never larger.
   start_.assign(static_cast<size_t>(HashedBuckets(capacity_)) + 1, 0);
   const size_t padded = static_cast<size_t>(capacity_) + kPad;
@@ -27,7 +26,6 @@ void ParticleGrid::Reserve(int capacity) {
 }
 
 void ParticleGrid::Release() {
-  std::vector<uint32_t>().swap(bucketOf_);
   std::vector<int32_t>().swap(start_);
   std::vector<Sphere>().swap(spheres_);
   std::vector<int32_t>().swap(place_);
@@ -70,12 +68,13 @@ bool ParticleGrid::Begin(int n, float width, float minY, float maxY, float minZ,
 
 void ParticleGrid::Finish(const engine::Vec3* first, const float* firstSize, size_t stride, float radiusScale) {
   // Each bucket's end, then filled from the back so that its places come out ascending
-  // and its entry ends at its start.
+  // and its entry ends at its start (a particle's bucket found again: cheaper than
+  // storing it).
   for (size_t b = 1; b <= used_; ++b) start_[b] += start_[b - 1];
   for (int k = n_ - 1; k >= 0; --k) {
-    const auto e = static_cast<size_t>(--start_[bucketOf_[static_cast<size_t>(k)]]);
     const auto* at = reinterpret_cast<const std::byte*>(first) + stride * static_cast<size_t>(k);
     const engine::Vec3& p = *reinterpret_cast<const engine::Vec3*>(at);
+    const auto e = static_cast<size_t>(--start_[BucketOf(ColumnOf(p.y), ColumnOf(p.z))]);
     const float size = *reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(firstSize) +
                                                        stride * static_cast<size_t>(k));
     spheres_[e] = {p.x, p.y, p.z, size * 0.5f * radiusScale};

@@ -15,9 +15,9 @@
 // each has kPad entries past the last particle, so that a reader may load a few entries
 // past a run (and ignore them).
 //
-// A build comes in three steps, so that the builder may file its particles while it
-// writes them out in sorted order: Begin (from the particles' bounds), Add for each
-// sorted place in turn, Finish.
+// A build comes in three steps, so that the builder may count its particles into their
+// columns while it writes them out in sorted order: Begin (from the particles' bounds),
+// Add for each particle, Finish (which files them by sorted place).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,20 +41,22 @@ class ParticleGrid {
   // built for them: more than the capacity, a width that is not positive, or bounds that
   // are not finite or too large for a column index.
   bool Begin(int n, float width, float minY, float maxY, float minZ, float maxZ, float maxAbs);
-  // Files sorted place k (0, 1, … in turn) by its centre's y and z.
-  void Add(int k, float y, float z) {
-    const uint32_t b = BucketOf(ColumnOf(y), ColumnOf(z));
-    bucketOf_[static_cast<size_t>(k)] = b;
-    ++start_[b];
-  }
-  // Lists the n particles added (positions and sizes each `stride` bytes apart from `first`
-  // and `firstSize`), each with its radius size × 0.5 × radiusScale.
+  // Counts one particle into its column by its centre's y and z (each of the n once).
+  void Add(float y, float z) { ++start_[BucketOf(ColumnOf(y), ColumnOf(z))]; }
+  // Lists the n particles added, by sorted place (positions and sizes each `stride` bytes
+  // apart from `first` and `firstSize`), each with its radius size × 0.5 × radiusScale.
   void Finish(const engine::Vec3* first, const float* firstSize, size_t stride, float radiusScale);
 
   float Width() const { return width_; }
   // The largest absolute coordinate at the last build (the rounding error bound's scale).
   float MaxAbsCoordinate() const { return maxAbs_; }
-  int ColumnOf(float v) const { return static_cast<int>(std::floor(v * invWidth_)); }
+  // floor(v / width), for the coordinates the grid was built for and a few columns
+  // beyond (well within an int): the truncation, one less below zero between integers.
+  int ColumnOf(float v) const {
+    const float c = v * invWidth_;
+    const int t = static_cast<int>(c);
+    return t - (c < static_cast<float>(t));
+  }
   uint32_t BucketOf(int y, int z) const {
     if (dense_) {
       // Wrapping differences: a column below the rectangle's corner lands far above it.
@@ -83,7 +85,6 @@ class ParticleGrid {
   uint32_t mask_ = 0;                      // buckets - 1 (hashed)
   uint32_t used_ = 0;                      // buckets in use at this build
   float width_ = 0, invWidth_ = 0, maxAbs_ = 0;
-  std::vector<uint32_t> bucketOf_;  // per sorted place
   std::vector<int32_t> start_;      // per bucket, and one past the last
   std::vector<Sphere> spheres_;     // bucket by bucket, then kPad more
   std::vector<int32_t> place_;

@@ -433,10 +433,10 @@ void SortJob::Execute() const {
                           columnScale > 1 && room - rounding > 0.25f * room &&
                           grid.Begin(n, reach, all.min.y, all.max.y, all.min.z, all.max.z, maxAbs);
 
-  // Each particle's position and size in the keys' order (filed in the grid's columns on
-  // the way). The cache batches' copies are read in sorted
-  // order, one jump each, from memory other threads wrote last: asking for them a stretch
-  // ahead keeps many of those reads in flight at once.
+  // Each particle's position and size in the keys' order (counted into the grid's columns
+  // on the way). The cache batches' copies are read in sorted order, one jump each, from
+  // memory other threads wrote last: asking for them a stretch ahead keeps many of those
+  // reads in flight at once.
   SortedParticle* const sorted = buffers->sortedBuffer.data();
   const SortedParticle* const cached = buffers->cachedParticles.data();
   const auto gather = [&](auto file) {
@@ -445,7 +445,7 @@ void SortJob::Execute() const {
       if (k + kAhead < n) __builtin_prefetch(&cached[sortKeys[k + kAhead].Index]);
       const SortedParticle q = cached[sortKeys[k].Index];
       sorted[k] = q;
-      if constexpr (decltype(file)::value) grid.Add(k, q.position.y, q.position.z);
+      if constexpr (decltype(file)::value) grid.Add(q.position.y, q.position.z);
     }
   };
   if (!useTheGrid) {

@@ -101,19 +101,32 @@ TEST_F(DesktopWindowTest, ThePlayerShowsTheSimulationWithTheWallpaperAround) {
   ASSERT_NE(screen->SimTexture, nullptr);
   const engine::Image sim = engine::Graphics::Renderer().ReadTexture(*screen->SimTexture);
   const glm::ivec4 video = Box(dynamic_cast<engine::ui::RectTransform&>(screen->Video->GetTransform()), img.Height());
+  const glm::ivec4 window =
+      Box(dynamic_cast<engine::ui::RectTransform&>(screen->PlayerWindow->GetTransform()), img.Height());
   ASSERT_GT(video.z - video.x, 200);
-  // Points across the video's rectangle show the simulation's picture there.
+  // Patches across the video's rectangle show the simulation's picture there, whatever the
+  // size it is drawn at: each patch's mean colour is that of the same part of the picture.
+  auto near = [](engine::Color a, engine::Color b) {
+    return std::fabs(a.r - b.r) < 0.08f && std::fabs(a.g - b.g) < 0.08f && std::fabs(a.b - b.b) < 0.08f;
+  };
+  auto patch = [](const engine::Image& from, glm::ivec4 box, float u, float v) {
+    const float w = float(box.z - box.x), h = float(box.w - box.y);
+    return from.Mean(box.x + int((u - 0.05f) * w), box.y + int((v - 0.05f) * h), box.x + int((u + 0.05f) * w),
+                     box.y + int((v + 0.05f) * h));
+  };
   int matching = 0, total = 0;
   for (float u : {0.2f, 0.5f, 0.8f})
     for (float v : {0.2f, 0.5f, 0.8f}) {
-      const int x = video.x + int(u * (video.z - video.x)), y = video.y + int(v * (video.w - video.y));
-      const Rgba8 shown = img.At(x, y), drawn = sim.At(int(u * sim.Width()), int(v * sim.Height()));
-      matching += Near(shown, drawn, 24);
+      matching += near(patch(img, video, u, v), patch(sim, {0, 0, sim.Width(), sim.Height()}, u, v));
       ++total;
     }
   EXPECT_GE(matching, total - 1);
-  // Beside the player window, the wallpaper: its dark blue dusk, not the simulation's sky.
-  const Rgba8 left = img.At(60, img.Height() / 2), right = img.At(img.Width() - 60, img.Height() / 3);
+  // Beside the player window, midway to the screen's edges: the wallpaper's dark blue
+  // dusk, not the simulation's sky.
+  ASSERT_GT(window.x, 20);
+  ASSERT_LT(window.z, img.Width() - 20);
+  const int y = (window.y + window.w) / 2;
+  const Rgba8 left = img.At(window.x / 2, y), right = img.At((window.z + img.Width()) / 2, y);
   for (Rgba8 p : {left, right}) {
     EXPECT_LT(p.r, 90);
     EXPECT_GT(p.b, p.r);
@@ -405,6 +418,43 @@ TEST_P(DesktopAspectTest, ThePauseOverlayShowsWhole) {
         << where << "the key hints are drawn over " << drawn.x << ".." << drawn.z << " of the picture's "
         << picture.x << ".." << picture.z;
     GameScreenManager::ResetForTests();
+  }
+}
+
+// A new slot's file and music windows with the player beside them out of its maximised
+// state: on every screen shape each window lies whole on the screen, and its title bar is
+// drawn at both of its ends (a portrait screen cut the windows' sides off).
+TEST_P(DesktopAspectTest, TheLayoutsWindowsShowWholeOnTheScreen) {
+  if (IsSkipped()) return;
+  const glm::ivec2 size = GetParam();
+  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = false;
+  s.Playing = false;
+  s.States[1] = Windowed().States[1];
+  s.States[1].open = true;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  engine::Screen::SetResolution(size.x, size.y, false);
+  Frames(4);
+  ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
+  const engine::Image all = Shot(("desktop_windows_" + at + ".png").c_str(), 3);
+  ASSERT_EQ(screen->Windows.size(), 3u);
+  for (const auto& ref : screen->Windows) {
+    engine::GameObject* window = ref.Get();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->ActiveInHierarchy());
+    const std::string where = at + ": " + window->Name();
+    const glm::ivec4 box = Box(dynamic_cast<engine::ui::RectTransform&>(window->GetTransform()), size.y);
+    ASSERT_TRUE(box.x >= 0 && box.y >= 0 && box.z <= size.x && box.w <= size.y)
+        << where << " spans " << box.x << ".." << box.z << " x " << box.y << ".." << box.w;
+    window->SetActive(false);
+    const engine::Image without = Shot(("desktop_windows_" + at + "_no_" + window->Name() + ".png").c_str(), 2);
+    window->SetActive(true);
+    // Just below the window's top edge, a few pixels in from either side: its title bar.
+    const int y = box.y + 4;
+    for (int x : {box.x + 3, box.z - 4})
+      EXPECT_FALSE(Near(all.At(x, y), without.At(x, y), 6)) << where << " is not drawn at " << x << "," << y;
   }
 }
 

@@ -438,23 +438,13 @@ TEST_P(DesktopAspectTest, TheLayoutsWindowsShowWholeOnTheScreen) {
   engine::Screen::SetResolution(size.x, size.y, false);
   Frames(4);
   ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
-  const engine::Image all = Shot(("desktop_windows_" + at + ".png").c_str(), 3);
   ASSERT_EQ(screen->Windows.size(), 3u);
+  // Just below each window's top edge: its title bar.
   for (const auto& ref : screen->Windows) {
     engine::GameObject* window = ref.Get();
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->ActiveInHierarchy());
-    const std::string where = at + ": " + window->Name();
-    const glm::ivec4 box = Box(dynamic_cast<engine::ui::RectTransform&>(window->GetTransform()), size.y);
-    ASSERT_TRUE(box.x >= 0 && box.y >= 0 && box.z <= size.x && box.w <= size.y)
-        << where << " spans " << box.x << ".." << box.z << " x " << box.y << ".." << box.w;
-    window->SetActive(false);
-    const engine::Image without = Shot(("desktop_windows_" + at + "_no_" + window->Name() + ".png").c_str(), 2);
-    window->SetActive(true);
-    // Just below the window's top edge, a few pixels in from either side: its title bar.
-    const int y = box.y + 4;
-    for (int x : {box.x + 3, box.z - 4})
-      EXPECT_FALSE(Near(all.At(x, y), without.At(x, y), 6)) << where << " is not drawn at " << x << "," << y;
+    ExpectWholeAndDrawn(*window, "desktop_windows_" + at + "_" + window->Name(), 4);
   }
 }
 

@@ -158,30 +158,6 @@ class TimeAttackAspectTest : public TimeAttackWindowTest, public testing::WithPa
     TimeAttackManager::ResetForTests();
     TimeAttackWindowTest::TearDown();
   }
-  // The screen box (x0, y0 from the top-left, x1, y1) of a rect of an overlay canvas.
-  static glm::ivec4 Box(engine::Transform& t, int height) {
-    const auto c = static_cast<engine::ui::RectTransform&>(t).WorldCorners();
-    return {int(std::lround(c[0].x)), height - int(std::lround(c[2].y)), int(std::lround(c[2].x)),
-            height - int(std::lround(c[0].y))};
-  }
-  // `piece` lies on the screen, and hiding it changes what a few pixels in from its left
-  // and right sides show, halfway down.
-  void ExpectWholeAndDrawn(engine::GameObject& piece, const std::string& where) {
-    const glm::ivec2 size = GetParam();
-    const engine::Image with = Shot((where + ".png").c_str(), 3);
-    const glm::ivec4 box = Box(piece.GetTransform(), size.y);
-    ASSERT_TRUE(box.x >= 0 && box.y >= 0 && box.z <= size.x && box.w <= size.y)
-        << where << ": " << piece.Name() << " spans " << box.x << ".." << box.z << " x " << box.y << ".." << box.w;
-    piece.SetActive(false);
-    const engine::Image without = Shot((where + "_hidden.png").c_str(), 2);
-    piece.SetActive(true);
-    const int y = (box.y + box.w) / 2;
-    for (int x : {box.x + 3, box.z - 4}) {
-      const auto a = with.At(x, y), b = without.At(x, y);
-      EXPECT_GT(std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b), 12)
-          << where << ": " << piece.Name() << " is not drawn at " << x << "," << y;
-    }
-  }
 };
 
 TEST_P(TimeAttackAspectTest, ItsScreensShowWhole) {

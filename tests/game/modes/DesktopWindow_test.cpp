@@ -448,6 +448,46 @@ TEST_P(DesktopAspectTest, TheLayoutsWindowsShowWholeOnTheScreen) {
   }
 }
 
+// The desktop laid out on a very wide screen (4:1), then the screen under test: a new
+// slot's maximised player fills the window area again, wall to wall and down to the
+// taskbar, and the file window, moved to the wide area's right end, comes back inside the
+// screen (the player kept its first size and ran past the screen's edges, the file window
+// stayed off the screen).
+TEST_P(DesktopAspectTest, ANewScreenShapeRefitsTheMaximisedWindowAndBringsTheOthersIn) {
+  if (IsSkipped()) return;
+  const glm::ivec2 size = GetParam();
+  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = false;
+  s.Playing = false;
+  s.States[2].open = false;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  engine::GameObject* player = screen->PlayerWindow.Get();
+  engine::GameObject* files = screen->Windows[0].Get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(files, nullptr);
+  engine::Screen::SetResolution(size.x, size.x / 4, false);
+  Frames(4);
+  auto& filesRect = static_cast<engine::ui::RectTransform&>(files->GetTransform());
+  filesRect.SetAnchoredPosition({1100, 0});
+  Frames(2);
+  ASSERT_GT(ScreenBox(filesRect).x, size.x / 2) << "the file window stands at the wide area's right end";
+  engine::Screen::SetResolution(size.x, size.y, false);
+  Frames(4);
+  ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
+  ExpectWholeAndDrawn(*player, "desktop_refit_" + at + "_player", 4);
+  ExpectWholeAndDrawn(*files, "desktop_refit_" + at + "_files", 4);
+  const glm::ivec4 box = ScreenBox(static_cast<engine::ui::RectTransform&>(player->GetTransform()));
+  engine::Transform* taskbar = player->GetTransform().Parent()->Parent()->Find("Taskbar");
+  ASSERT_NE(taskbar, nullptr);
+  const glm::ivec4 bar = ScreenBox(static_cast<engine::ui::RectTransform&>(*taskbar));
+  EXPECT_LE(box.x, 1) << at;
+  EXPECT_GE(box.z, size.x - 1) << at;
+  EXPECT_LE(box.y, 1) << at;
+  EXPECT_NEAR(box.w, bar.y, 2) << at << ": the player reaches down to the taskbar";
+}
+
 INSTANTIATE_TEST_SUITE_P(Aspects, DesktopAspectTest,
                          testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1280, 1024),
                                          glm::ivec2(2560, 720), glm::ivec2(720, 1280)),

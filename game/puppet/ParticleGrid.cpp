@@ -7,6 +7,17 @@
 namespace Varnholt::Strideon::Resources::Scripts {
 
 namespace {
+// Asks for the line at `p` to be held for writing: the collision batches of the last pass
+// read the lines the build writes, and a store to one of them waits until their copies
+// are given up; asking ahead lets many such waits overlap.
+inline void PrefetchForWrite(const void* p) {
+#if defined(__x86_64__) || defined(__i386__)
+  __asm__ volatile("prefetchw %0" ::"m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p, 1);
+#endif
+}
+
 // At least twice as many buckets as particles, so that few occupied columns share one.
 uint32_t HashedBuckets(int n) {
   uint32_t buckets = 1;
@@ -71,10 +82,30 @@ void ParticleGrid::Finish(const engine::Vec3* first, const float* firstSize, siz
   // and its entry ends at its start (a particle's bucket found again: cheaper than
   // storing it).
   for (size_t b = 1; b <= used_; ++b) start_[b] += start_[b - 1];
+  const auto positionAt = [&](int k) -> const engine::Vec3& {
+    return *reinterpret_cast<const engine::Vec3*>(reinterpret_cast<const std::byte*>(first) +
+                                                  stride * static_cast<size_t>(k));
+  };
+  const auto bucketAt = [&](int k) {
+    const engine::Vec3& p = positionAt(k);
+    return BucketOf(ColumnOf(p.y), ColumnOf(p.z));
+  };
+  // The buckets of the next kAhead places, found a stretch ahead so that the lines they
+  // will be written to are asked for in time.
+  constexpr int kAhead = 16;
+  uint32_t ahead[kAhead];
+  for (int k = n_ - 1; k >= std::max(0, n_ - kAhead); --k) ahead[k % kAhead] = bucketAt(k);
   for (int k = n_ - 1; k >= 0; --k) {
-    const auto* at = reinterpret_cast<const std::byte*>(first) + stride * static_cast<size_t>(k);
-    const engine::Vec3& p = *reinterpret_cast<const engine::Vec3*>(at);
-    const auto e = static_cast<size_t>(--start_[BucketOf(ColumnOf(p.y), ColumnOf(p.z))]);
+    const uint32_t b = ahead[k % kAhead];
+    if (k >= kAhead) {
+      const uint32_t next = bucketAt(k - kAhead);
+      ahead[(k - kAhead) % kAhead] = next;
+      const auto e = static_cast<size_t>(start_[next] - 1);
+      PrefetchForWrite(&spheres_[e]);
+      PrefetchForWrite(&place_[e]);
+    }
+    const auto e = static_cast<size_t>(--start_[b]);
+    const engine::Vec3& p = positionAt(k);
     const float size = *reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(firstSize) +
                                                        stride * static_cast<size_t>(k));
     spheres_[e] = {p.x, p.y, p.z, size * 0.5f * radiusScale};

@@ -4,20 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "game/puppet/PrefetchForWrite.h"
+
 namespace Varnholt::Strideon::Resources::Scripts {
 
 namespace {
-// Asks for the line at `p` to be held for writing: the collision batches of the last pass
-// read the lines the build writes, and a store to one of them waits until their copies
-// are given up; asking ahead lets many such waits overlap.
-inline void PrefetchForWrite(const void* p) {
-#if defined(__x86_64__) || defined(__i386__)
-  __asm__ volatile("prefetchw %0" ::"m"(*static_cast<const char*>(p)));
-#else
-  __builtin_prefetch(p, 1);
-#endif
-}
-
 // At least twice as many buckets as particles, so that few occupied columns share one.
 uint32_t HashedBuckets(int n) {
   uint32_t buckets = 1;
@@ -91,7 +82,8 @@ void ParticleGrid::Finish(const engine::Vec3* first, const float* firstSize, siz
     return BucketOf(ColumnOf(p.y), ColumnOf(p.z));
   };
   // The buckets of the next kAhead places, found a stretch ahead so that the lines they
-  // will be written to are asked for in time.
+  // will be written to are asked for in time (the last pass's collision batches read them
+  // on other cores).
   constexpr int kAhead = 16;
   uint32_t ahead[kAhead];
   for (int k = n_ - 1; k >= std::max(0, n_ - kAhead); --k) ahead[k % kAhead] = bucketAt(k);

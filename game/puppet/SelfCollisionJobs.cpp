@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "game/puppet/PrefetchForWrite.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <immintrin.h>
@@ -62,8 +64,11 @@ const ParticleSortKey* SortByX(ParticleSortKey* keys, ParticleSortKey* scratch, 
 // and with far more levels than keys few share one. False, with the keys still in index
 // order among equal X, where they crowd so few levels that the insertion would cost more
 // than the radix sort by X.
-bool SortByLevels(ParticleSortKey* keys, ParticleSortKey* scratch, int n, float lo, float hi) {
-  if (n <= 1 || !(hi > lo)) return true;  // one X for all: in order already
+bool SortByLevels(ParticleSortKey* keys, ParticleSortKey* scratch, int32_t* rank, int n, float lo, float hi) {
+  if (n <= 1 || !(hi > lo)) {  // one X for all: in order already
+    for (int k = 0; k < n; ++k) rank[k] = k;
+    return true;
+  }
   constexpr int kBits = 11;
   constexpr uint32_t kDigits = 1u << kBits, kLevels = kDigits * kDigits;
   const float span = hi - lo;
@@ -82,15 +87,24 @@ bool SortByLevels(ParticleSortKey* keys, ParticleSortKey* scratch, int n, float 
     for (uint32_t v = 0; v < kDigits; ++v) sum += std::exchange(c[v], sum);
   }
   for (int k = 0; k < n; ++k) scratch[counts[0][level(keys[k].X) & (kDigits - 1)]++] = keys[k];
-  for (int k = 0; k < n; ++k) keys[counts[1][level(scratch[k].X) >> kBits]++] = scratch[k];
+  for (int k = 0; k < n; ++k) {
+    const ParticleSortKey key = scratch[k];
+    const uint32_t e = counts[1][level(key.X) >> kBits]++;
+    keys[e] = key;
+    rank[key.Index] = static_cast<int32_t>(e);
+  }
   // Most keys are already past the one before: the loop's test rarely holds.
   int64_t budget = 8 * static_cast<int64_t>(n);
   for (int k = 1; k < n; ++k) {
     const ParticleSortKey key = keys[k];
     if (!(key.X < keys[k - 1].X)) continue;
     int j = k;
-    for (; j > 0 && key.X < keys[j - 1].X; --j) keys[j] = keys[j - 1];
+    for (; j > 0 && key.X < keys[j - 1].X; --j) {
+      keys[j] = keys[j - 1];
+      rank[keys[j].Index] = j;
+    }
     keys[j] = key;
+    rank[key.Index] = j;
     budget -= k - j;
     if (budget < 0) return false;
   }
@@ -339,6 +353,7 @@ void SelfCollisionBuffers::Allocate(int capacity) {
   const auto n = static_cast<size_t>(std::max(0, capacity));
   sortKeyBuffer.assign(n, ParticleSortKey{});
   sortScratch.assign(n, ParticleSortKey{});
+  sortRank.assign(n, 0);
   cachedBounds.assign((n + CacheJob::kBatch - 1) / CacheJob::kBatch, CachedBounds{});
   sortedBuffer.assign(n, SortedParticle{});
   cachedParticles.assign(n, SortedParticle{});
@@ -351,6 +366,7 @@ void SelfCollisionBuffers::Allocate(int capacity) {
 void SelfCollisionBuffers::Release() {
   std::vector<ParticleSortKey>().swap(sortKeyBuffer);
   std::vector<ParticleSortKey>().swap(sortScratch);
+  std::vector<int32_t>().swap(sortRank);
   std::vector<CachedBounds>().swap(cachedBounds);
   std::vector<SortedParticle>().swap(sortedBuffer);
   std::vector<SortedParticle>().swap(cachedParticles);
@@ -411,7 +427,9 @@ void SortJob::Execute() const {
     all.finite = all.finite && part.finite;
   }
   ParticleSortKey* const scratch = buffers->sortScratch.data();
-  if (!all.finite || !SortByLevels(sortKeys, scratch, n, all.min.x, all.max.x)) {
+  int32_t* const rank = buffers->sortRank.data();
+  const bool ranked = all.finite && SortByLevels(sortKeys, scratch, rank, n, all.min.x, all.max.x);
+  if (!ranked) {
     const ParticleSortKey* const order = SortByX(sortKeys, scratch, n);
     if (order != sortKeys) std::copy(order, order + n, sortKeys);
   }
@@ -434,12 +452,24 @@ void SortJob::Execute() const {
                           grid.Begin(n, reach, all.min.y, all.max.y, all.min.z, all.max.z, maxAbs);
 
   // Each particle's position and size in the keys' order (counted into the grid's columns
-  // on the way). The cache batches' copies are read in sorted order, one jump each, from
-  // memory other threads wrote last: asking for them a stretch ahead keeps many of those
-  // reads in flight at once.
+  // on the way). Where the level sort gave each particle its sorted place, the cache
+  // batches' copies are read in index order, each line other threads wrote once and
+  // whole, and written to their places (the lines asked for a stretch ahead: the last
+  // pass's collision batches read them on other cores); else read in sorted order, one
+  // jump each, asked for a stretch ahead so that many of those reads are in flight at once.
   SortedParticle* const sorted = buffers->sortedBuffer.data();
   const SortedParticle* const cached = buffers->cachedParticles.data();
-  const auto gather = [&](auto file) {
+  const auto copy = [&](auto file) {
+    if (ranked) {
+      constexpr int kAhead = 16;
+      for (int i = 0; i < n; ++i) {
+        if (i + kAhead < n) PrefetchForWrite(&sorted[rank[i + kAhead]]);
+        const SortedParticle q = cached[i];
+        sorted[rank[i]] = q;
+        if constexpr (decltype(file)::value) grid.Add(q.position.y, q.position.z);
+      }
+      return;
+    }
     constexpr int kAhead = 32;
     for (int k = 0; k < n; ++k) {
       if (k + kAhead < n) __builtin_prefetch(&cached[sortKeys[k + kAhead].Index]);
@@ -449,10 +479,10 @@ void SortJob::Execute() const {
     }
   };
   if (!useTheGrid) {
-    gather(std::false_type{});
+    copy(std::false_type{});
     return;
   }
-  gather(std::true_type{});
+  copy(std::true_type{});
   grid.Finish(&sorted[0].position, &sorted[0].size, sizeof(SortedParticle), radiusScale);
   plan.gridReady = true;
   plan.margin = room - rounding;

@@ -58,6 +58,7 @@ struct CachedBounds {
 struct SelfCollisionBuffers {
   std::vector<ParticleSortKey> sortKeyBuffer;
   std::vector<ParticleSortKey> sortScratch;  // the sort's second buffer
+  std::vector<int32_t> sortRank;             // each particle's sorted place, by index
   std::vector<CachedBounds> cachedBounds;    // per cache batch
   std::vector<SortedParticle> sortedBuffer;
   // Each particle's position and size in index order, as the cache job saw them: the

@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/core/MainThreadDispatcher.h"
+#include "game/input/ControlsPageOpener.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/TimeAttackManager.h"
 #include "game/tasks/TaskManager.h"
@@ -267,6 +268,31 @@ TEST_P(TimeAttackAspectTest, TheTasksTextLiesClearOfTheButtons) {
   const bool meet = t.x <= b.z && b.x <= t.z && t.y <= b.w && b.y <= t.w;
   EXPECT_FALSE(meet) << at << ": text " << t.x << "," << t.y << " to " << t.z << "," << t.w << "; buttons " << b.x << ","
                      << b.y << " to " << b.z << "," << b.w;
+}
+
+// The controls page (F1) over a run stands whole on every screen shape, drawn up to both of
+// its sides (a portrait screen cut its sides off, a 2560 x 720 one its title and Close).
+TEST_P(TimeAttackAspectTest, TheControlsPageShowsWhole) {
+  if (IsSkipped()) return;
+  const std::string at = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  TimeAttackManager* manager = Enter();
+  ASSERT_NE(manager, nullptr);
+  auto* row = manager->TaskParent->GetGameObject().GetComponentInChildren<UI::UITaskSelectSlot>();
+  ASSERT_NE(row, nullptr);
+  row->Button->Press();
+  Frames(3);
+  auto* opener = engine::FindObjectOfType<Controls::ControlsPageOpener>();
+  ASSERT_NE(opener, nullptr);
+  opener->Open();
+  Frames(3);
+  GameObject* page = opener->ControlsScreen.Get();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->ActiveInHierarchy()) << at;
+  ExpectWholeAndDrawn(*page, "controls_page_" + at);
+  ASSERT_NE(opener->CloseButton.Get(), nullptr);
+  const glm::ivec4 close = ScreenBox(static_cast<engine::ui::RectTransform&>(opener->CloseButton->GetTransform()));
+  EXPECT_TRUE(close.x >= 0 && close.y >= 0 && close.z <= GetParam().x && close.w <= GetParam().y)
+      << at << ": Close spans " << close.x << ".." << close.z << " x " << close.y << ".." << close.w;
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, TimeAttackAspectTest,

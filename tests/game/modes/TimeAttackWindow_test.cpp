@@ -19,8 +19,10 @@
 #include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/core/MainThreadDispatcher.h"
+#include "game/input/ControlsPageOpener.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/TimeAttackManager.h"
+#include "game/tasks/TaskManager.h"
 #include "game/persistence/GamesService.h"
 #include "game/ui/menu/LeaderboardPanel.h"
 #include "game/ui/menu/MenuPlayStart.h"
@@ -158,27 +160,44 @@ class TimeAttackAspectTest : public TimeAttackWindowTest, public testing::WithPa
     TimeAttackManager::ResetForTests();
     TimeAttackWindowTest::TearDown();
   }
+  // The Game scene, time attack's single levels entered as the menu's button does (without
+  // the fades' waits), on a screen of the size under test; the level list shows.
+  TimeAttackManager* Enter() {
+    IO::GamesService::Install(std::make_shared<ThreeScores>());
+    engine::SceneManager::LoadScene("Game");
+    Frames(80);  // the scene's own fade-in
+    auto* transitions = GameSceneTransitionManager::Instance();
+    EXPECT_NE(transitions, nullptr);
+    if (!transitions) return nullptr;
+    transitions->FadeDuration = 0;
+    TimeAttackManager::SetTimeAttackMode(false);
+    TimeAttackManager::SetEndlessMode(false);
+    TimeAttackManager::SetTimeAttack(true);
+    transitions->StartGameFromMenu(0);
+    Frames(8);
+    engine::Screen::SetResolution(GetParam().x, GetParam().y, false);
+    Frames(4);
+    EXPECT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), GetParam());
+    return engine::FindObjectOfType<TimeAttackManager>();
+  }
+  // Where a shot differs from `base`: the box of what was hidden for it.
+  static glm::ivec4 Footprint(const engine::Image& img, const engine::Image& base) {
+    glm::ivec4 box{img.Width(), img.Height(), -1, -1};
+    for (int y = 0; y < img.Height(); ++y)
+      for (int x = 0; x < img.Width(); ++x) {
+        const auto a = img.At(x, y), b = base.At(x, y);
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 24)
+          box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y)};
+      }
+    return box;
+  }
 };
 
 TEST_P(TimeAttackAspectTest, ItsScreensShowWhole) {
   if (IsSkipped()) return;
   const glm::ivec2 size = GetParam();
   const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
-  IO::GamesService::Install(std::make_shared<ThreeScores>());
-  engine::SceneManager::LoadScene("Game");
-  Frames(80);  // the scene's own fade-in
-  auto* transitions = GameSceneTransitionManager::Instance();
-  ASSERT_NE(transitions, nullptr);
-  transitions->FadeDuration = 0;
-  TimeAttackManager::SetTimeAttackMode(false);
-  TimeAttackManager::SetEndlessMode(false);
-  TimeAttackManager::SetTimeAttack(true);
-  transitions->StartGameFromMenu(0);
-  Frames(8);
-  engine::Screen::SetResolution(size.x, size.y, false);
-  Frames(4);
-  ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
-  auto* manager = engine::FindObjectOfType<TimeAttackManager>();
+  TimeAttackManager* manager = Enter();
   ASSERT_NE(manager, nullptr);
   auto panelOf = [](const engine::Ref<GameObject>& screen) -> GameObject* {
     if (!screen.Get() || !screen->ActiveInHierarchy()) return nullptr;
@@ -212,6 +231,68 @@ TEST_P(TimeAttackAspectTest, ItsScreensShowWhole) {
   ASSERT_NE(boardBox, nullptr);
   ASSERT_TRUE(boardBox->GetGameObject().ActiveInHierarchy()) << at << ": the leaderboard shows";
   ExpectWholeAndDrawn(boardBox->GetGameObject(), "timeattack_board_" + at);
+}
+
+// During a run the task's text in the top-left corner and the touch buttons in the top-right
+// one stay apart on every screen shape: the pixels each of them changes lie in boxes that do
+// not meet (on a portrait screen the text ran under the buttons).
+TEST_P(TimeAttackAspectTest, TheTasksTextLiesClearOfTheButtons) {
+  if (IsSkipped()) return;
+  const std::string at = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  TimeAttackManager* manager = Enter();
+  ASSERT_NE(manager, nullptr);
+  // The level with the longest line of the three a new slot opens.
+  std::vector<UI::UITaskSelectSlot*> rows =
+      manager->TaskParent->GetGameObject().GetComponentsInChildren<UI::UITaskSelectSlot>(false);
+  ASSERT_GE(rows.size(), 2u);
+  rows[1]->Button->Press();
+  Frames(3);
+  // Held still (a pause would put the text away): the clock's updates stop.
+  ASSERT_TRUE(TimeAttackManager::Playing);
+  Systems::Clock::RunUpdate = false;
+  engine::Transform* buttons = manager->GetTransform().Find("TimeAttackCanvas/TouchButtons");
+  ASSERT_NE(buttons, nullptr);
+  auto* tasks = TaskManager::Instance();
+  ASSERT_NE(tasks, nullptr);
+  ASSERT_NE(tasks->InfoText.Get(), nullptr);
+  GameObject& text = tasks->InfoText->GetGameObject();
+  const engine::Image both = Shot(("timeattack_text_" + at + ".png").c_str(), 3);
+  text.SetActive(false);
+  const glm::ivec4 t = Footprint(Shot(("timeattack_text_" + at + "_no_text.png").c_str(), 2), both);
+  text.SetActive(true);
+  buttons->GetGameObject().SetActive(false);
+  const glm::ivec4 b = Footprint(Shot(("timeattack_text_" + at + "_no_buttons.png").c_str(), 2), both);
+  buttons->GetGameObject().SetActive(true);
+  ASSERT_GE(t.z, t.x) << at << ": the task's text shows";
+  ASSERT_GE(b.z, b.x) << at << ": the buttons show";
+  const bool meet = t.x <= b.z && b.x <= t.z && t.y <= b.w && b.y <= t.w;
+  EXPECT_FALSE(meet) << at << ": text " << t.x << "," << t.y << " to " << t.z << "," << t.w << "; buttons " << b.x << ","
+                     << b.y << " to " << b.z << "," << b.w;
+}
+
+// The controls page (F1) over a run stands whole on every screen shape, drawn up to both of
+// its sides (a portrait screen cut its sides off, a 2560 x 720 one its title and Close).
+TEST_P(TimeAttackAspectTest, TheControlsPageShowsWhole) {
+  if (IsSkipped()) return;
+  const std::string at = std::to_string(GetParam().x) + "x" + std::to_string(GetParam().y);
+  TimeAttackManager* manager = Enter();
+  ASSERT_NE(manager, nullptr);
+  auto* row = manager->TaskParent->GetGameObject().GetComponentInChildren<UI::UITaskSelectSlot>();
+  ASSERT_NE(row, nullptr);
+  row->Button->Press();
+  Frames(3);
+  auto* opener = engine::FindObjectOfType<Controls::ControlsPageOpener>();
+  ASSERT_NE(opener, nullptr);
+  opener->Open();
+  Frames(3);
+  GameObject* page = opener->ControlsScreen.Get();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->ActiveInHierarchy()) << at;
+  ExpectWholeAndDrawn(*page, "controls_page_" + at);
+  ASSERT_NE(opener->CloseButton.Get(), nullptr);
+  const glm::ivec4 close = ScreenBox(static_cast<engine::ui::RectTransform&>(opener->CloseButton->GetTransform()));
+  EXPECT_TRUE(close.x >= 0 && close.y >= 0 && close.z <= GetParam().x && close.w <= GetParam().y)
+      << at << ": Close spans " << close.x << ".." << close.z << " x " << close.y << ".." << close.w;
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, TimeAttackAspectTest,

@@ -1,5 +1,6 @@
 #include "app/TaskRun.h"
 
+#include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/TimeAttackManager.h"
 #include "game/tasks/Task.h"
 #include "game/tasks/TaskManager.h"
@@ -104,7 +105,11 @@ void TaskRun::AfterFrame(double seconds, bool headless) {
       loaded_ = false;
       ended_ = passed_ = false;
       nextAt_ = -1;
+      // Where the game screen plays the list (the desktop, time attack), it loads and moves
+      // on by itself; a second advance would skip a task.
+      screenPlaysList_ = Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager::Instance() != nullptr;
     }
+    if (screenPlaysList_) return;
     if (!loaded_ && tm->IsActiveAndEnabled() && !tm->TasksData.empty()) {
       if (!tm->LoadedTask.Get()) tm->LoadTask(TaskManager::TaskToLoad);
       loaded_ = true;

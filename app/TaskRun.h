@@ -5,9 +5,10 @@
 // In a window a pass loads the next task (the next level) 2 s later.
 // --endless LEVEL plays a generated evaluation level the same way.
 //
-// Without either (a run of a scene holding the task list, the bare start among them, until
-// the game screen plays the list) it follows the list as the slot has it open: once a live
-// manager has loaded nothing, it loads the first task; a window moves on after a pass.
+// Without either (a run of a scene holding the task list but no game screen) it follows the
+// list as the slot has it open: once a live manager has loaded nothing, it loads the first
+// task; a window moves on after a pass. A scene with the game screen (the bare start's) plays
+// its list itself, and the run leaves it alone.
 #include <memory>
 #include <string>
 
@@ -53,6 +54,7 @@ class TaskRun {
   double nextAt_ = -1.0;
   std::unique_ptr<EndlessLevels> levels_;
   bool list_ = false;
+  bool screenPlaysList_ = false;
   engine::Ref<Varnholt::Strideon::Gameplay::Managers::TaskManager> manager_;
 };
 

@@ -157,7 +157,12 @@ engine::Routine GameSceneTransitionManager::FadeInRoutine(float duration) {
   Clock::SetRunInputUpdate(false);
   co_await engine::WaitFrame{};
   // The start-up has woken the simulation with the other roots; the game starts at the menu.
-  if (!keepSimulation_) SetObjectActive(SimScene, false);
+  // The task's puppet held physics for its first input as it woke, and the menu's puppet
+  // and thrown cubes need it running, as they get it on a return from play.
+  if (!keepSimulation_) {
+    SetObjectActive(SimScene, false);
+    Clock::AutoSimulatePhysics = true;
+  }
   float t = 0;
   while (t < duration) {
     SetOpacity(std::clamp(1.0f - t / duration, 0.0f, 1.0f));

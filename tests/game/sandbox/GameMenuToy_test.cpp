@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/Clock.h"
+#include "game/puppet/BodyPart.h"
 #include "game/puppet/MenuAgentLocomotion.h"
 #include "game/sandbox/MenuAgentInteractions.h"
 #include "game/ui/menu/MenuSaveSelect.h"
@@ -62,6 +63,41 @@ TEST_F(GameMenuToy, AClickBesideTheButtonsThrowsACubeAtThePuppet) {
   Click({1100, 250});  // beside the menu
   ASSERT_NE(toy->ThrownCube(), nullptr);
   EXPECT_GT(glm::length(toy->ThrownCube()->Velocity()), 15.0f);
+}
+
+// The game's first start wakes the task's puppet with the other roots, and its reset holds
+// physics until a foot input; the menu shown then must still walk its puppet and let a
+// thrown cube fly, as it does after a return from the desktop.
+TEST_F(GameMenuToy, TheMenusPuppetWalksAndAThrownCubeFliesFromTheFirstStart) {
+  engine::InputFrameSystem::Ensure();
+  engine::SceneManager::LoadScene("Game");
+  Frames(5);
+  Settle();
+  Frames(120);  // past the loading canvas's fade
+  auto walkers = engine::FindObjectsOfType<Varnholt::Strideon::Gameplay::MenuAgentLocomotion>();
+  ASSERT_EQ(walkers.size(), 1u);
+  auto* hips = walkers[0]->Hips.Get();
+  ASSERT_NE(hips, nullptr);
+  // Its walk starts with a sway in place, so what counts is the ground its hips cover.
+  float travel = 0;
+  engine::Vec3 last = hips->TransformPosition();
+  for (int i = 0; i < 60; ++i) {
+    Frames(10);
+    const engine::Vec3 now = hips->TransformPosition();
+    travel += glm::length(engine::Vec2(now.x - last.x, now.z - last.z));
+    last = now;
+  }
+  EXPECT_GT(travel, 0.4f) << "the menu's puppet stands frozen in its start pose";
+
+  auto toys = engine::FindObjectsOfType<MenuAgentInteractions>();
+  ASSERT_EQ(toys.size(), 1u);
+  Click({1100, 250});
+  engine::Rigidbody* cube = toys[0]->ThrownCube();
+  ASSERT_NE(cube, nullptr);
+  const engine::Vec3 thrownAt = cube->Position();
+  Frames(30);
+  EXPECT_GT(glm::length(cube->Position() - thrownAt), 2.0f)
+      << "the thrown cube hangs where it was thrown";
 }
 
 }  // namespace

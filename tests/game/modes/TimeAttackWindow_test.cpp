@@ -127,7 +127,9 @@ TEST_F(TimeAttackWindowTest, TheLeaderboardRowsAreDrawnInRankOrder) {
         << "row " << i << " spans " << r.x0 << ".." << r.x1 << " x " << r.y0 << ".." << r.y1;
     ASSERT_NE(r.slot->Rank.Get(), nullptr);
     EXPECT_EQ(r.slot->Rank->GetText(), std::to_string(i + 1));
-    if (i > 0) EXPECT_GE(r.y0, rows[i - 1].y1 - 1);
+    if (i > 0) {
+      EXPECT_GE(r.y0, rows[i - 1].y1 - 1);
+    }
   }
   // Only the second, this player's, is marked: most of its pixels are the mark's colour,
   // hardly any of the others'.

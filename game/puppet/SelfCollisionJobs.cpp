@@ -390,26 +390,51 @@ void CacheJob::Execute(int start, int count) const {
   const float* const size = particles->size;
   for (int from = start; from < end; from += kBatch) {
     const int to = std::min(from + kBatch, end);
+    // The bounds of x, y, z and size over the values that are not NaN, and whether a
+    // coordinate was NaN.
     constexpr float kInf = std::numeric_limits<float>::infinity();
-    float loX = kInf, loY = kInf, loZ = kInf, hiX = -kInf, hiY = -kInf, hiZ = -kInf, maxRadius = 0;
-    bool finite = true;
+    alignas(16) float lo[4], hi[4];
+    bool nan = false;
+#if defined(__SSE2__)
+    // The four of a copy at once; min and max keep their second operand where the first
+    // is NaN, as the plain form's comparisons do.
+    __m128 lo4 = _mm_set1_ps(kInf), hi4 = _mm_set1_ps(-kInf), nan4 = _mm_setzero_ps();
+    for (int i = from; i < to; ++i) {
+      const Vec3 p = position[i];
+      sortKeys[i] = {p.x, i};
+      const __m128 v = _mm_setr_ps(p.x, p.y, p.z, size[i]);
+      _mm_storeu_ps(&copy[i].position.x, v);
+      lo4 = _mm_min_ps(v, lo4);
+      hi4 = _mm_max_ps(v, hi4);
+      nan4 = _mm_or_ps(nan4, _mm_cmpunord_ps(v, v));
+    }
+    _mm_store_ps(lo, lo4);
+    _mm_store_ps(hi, hi4);
+    nan = (_mm_movemask_ps(nan4) & 0x7) != 0;
+#else
+    std::fill(lo, lo + 4, kInf);
+    std::fill(hi, hi + 4, -kInf);
     for (int i = from; i < to; ++i) {
       const Vec3 p = position[i];
       const float s = size[i];
       sortKeys[i] = {p.x, i};
       copy[i] = {p, s};
-      loX = p.x < loX ? p.x : loX;
-      loY = p.y < loY ? p.y : loY;
-      loZ = p.z < loZ ? p.z : loZ;
-      hiX = p.x > hiX ? p.x : hiX;
-      hiY = p.y > hiY ? p.y : hiY;
-      hiZ = p.z > hiZ ? p.z : hiZ;
-      // Infinities and NaN alike give NaN times 0.
-      finite &= (p.x * 0.0f == 0.0f) & (p.y * 0.0f == 0.0f) & (p.z * 0.0f == 0.0f);
-      const float r = s * 0.5f * radiusScale;  // as the sweep reckons it
-      maxRadius = r > maxRadius ? r : maxRadius;
+      const float v[4] = {p.x, p.y, p.z, s};
+      for (int c = 0; c < 4; ++c) {
+        lo[c] = v[c] < lo[c] ? v[c] : lo[c];
+        hi[c] = v[c] > hi[c] ? v[c] : hi[c];
+      }
+      nan |= (p.x != p.x) | (p.y != p.y) | (p.z != p.z);
     }
-    bounds[from / kBatch] = {{loX, loY, loZ}, {hiX, hiY, hiZ}, maxRadius, finite};
+#endif
+    // An infinity shows in the bounds.
+    bool finite = !nan;
+    for (int c = 0; c < 3; ++c) finite &= std::isfinite(lo[c]) && std::isfinite(hi[c]);
+    // The largest radius (size × 0.5 × radiusScale, as the sweep reckons it; 0 for none
+    // above 0): of the largest size where the scale is positive, else of the smallest, as
+    // the radius never falls as the size rises, or never rises.
+    const float r = (radiusScale > 0 ? hi[3] : lo[3]) * 0.5f * radiusScale;
+    bounds[from / kBatch] = {{lo[0], lo[1], lo[2]}, {hi[0], hi[1], hi[2]}, r > 0 ? r : 0.0f, finite};
   }
 }
 

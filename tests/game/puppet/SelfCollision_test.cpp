@@ -221,6 +221,11 @@ std::vector<GridCase> GridCases() {
     c.position[3].y = std::numeric_limits<float>::infinity();
     cases.push_back({"a position that is not finite", c, 0.1f, kNever});
   }
+  {
+    Cloud c = RandomCloud(18, 600, 1.0f, 0.1f);
+    c.position[597].z = std::numeric_limits<float>::quiet_NaN();
+    cases.push_back({"a position that is NaN", c, 0.1f, kNever});
+  }
   return cases;
 }
 

@@ -236,7 +236,8 @@ namespace {
 // first cache batch, each job's span and the gaps between them (a gap ends when the next
 // job's first task starts; "collide_all_awake" when the last of the threads that ran
 // collision batches started its first), the collision batches' own time spread evenly
-// over the threads that ran them (wall "collide_even", thread CPU "collide_cpu_even"),
+// over the threads that ran them (wall "collide_even", thread CPU "collide_cpu_even"), the
+// two single jobs' thread CPU ("sort_cpu", "apply_cpu"),
 // and the wait of the main thread from the apply's end to its return. Arguments as
 // SelfCollision's.
 void SelfCollisionTimeline(benchmark::State& state) {
@@ -279,7 +280,7 @@ void SelfCollisionTimeline(benchmark::State& state) {
     JobHandle a = jobs.Schedule([&] { timed(3, [&] { pass.apply.Execute(); }); }, {co});
     jobs.Complete(a);
     const double end = now();
-    double first[4], last[4], busy2 = 0, cpu2 = 0, cpu1 = 0;
+    double first[4], last[4], busy2 = 0, cpu2 = 0, cpu1 = 0, cpu3 = 0;
     std::fill(first, first + 4, 1e300);
     std::fill(last, last + 4, -1e300);
     std::map<std::thread::id, double> firstOn;
@@ -288,6 +289,7 @@ void SelfCollisionTimeline(benchmark::State& state) {
       first[s.phase] = std::min(first[s.phase], s.t0);
       last[s.phase] = std::max(last[s.phase], s.t1);
       if (s.phase == 1) cpu1 += s.cpu;
+      if (s.phase == 3) cpu3 += s.cpu;
       if (s.phase == 2) {
         busy2 += s.t1 - s.t0;
         cpu2 += s.cpu;
@@ -310,6 +312,7 @@ void SelfCollisionTimeline(benchmark::State& state) {
     sums["collide_threads"] += static_cast<double>(firstOn.size());
     sums["collide_to_apply"] += first[3] - last[2];
     sums["apply"] += last[3] - first[3];
+    sums["apply_cpu"] += cpu3;
     sums["apply_to_return"] += end - last[3];
     sums["total"] += end - begin;
   }

@@ -74,6 +74,16 @@ bool DesktopWindowLink::LaidOut() const { return engine::Time::FrameCount() > en
 void DesktopWindowLink::LateUpdate() {
   if (fillPending_ && IsMaximized()) SetFullScreenImmediate(true);
   if (clampPending_) ClampToArea();
+  // A screen of another shape gives the area another size (also while the window was
+  // hidden): a maximised window fills it again, any other comes back inside it.
+  UI::UIWindowManager* w = Window();
+  if (!w || !LaidOut()) return;
+  const engine::Vec2 area = w->AreaSize();
+  if (lastArea_ != engine::Vec2(0) && area != lastArea_) {
+    if (IsMaximized()) SetFullScreenImmediate(true);
+    else ClampToArea();
+  }
+  lastArea_ = area;
 }
 
 void DesktopWindowLink::SetFullScreenImmediate(bool maximized) {

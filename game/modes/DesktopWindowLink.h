@@ -48,6 +48,7 @@ class DesktopWindowLink : public engine::Component, public IDesktopWindow {
   bool clampPending_ = false;
   bool fillPending_ = false;
   int64_t enabledFrame_ = 0;
+  engine::Vec2 lastArea_{0};  // the area's size when last laid out
 };
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

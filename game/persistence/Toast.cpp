@@ -42,7 +42,11 @@ void Toast::Show(const std::string& message) {
   engine::ui::RectTransform& canvasRt = engine::ui::RectTransform::Ensure(*root);
   auto* canvas = root->AddComponent<engine::ui::Canvas>();
   canvas->SortingOrder = 32000;
-  root->AddComponent<engine::ui::CanvasScaler>()->MatchWidthOrHeight = 0.5f;
+  // The 900-unit panel on a 1280 x 720 layout that stays whole at any aspect (a portrait
+  // screen's canvas was 720 units wide and cut the panel's ends off).
+  auto* scaler = root->AddComponent<engine::ui::CanvasScaler>();
+  scaler->MatchWidthOrHeight = 0.5f;
+  scaler->Match = engine::ui::ScreenMatchMode::Expand;
   canvasRt.SetSizeDelta({1280, 720});
 
   engine::ui::RectTransform& panel = engine::ui::RectTransform::Create("Panel", &canvasRt);

@@ -74,25 +74,12 @@ class ParticleContactQueue {
     for (const auto& s : segments_) n += s.count;
     return n;
   }
-  // Every queued contact in order, then empty. `ahead` is shown each contact kAhead places
-  // before `fn` gets it, and the memory kStreamAhead places on is asked for: the segments
-  // were written on other cores, and a reader that waits for each line in turn is slow.
-  static constexpr int kAhead = 16, kStreamAhead = 48;
+  // Every queued contact in order, then empty: `fn(begin, end)` is given each segment's
+  // contacts in turn.
   template <class Fn>
-  void Drain(Fn&& fn) {
-    Drain(fn, [](const ParticleContact&) {});
-  }
-  template <class Fn, class Ahead>
-  void Drain(Fn&& fn, Ahead&& ahead) {
+  void DrainSegments(Fn&& fn) {
     for (auto& s : segments_) {
-      const ParticleContact* const begin = s.items.data();
-      const ParticleContact* const end = begin + s.count;
-      for (const ParticleContact* c = begin; c != end && c != begin + kAhead; ++c) ahead(*c);
-      for (const ParticleContact* c = begin; c != end; ++c) {
-        if (end - c > kStreamAhead) __builtin_prefetch(c + kStreamAhead);
-        if (end - c > kAhead) ahead(c[kAhead]);
-        fn(*c);
-      }
+      fn(static_cast<const ParticleContact*>(s.items.data()), static_cast<const ParticleContact*>(s.items.data() + s.count));
       s.count = 0;
     }
   }

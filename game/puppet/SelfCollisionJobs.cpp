@@ -665,20 +665,59 @@ void CollisionJob::Execute(int start, int count) const {
   scratch.contacts.Clear();
 }
 
+namespace {
+// Asks for the line holding p to be brought here ready for writing (a plain prefetch gets it
+// shared, and the store then waits for the other cores' copies to go).
+[[gnu::always_inline]] inline void PrefetchForWriting(const void* p) {
+#if defined(__x86_64__)
+  asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(p)));
+#else
+  __builtin_prefetch(p, 1);
+#endif
+}
+}  // namespace
+
 void ApplyCollisionsJob::Execute() const {
-  Vec3* position = particles->position;
-  Vec3* velocity = particles->velocity;
-  collisions->Drain(
-      [&](const ParticleContact& c) {
-        position[c.IndexA] += c.PositionDeltaA;
-        velocity[c.IndexA] += c.VelocityDeltaA;
-        position[c.IndexB] += c.PositionDeltaB;
-        velocity[c.IndexB] += c.VelocityDeltaB;
-      },
-      [&](const ParticleContact& c) {
-        __builtin_prefetch(&position[c.IndexB], 1);
-        __builtin_prefetch(&velocity[c.IndexB], 1);
-      });
+  Vec3* const position = particles->position;
+  Vec3* const velocity = particles->velocity;
+  // The contacts come written on other cores, and the particles were read last by the
+  // collision batches there: the contacts are asked for a stretch ahead and B's data for
+  // writing a few contacts ahead, so that many of those transfers are in flight at once.
+  constexpr ptrdiff_t kStreamAhead = 48, kAhead = 16;
+  const auto claimB = [=](const ParticleContact& c) {
+    PrefetchForWriting(&position[c.IndexB]);
+    PrefetchForWriting(&velocity[c.IndexB]);
+  };
+  collisions->DrainSegments([&](const ParticleContact* begin, const ParticleContact* end) {
+    if (begin == end) return;
+    for (const ParticleContact* c = begin; c != end && c != begin + kAhead; ++c) claimB(*c);
+    // One A's contacts come in a row: its position and velocity are held while they last,
+    // every delta still added in turn (a contact whose B is its A adds both to the held ones).
+    int32_t held = begin->IndexA;
+    Vec3 p = position[held], v = velocity[held];
+    for (const ParticleContact* c = begin; c != end; ++c) {
+      if (end - c > kStreamAhead) __builtin_prefetch(c + kStreamAhead);
+      if (end - c > kAhead) claimB(c[kAhead]);
+      if (c->IndexA != held) {
+        position[held] = p;
+        velocity[held] = v;
+        held = c->IndexA;
+        p = position[held];
+        v = velocity[held];
+      }
+      p += c->PositionDeltaA;
+      v += c->VelocityDeltaA;
+      if (c->IndexB == held) [[unlikely]] {
+        p += c->PositionDeltaB;
+        v += c->VelocityDeltaB;
+      } else {
+        position[c->IndexB] += c->PositionDeltaB;
+        velocity[c->IndexB] += c->VelocityDeltaB;
+      }
+    }
+    position[held] = p;
+    velocity[held] = v;
+  });
 }
 
 void RunSelfCollisionPass(ParticleArrays& particles, SelfCollisionBuffers& buffers, float bounce, float radiusScale,

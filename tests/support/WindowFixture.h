@@ -4,8 +4,16 @@
 // OpenGL 3.3 context can be made here.
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/render/Image.h"
 #include "tests/support/EngineFixture.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class RectTransform;
+}
+}  // namespace engine
 
 namespace engine::test {
 
@@ -19,6 +27,13 @@ class WindowFixture : public EngineFixture {
   Image Shot(const char* name, int frames = 2);
   // Path of a test artifact, its folder made.
   static std::string Artifact(const char* name);
+  // The screen box (x0, y0 from the top-left, x1, y1) of a rect of an overlay canvas.
+  static glm::ivec4 ScreenBox(const ui::RectTransform& rt);
+  // Expects `piece` (a rect of an overlay canvas) to lie whole on the screen, and hiding it
+  // to change what a few pixels in from its left and right sides show, `fromTop` pixels
+  // below its top edge (halfway down when negative). The shots are saved as <name>.png and
+  // <name>_hidden.png.
+  void ExpectWholeAndDrawn(GameObject& piece, const std::string& name, int fromTop = -1);
 };
 
 // A 160x90 window for tests of the frame's passes; the anti-aliasing a test changes is put

@@ -369,6 +369,9 @@ void AddTouchControls(engine::Scene* scene, GameObject& puppet, GameObject& came
 
   // The controls page over everything, behind F1 and a Controls button at the top right.
   ui::RectTransform& canvas = CanvasRoot(scene, "ControlsCanvas", 20);
+  // The 900 x 640 page whole at any aspect (a blend of width and height cut its sides off
+  // on a portrait screen, its title and Close on a 2560 x 720 one).
+  canvas.GetGameObject().GetComponent<ui::CanvasScaler>()->Match = ui::ScreenMatchMode::Expand;
   ui::RectTransform& open = Place("ControlsButton", &canvas, {1, 1}, {1, 1}, {-16, -16}, {150, 46});
   ControlsPageParts page = BuildControlsPage(scene, &canvas);
   page.root->SetActive(false);

@@ -88,7 +88,9 @@ ui::Canvas& ScreenCanvas(GameObject& go, int order) {
   auto* scaler = go.AddComponent<ui::CanvasScaler>();
   scaler->Mode = ui::ScaleMode::ScaleWithScreenSize;
   scaler->ReferenceResolution = {1280, 720};
-  scaler->MatchWidthOrHeight = 1;
+  // The windows' layout is made on 1280 x 720: the whole of it stays on screen at any
+  // aspect (on a portrait screen a canvas as high as that cut the windows' sides off).
+  scaler->Match = ui::ScreenMatchMode::Expand;
   return *canvas;
 }
 

@@ -112,7 +112,9 @@ ui::Canvas& ScreenCanvasOn(GameObject& go, int order) {
   auto* scaler = go.AddComponent<ui::CanvasScaler>();
   scaler->Mode = ui::ScaleMode::ScaleWithScreenSize;
   scaler->ReferenceResolution = {1280, 720};
-  scaler->MatchWidthOrHeight = 1;
+  // The screens are laid out on 1280 x 720: the whole of that stays on screen at any
+  // aspect (on a portrait screen a canvas as high as that cut the panels' sides off).
+  scaler->Match = ui::ScreenMatchMode::Expand;
   return *canvas;
 }
 

@@ -140,7 +140,11 @@ GameObject* BuildPage(engine::Scene* scene, bool shown) {
   RectTransform& canvasRt = RectTransform::Ensure(*root);
   auto* canvas = root->AddComponent<engine::ui::Canvas>();
   canvas->SortingOrder = 10;
-  root->AddComponent<engine::ui::CanvasScaler>()->MatchWidthOrHeight = 0.5f;
+  // The panel is laid out on 1280 x 720: the whole of that stays on screen at any aspect
+  // (a portrait screen's canvas was 720 units wide, and cut the 820-unit panel off).
+  auto* scaler = root->AddComponent<engine::ui::CanvasScaler>();
+  scaler->MatchWidthOrHeight = 0.5f;
+  scaler->Match = engine::ui::ScreenMatchMode::Expand;
   canvasRt.SetSizeDelta({1280, 720});
   auto* page = root->AddComponent<SettingsManager>();
 

@@ -182,7 +182,10 @@ std::string AuthorPuppetRun(const std::string& descriptionPath, bool game, const
     hud = held(game ? "InfoCanvas" : "StateCanvas");
     auto& hudRect = engine::ui::RectTransform::Ensure(*hud);
     hud->AddComponent<engine::ui::Canvas>();
-    hud->AddComponent<engine::ui::CanvasScaler>();
+    auto* scaler = hud->AddComponent<engine::ui::CanvasScaler>();
+    // In the game, on the 1280 x 720 layout of the screens over it at any aspect (on a
+    // portrait screen the panel ran under time attack's buttons).
+    if (game) scaler->Match = engine::ui::ScreenMatchMode::Expand;
     engine::GameObject* info = held("InfoText");
     auto& infoRect = engine::ui::RectTransform::Ensure(*info);
     infoRect.SetParent(&hudRect, false);

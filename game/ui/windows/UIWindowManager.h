@@ -63,10 +63,11 @@ class UIWindowManager : public engine::Component {
   void SetOpenImmediate(bool value);
   void SetActive(bool active);
   void SetFullScreenImmediate(bool value);
+  // The size of the area the window is dragged in and maximised to.
+  engine::Vec2 AreaSize() const;
 
  private:
   engine::ui::RectTransform* Area() const;
-  engine::Vec2 AreaSize() const;
   // Changes the anchors to one point without moving the window on the canvas.
   void Reanchor(engine::Vec2 anchor);
   void SetRect(engine::Vec2 position, engine::Vec2 size);

@@ -101,19 +101,32 @@ TEST_F(DesktopWindowTest, ThePlayerShowsTheSimulationWithTheWallpaperAround) {
   ASSERT_NE(screen->SimTexture, nullptr);
   const engine::Image sim = engine::Graphics::Renderer().ReadTexture(*screen->SimTexture);
   const glm::ivec4 video = Box(dynamic_cast<engine::ui::RectTransform&>(screen->Video->GetTransform()), img.Height());
+  const glm::ivec4 window =
+      Box(dynamic_cast<engine::ui::RectTransform&>(screen->PlayerWindow->GetTransform()), img.Height());
   ASSERT_GT(video.z - video.x, 200);
-  // Points across the video's rectangle show the simulation's picture there.
+  // Patches across the video's rectangle show the simulation's picture there, whatever the
+  // size it is drawn at: each patch's mean colour is that of the same part of the picture.
+  auto near = [](engine::Color a, engine::Color b) {
+    return std::fabs(a.r - b.r) < 0.08f && std::fabs(a.g - b.g) < 0.08f && std::fabs(a.b - b.b) < 0.08f;
+  };
+  auto patch = [](const engine::Image& from, glm::ivec4 box, float u, float v) {
+    const float w = float(box.z - box.x), h = float(box.w - box.y);
+    return from.Mean(box.x + int((u - 0.05f) * w), box.y + int((v - 0.05f) * h), box.x + int((u + 0.05f) * w),
+                     box.y + int((v + 0.05f) * h));
+  };
   int matching = 0, total = 0;
   for (float u : {0.2f, 0.5f, 0.8f})
     for (float v : {0.2f, 0.5f, 0.8f}) {
-      const int x = video.x + int(u * (video.z - video.x)), y = video.y + int(v * (video.w - video.y));
-      const Rgba8 shown = img.At(x, y), drawn = sim.At(int(u * sim.Width()), int(v * sim.Height()));
-      matching += Near(shown, drawn, 24);
+      matching += near(patch(img, video, u, v), patch(sim, {0, 0, sim.Width(), sim.Height()}, u, v));
       ++total;
     }
   EXPECT_GE(matching, total - 1);
-  // Beside the player window, the wallpaper: its dark blue dusk, not the simulation's sky.
-  const Rgba8 left = img.At(60, img.Height() / 2), right = img.At(img.Width() - 60, img.Height() / 3);
+  // Beside the player window, midway to the screen's edges: the wallpaper's dark blue
+  // dusk, not the simulation's sky.
+  ASSERT_GT(window.x, 20);
+  ASSERT_LT(window.z, img.Width() - 20);
+  const int y = (window.y + window.w) / 2;
+  const Rgba8 left = img.At(window.x / 2, y), right = img.At((window.z + img.Width()) / 2, y);
   for (Rgba8 p : {left, right}) {
     EXPECT_LT(p.r, 90);
     EXPECT_GT(p.b, p.r);
@@ -406,6 +419,73 @@ TEST_P(DesktopAspectTest, ThePauseOverlayShowsWhole) {
         << picture.x << ".." << picture.z;
     GameScreenManager::ResetForTests();
   }
+}
+
+// A new slot's file and music windows with the player beside them out of its maximised
+// state: on every screen shape each window lies whole on the screen, and its title bar is
+// drawn at both of its ends (a portrait screen cut the windows' sides off).
+TEST_P(DesktopAspectTest, TheLayoutsWindowsShowWholeOnTheScreen) {
+  if (IsSkipped()) return;
+  const glm::ivec2 size = GetParam();
+  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = false;
+  s.Playing = false;
+  s.States[1] = Windowed().States[1];
+  s.States[1].open = true;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  engine::Screen::SetResolution(size.x, size.y, false);
+  Frames(4);
+  ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
+  ASSERT_EQ(screen->Windows.size(), 3u);
+  // Just below each window's top edge: its title bar.
+  for (const auto& ref : screen->Windows) {
+    engine::GameObject* window = ref.Get();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->ActiveInHierarchy());
+    ExpectWholeAndDrawn(*window, "desktop_windows_" + at + "_" + window->Name(), 4);
+  }
+}
+
+// The desktop laid out on a very wide screen (4:1), then the screen under test: a new
+// slot's maximised player fills the window area again, wall to wall and down to the
+// taskbar, and the file window, moved to the wide area's right end, comes back inside the
+// screen (the player kept its first size and ran past the screen's edges, the file window
+// stayed off the screen).
+TEST_P(DesktopAspectTest, ANewScreenShapeRefitsTheMaximisedWindowAndBringsTheOthersIn) {
+  if (IsSkipped()) return;
+  const glm::ivec2 size = GetParam();
+  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = false;
+  s.Playing = false;
+  s.States[2].open = false;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  engine::GameObject* player = screen->PlayerWindow.Get();
+  engine::GameObject* files = screen->Windows[0].Get();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(files, nullptr);
+  engine::Screen::SetResolution(size.x, size.x / 4, false);
+  Frames(4);
+  auto& filesRect = static_cast<engine::ui::RectTransform&>(files->GetTransform());
+  filesRect.SetAnchoredPosition({1100, 0});
+  Frames(2);
+  ASSERT_GT(ScreenBox(filesRect).x, size.x / 2) << "the file window stands at the wide area's right end";
+  engine::Screen::SetResolution(size.x, size.y, false);
+  Frames(4);
+  ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
+  ExpectWholeAndDrawn(*player, "desktop_refit_" + at + "_player", 4);
+  ExpectWholeAndDrawn(*files, "desktop_refit_" + at + "_files", 4);
+  const glm::ivec4 box = ScreenBox(static_cast<engine::ui::RectTransform&>(player->GetTransform()));
+  engine::Transform* taskbar = player->GetTransform().Parent()->Parent()->Find("Taskbar");
+  ASSERT_NE(taskbar, nullptr);
+  const glm::ivec4 bar = ScreenBox(static_cast<engine::ui::RectTransform&>(*taskbar));
+  EXPECT_LE(box.x, 1) << at;
+  EXPECT_GE(box.z, size.x - 1) << at;
+  EXPECT_LE(box.y, 1) << at;
+  EXPECT_NEAR(box.w, bar.y, 2) << at << ": the player reaches down to the taskbar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, DesktopAspectTest,

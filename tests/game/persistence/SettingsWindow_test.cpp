@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/input/InputFrameSystem.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/core/Clock.h"
+#include "game/persistence/DynamicResolution.h"
+#include "game/persistence/SettingsManager.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
 #include "tests/support/DeviceInput.h"
 #include "tests/support/WindowFixture.h"
@@ -95,5 +98,45 @@ TEST_F(SettingsWindowTest, ARowSelectedByTheArrowKeysShowsItIsSelected) {
   EXPECT_TRUE(sawSlider);
   EXPECT_TRUE(sawToggle);
 }
+
+// The page on its own canvas, outside the menu (the scene "SettingsTest"), on screens of
+// every shape: its panel stands whole on the screen, drawn up to both of its sides (a
+// portrait screen's canvas was narrower than the panel and cut its right side off).
+class SettingsAspectTest : public SettingsWindowTest, public testing::WithParamInterface<glm::ivec2> {
+ protected:
+  void SetUp() override {
+    WindowFixture::SetUp();
+    OpenWindow(GetParam().x, GetParam().y);
+  }
+  void TearDown() override {
+    Varnholt::Utils::DynamicResolution::ResetForTests();
+    SettingsWindowTest::TearDown();
+  }
+};
+
+TEST_P(SettingsAspectTest, ThePanelShowsWhole) {
+  if (IsSkipped()) return;
+  const glm::ivec2 size = GetParam();
+  engine::SceneManager::LoadScene("SettingsTest");
+  Frames(10);
+  // The screen at the size under test, not one the software renderer's frame rate picks.
+  Varnholt::Utils::DynamicResolution::Disable();
+  engine::Screen::SetResolution(size.x, size.y, false);
+  Frames(4);
+  ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
+  auto* page = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::Managers::SettingsManager>();
+  ASSERT_NE(page, nullptr);
+  engine::Transform* panel = page->GetTransform().Find("Panel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(panel->GetGameObject().ActiveInHierarchy());
+  ExpectWholeAndDrawn(panel->GetGameObject(), "settings_page_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, SettingsAspectTest,
+                         testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1280, 1024),
+                                         glm::ivec2(2560, 720), glm::ivec2(720, 1280)),
+                         [](const testing::TestParamInfo<glm::ivec2>& i) {
+                           return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
+                         });
 
 }  // namespace

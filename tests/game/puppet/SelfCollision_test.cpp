@@ -237,20 +237,20 @@ TEST(SelfCollisionGrid, GivesThePlainSweepsResultsToTheBit) {
 
 TEST(SelfCollisionApply, AddsEveryDeltaInQueueOrder) {
   // Runs of one A, an A that is another contact's B (before, between and after its own
-  // run), a run cut by a segment's end and picked up in the next, and deltas whose sums
-  // round differently in another order: the particles must hold exactly what adding each
-  // delta in turn gives.
+  // run), a contact whose B is its own A inside a run, a run cut by a segment's end and
+  // picked up in the next, and deltas whose sums round differently in another order: the
+  // particles must hold exactly what adding each delta in turn gives.
   engine::Random r(14);
   Cloud cloud;
   for (int i = 0; i < 6; ++i) cloud.Add({r.Range(-1, 1), 1e4f, r.Range(-1, 1)}, {r.Range(-1, 1), 0, 1e-4f}, 0.1f);
   const auto delta = [&] { return Vec3(r.Range(-1, 1) * 1e-3f, r.Range(0, 1), r.Range(-1, 1) * 1e-7f); };
-  const int pairs[][2] = {{0, 1}, {2, 0}, {0, 3}, {0, 4}, {1, 0}, {3, 2}, {3, 5}, {3, 0}, {5, 3}, {5, 4}, {5, 1}};
+  const int pairs[][2] = {{0, 1}, {2, 0}, {0, 3}, {0, 4}, {1, 0}, {3, 2}, {3, 3}, {3, 5}, {3, 0}, {5, 3}, {5, 4}, {5, 1}};
   ParticleContactQueue queue;
   queue.SetProducers(2);
   std::vector<ParticleContact> contacts;
   for (size_t k = 0; k < std::size(pairs); ++k) {
     const ParticleContact c{pairs[k][0], delta(), delta(), pairs[k][1], delta(), delta()};
-    queue.ProducerFor(k < 7 ? 0 : 1).Enqueue(c);
+    queue.ProducerFor(k < 8 ? 0 : 1).Enqueue(c);
     contacts.push_back(c);
   }
   Cloud expected = cloud;

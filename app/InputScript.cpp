@@ -329,6 +329,15 @@ std::string ReadScriptFile(const std::string& file, const std::string& name) {
   return text;
 }
 
+// The action of that name in whichever controller has it.
+engine::InputAction* FindScriptAction(const std::string& name) {
+  using Varnholt::Strideon::Gameplay::Controls::InputControllers;
+  engine::InputAction* action = nullptr;
+  for (auto& [controllerName, controller] : InputControllers::Controllers())
+    if ((action = controller->FindAction(name))) break;
+  return action;
+}
+
 }  // namespace
 
 InputScript InputScript::Load(const std::string& file) {
@@ -358,15 +367,22 @@ void InputScript::Install() {
 
   using Varnholt::Strideon::Gameplay::Controls::InputControllers;
   for (const auto& b : bindings_) {
-    engine::InputAction* action = nullptr;
-    for (auto& [name, controller] : InputControllers::Controllers())
-      if ((action = controller->FindAction(b.action))) break;
+    engine::InputAction* action = FindScriptAction(b.action);
     if (!action) Fail(source_, b.line, "no action " + Quote(b.action));
     if (b.index >= action->BindingCount())
       Fail(source_, b.line, "no binding " + std::to_string(b.index) + " on action " + Quote(b.action) + " (it has " +
                                 std::to_string(action->BindingCount()) + ", counted from 0)");
     action->ApplyBindingOverride(b.index, b.path);
   }
+  // A scene that loads the stored bindings again later (the bare start's game scene does)
+  // would put them over the script's.
+  InputControllers::AfterLoad = nullptr;
+  if (!bindings_.empty())
+    InputControllers::AfterLoad = [bindings = bindings_] {
+      for (const auto& b : bindings)
+        if (engine::InputAction* action = FindScriptAction(b.action))
+          if (b.index < action->BindingCount()) action->ApplyBindingOverride(b.index, b.path);
+    };
 }
 
 int InputScript::QueueDue(double now) {

@@ -25,6 +25,7 @@
 #include "app/SlotRun.h"
 #include "app/TaskRun.h"
 #include "app/TimeAttackRun.h"
+#include "game/input/InputControllers.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
 #include "game/persistence/SaveSystem.h"
@@ -115,6 +116,10 @@ int Run(const Options& options) {
     return 1;
   }
 
+  // The script's bindings end with the run, however it ends.
+  struct ScriptBindingsEnd {
+    ~ScriptBindingsEnd() { Varnholt::Strideon::Gameplay::Controls::InputControllers::AfterLoad = nullptr; }
+  } scriptBindingsEnd;
   // Input is updated at the start of every frame; a script's events due by then go first.
   if (script) {
     try {

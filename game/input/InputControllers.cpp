@@ -109,6 +109,7 @@ void InputControllers::LoadBindingOverrides() {
     auto it = s.bindingOverrides.find(name);
     if (it != s.bindingOverrides.end()) Apply(name, *controller, it->second, true);
   }
+  if (AfterLoad) AfterLoad();
 }
 
 void InputControllers::SaveBindingOverrides() {
@@ -139,6 +140,7 @@ void InputControllers::Reset() {
   s.controllers.clear();
   s.bindingOverrides.clear();
   s.loaded = false;
+  AfterLoad = nullptr;
   s.Populate();
 }
 

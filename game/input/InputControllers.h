@@ -15,6 +15,7 @@
 // Members under names that are not registered are kept as they are.
 //
 // Main thread only.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,6 +49,9 @@ class InputControllers {
   // stored value that cannot be read is ignored (with a warning), as is a
   // controller's text that the input layer rejects (that controller keeps its own).
   static void LoadBindingOverrides();
+  // Runs at the end of every LoadBindingOverrides, so bindings a run sets on top of the
+  // stored ones (an input script's) stay on top when a later scene loads them again.
+  static inline std::function<void()> AfterLoad;
   // Stores every controller's current overrides under "controls". Before any load in
   // this process the stored overrides have not reached the controllers yet, so they
   // are applied first (what was changed since start-up wins for the same binding):

@@ -185,6 +185,23 @@ TEST_F(InputScriptTest, PlaysIntoTheDevicesAndBindsTheWalkAction) {
   EXPECT_TRUE(s.Finished());
 }
 
+// The stored bindings are loaded again when a later scene's pointer wakes (the bare start
+// reaches the game scene after the script is installed); the script's own still win.
+TEST_F(InputScriptTest, AScriptsBindingOutlastsALaterLoadOfTheStoredBindings) {
+  auto feet = InputControllers::GetController<FeetController>("FeetController").FeetMap();
+  feet.SingleButtonStep().ApplyBindingOverride(0, "<Keyboard>/k");  // as the controls page stores it
+  InputControllers::SaveBindingOverrides();
+  InputScript s = InputScript::Parse("bind SingleButtonStep 0 <Keyboard>/b\n", "test");
+  s.Install();
+  EXPECT_EQ(feet.SingleButtonStep().Binding(0).EffectivePath(), "<Keyboard>/b");
+  InputControllers::LoadBindingOverrides();
+  EXPECT_EQ(feet.SingleButtonStep().Binding(0).EffectivePath(), "<Keyboard>/b");
+  // A script without bindings leaves the stored ones as they load.
+  InputScript::Parse("0.0 <Keyboard>/k 1\n", "test").Install();
+  InputControllers::LoadBindingOverrides();
+  EXPECT_EQ(feet.SingleButtonStep().Binding(0).EffectivePath(), "<Keyboard>/k");
+}
+
 // A script plays as a device does: a value beyond what a control holds reaches the
 // game clamped to the control's range, as a broken device's would.
 TEST_F(InputScriptTest, AValueBeyondAControlsRangeReachesTheGameClamped) {

@@ -95,6 +95,7 @@ ui::Canvas& ScreenCanvas(GameObject& go, int order) {
 }
 
 struct Window {
+  UI::UIWindowManager* manager = nullptr;
   ui::RectTransform* rect = nullptr;
   ui::RectTransform* body = nullptr;
   ui::Text* title = nullptr;
@@ -109,6 +110,7 @@ Window MakeWindow(const std::string& name, ui::RectTransform& area, ui::RectTran
   auto* link = made.window->GetGameObject().AddComponent<DesktopWindowLink>();
   link->Manager = made.manager;
   Window w;
+  w.manager = made.manager;
   w.rect = made.window;
   w.body = made.body;
   if (engine::Transform* title = made.window->Find("TitleBar/Title"))
@@ -279,7 +281,9 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   taskbar.SetAnchors({0, 0}, {1, 0}, false);
   taskbar.SetSizeDelta({0, kTaskbarHeight});
   Picture(taskbar, "white", {0.07f, 0.08f, 0.11f, 0.96f});
-  ui::RectTransform& startMenu = Place("StartMenu", &desktopRect, {0, 0}, {0, 0}, {4, kTaskbarHeight + 4}, {220, 96});
+  // Shut down, and a launcher per window above it: a closed window has no taskbar entry to
+  // come back from.
+  ui::RectTransform& startMenu = Place("StartMenu", &desktopRect, {0, 0}, {0, 0}, {4, kTaskbarHeight + 4}, {220, 234});
   Picture(startMenu, "frame", {0.1f, 0.12f, 0.16f, 0.98f}, ui::ImageType::Sliced);
   Caption(Place("Heading", &startMenu, {0, 1}, {0, 1}, {12, -8}, {200, 28}), "Strideon", 16,
           {0.7f, 0.75f, 0.85f, 1}, ui::TextAnchor::MiddleLeft);
@@ -358,6 +362,18 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   BuildMusicPlayer(*musicObject, *music.body, *music.title);
   screen->MusicPlayer = musicObject;
   for (Window* w : {&files, &player, &music}) screen->Windows.push_back(&w->rect->GetGameObject());
+  const std::pair<Window*, const char*> launchers[] = {
+      {&files, "Training videos"}, {&player, "Video Player"}, {&music, "Music"}};
+  float launcherY = 10 + 46 * 3;
+  for (const auto& [window, caption] : launchers) {
+    ui::Button& launch =
+        SmallButton(Place(std::string("Launch") + window->rect->GetGameObject().Name(), &startMenu, {0.5f, 0},
+                          {0.5f, 0}, {0, launcherY}, {196, 40}),
+                    caption, 17, {0.25f, 0.3f, 0.4f, 1});
+    Call(launch, window->manager, "Open");
+    CallBool(launch, &startMenu, "SetActive", false);
+    launcherY -= 46;
+  }
   // Stacked with the video player lowest: a new slot's layout opens it maximised over the
   // whole desktop, and the file and music windows stand on it instead of behind it.
   player.rect->SetSiblingIndex(files.rect->SiblingIndex());

@@ -291,23 +291,31 @@ std::string AddSettingsPageToGame(const std::string& gameScene) {
   GameObject* page = BuildPage(scratch, false);
   page->SetActive(false);
   page->SetConstructing(false);
-  nlohmann::json pageDoc = engine::SceneFile::Write({page});
+  // The page's clip buttons record through the device bridge, as on the test scene.
+  GameObject* bridge = GameObject::Create("AndroidUtils", scratch);
+  bridge->SetConstructing(true);
+  bridge->AddComponent<Resources::Scripts::AndroidUtils>();
+  bridge->SetActive(false);
+  bridge->SetConstructing(false);
+  nlohmann::json pageDoc = engine::SceneFile::Write({page, bridge});
   engine::DestroyImmediate(page);
+  engine::DestroyImmediate(bridge);
   engine::SceneManager::UnloadScene(scratch);
 
-  // The page's ids follow the scene's own; its root is switched on by the start-up.
+  // The page's ids follow the scene's own; its roots are switched on by the start-up.
   ShiftIds(pageDoc, MaxId(game));
-  nlohmann::json pageRoot = pageDoc["objects"][0];
-  const int64_t rootId = pageRoot["id"].get<int64_t>();
   nlohmann::json& objects = game["objects"];
-  auto setup = objects.end();
-  for (auto it = objects.begin(); it != objects.end(); ++it)
-    for (auto& c : (*it)["components"])
-      if (c["type"] == "SceneData") {
-        c["fields"]["ActiveRootObjects"].push_back({{"ref", rootId}});
-        setup = it;
-      }
-  objects.insert(setup, pageRoot);
+  for (const nlohmann::json& root : pageDoc["objects"]) {
+    const int64_t rootId = root["id"].get<int64_t>();
+    auto setup = objects.end();
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+      for (auto& c : (*it)["components"])
+        if (c["type"] == "SceneData") {
+          c["fields"]["ActiveRootObjects"].push_back({{"ref", rootId}});
+          setup = it;
+        }
+    objects.insert(setup, root);
+  }
   return ReadableJson(game);
 }
 

@@ -496,3 +496,53 @@ INSTANTIATE_TEST_SUITE_P(Aspects, DesktopAspectTest,
                          });
 
 }  // namespace
+
+// A closed window leaves the taskbar with its entry; the Start menu launches it again.
+TEST_F(DesktopWindowTest, AClosedWindowOpensAgainFromTheStartMenu) {
+  if (IsSkipped()) return;
+  WindowStates s = Windowed();
+  s.States[0].open = true;  // the file window beside the player
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  engine::GameObject* files = screen->Windows[0].Get();
+  ASSERT_NE(files, nullptr);
+  engine::InputFrameSystem::Ensure();
+  engine::InputSystem& in = engine::InputSystem::Get();
+  engine::Mouse& mouse = in.CurrentMouse() ? *in.CurrentMouse() : in.AddDevice<engine::Mouse>();
+  auto click = [&](const char* name) {
+    engine::ui::Button* button = nullptr;
+    for (auto* b : engine::FindObjectsOfType<engine::ui::Button>())
+      if (b->GetGameObject().Name() == name &&
+          (std::string(name) != "CloseButton" || b->GetTransform().IsChildOf(&files->GetTransform())))
+        button = b;
+    ASSERT_NE(button, nullptr) << name << " is not on the screen";
+    auto& rt = static_cast<engine::ui::RectTransform&>(button->GetTransform());
+    engine::DeviceState m = mouse.CopyState();
+    m[mouse.Position().Slot()] = engine::Vec2(rt.TransformPoint({rt.GetRect().Center(), 0}));
+    in.QueueStateEvent(mouse, m);
+    Frames(2);
+    engine::test::QueueControl(mouse, "leftButton", 1);
+    Frames(2);
+    engine::test::QueueControl(mouse, "leftButton", 0);
+    Frames(40);  // the pop animations
+  };
+  const engine::Image open = Shot("desktop_files_open.png", 2);
+  const glm::ivec4 box = Box(dynamic_cast<engine::ui::RectTransform&>(files->GetTransform()), open.Height());
+  // Its title bar and frame (the list inside may scroll).
+  auto matching = [&](const engine::Image& img) {
+    long same = 0, total = 0;
+    for (int y = std::max(box.y, 0) + 4; y < std::min(box.y + 30, img.Height()) - 4; y += 2)
+      for (int x = std::max(box.x, 0) + 4; x < std::min(box.z, img.Width()) - 4; x += 4) {
+        same += Near(img.At(x, y), open.At(x, y), 10);
+        ++total;
+      }
+    return total > 0 ? double(same) / double(total) : 0.0;
+  };
+  click("CloseButton");
+  ASSERT_FALSE(files->ActiveInHierarchy()) << "the close button closed the window";
+  EXPECT_LT(matching(Shot("desktop_files_closed.png", 2)), 0.5);
+  click("StartButton");
+  click("LaunchFileWindow");
+  EXPECT_TRUE(files->ActiveInHierarchy());
+  EXPECT_GT(matching(Shot("desktop_files_reopened.png", 2)), 0.9) << "the file window shows again where it stood";
+}

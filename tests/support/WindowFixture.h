@@ -3,6 +3,7 @@
 // software rasteriser) and the render system installed. Tests skip when no
 // OpenGL 3.3 context can be made here.
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/render/Image.h"
@@ -42,6 +43,20 @@ class SmallWindowFixture : public WindowFixture {
  protected:
   void SetUp() override;
   void TearDown() override;
+};
+
+// The screen shapes a layout must show whole at: 4:3, 16:9, 5:4, 32:9 and portrait.
+inline std::vector<glm::ivec2> ScreenShapes() {
+  return {{800, 600}, {1280, 720}, {1280, 1024}, {2560, 720}, {720, 1280}};
+}
+// "WIDTHxHEIGHT", for artifact names and failure messages.
+inline std::string ShapeName(glm::ivec2 size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
+// Names the cases of a test run over screen shapes by their shape.
+struct ShapeParamName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    return ShapeName(info.param);
+  }
 };
 
 // "r,g,b" of a pixel, for failure messages.

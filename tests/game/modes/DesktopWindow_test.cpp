@@ -68,10 +68,15 @@ class DesktopWindowTest : public engine::test::WindowFixture {
     EXPECT_TRUE(screen && screen->Entered());
     return screen;
   }
-  static WindowStates Windowed() {
+  // A new slot's layout, out of full screen and paused.
+  static WindowStates Paused() {
     WindowStates s = WindowStates::Default();
     s.FullScreen = false;
     s.Playing = false;
+    return s;
+  }
+  static WindowStates Windowed() {
+    WindowStates s = Paused();
     // The player in the middle of the screen, not maximised.
     s.States[1].maximized = false;
     s.States[1].anchorMin = s.States[1].anchorMax = {0.5f, 0.5f};
@@ -186,9 +191,7 @@ TEST_F(DesktopWindowTest, ALockedRowsBarIsFilledToItsShare) {
 // windows stand on it: hiding them changes what their boxes show.
 TEST_F(DesktopWindowTest, ANewSlotsMaximisedPlayerLiesUnderTheFileAndMusicWindows) {
   if (IsSkipped()) return;
-  WindowStates s = WindowStates::Default();
-  s.FullScreen = false;
-  s.Playing = false;
+  WindowStates s = Paused();
   GameScreenManager* screen = Enter(s);
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->Windows.size(), 3u);
@@ -374,7 +377,7 @@ class DesktopAspectTest : public DesktopWindowTest, public testing::WithParamInt
 TEST_P(DesktopAspectTest, ThePauseOverlayShowsWhole) {
   if (IsSkipped()) return;
   const glm::ivec2 size = GetParam();
-  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  const std::string at = engine::test::ShapeName(size);
   for (bool fullScreen : {true, false}) {
     WindowStates s = Windowed();
     s.FullScreen = fullScreen;
@@ -427,10 +430,8 @@ TEST_P(DesktopAspectTest, ThePauseOverlayShowsWhole) {
 TEST_P(DesktopAspectTest, TheLayoutsWindowsShowWholeOnTheScreen) {
   if (IsSkipped()) return;
   const glm::ivec2 size = GetParam();
-  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
-  WindowStates s = WindowStates::Default();
-  s.FullScreen = false;
-  s.Playing = false;
+  const std::string at = engine::test::ShapeName(size);
+  WindowStates s = Paused();
   s.States[1] = Windowed().States[1];
   s.States[1].open = true;
   GameScreenManager* screen = Enter(s);
@@ -456,10 +457,8 @@ TEST_P(DesktopAspectTest, TheLayoutsWindowsShowWholeOnTheScreen) {
 TEST_P(DesktopAspectTest, ANewScreenShapeRefitsTheMaximisedWindowAndBringsTheOthersIn) {
   if (IsSkipped()) return;
   const glm::ivec2 size = GetParam();
-  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
-  WindowStates s = WindowStates::Default();
-  s.FullScreen = false;
-  s.Playing = false;
+  const std::string at = engine::test::ShapeName(size);
+  WindowStates s = Paused();
   s.States[2].open = false;
   GameScreenManager* screen = Enter(s);
   ASSERT_NE(screen, nullptr);
@@ -489,11 +488,7 @@ TEST_P(DesktopAspectTest, ANewScreenShapeRefitsTheMaximisedWindowAndBringsTheOth
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, DesktopAspectTest,
-                         testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1280, 1024),
-                                         glm::ivec2(2560, 720), glm::ivec2(720, 1280)),
-                         [](const testing::TestParamInfo<glm::ivec2>& i) {
-                           return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
-                         });
+                         testing::ValuesIn(engine::test::ScreenShapes()), engine::test::ShapeParamName());
 
 }  // namespace
 

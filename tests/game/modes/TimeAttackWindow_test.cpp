@@ -198,7 +198,7 @@ class TimeAttackAspectTest : public TimeAttackWindowTest, public testing::WithPa
 TEST_P(TimeAttackAspectTest, ItsScreensShowWhole) {
   if (IsSkipped()) return;
   const glm::ivec2 size = GetParam();
-  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  const std::string at = engine::test::ShapeName(size);
   TimeAttackManager* manager = Enter();
   ASSERT_NE(manager, nullptr);
   auto panelOf = [](const engine::Ref<GameObject>& screen) -> GameObject* {
@@ -298,11 +298,7 @@ TEST_P(TimeAttackAspectTest, TheControlsPageShowsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, TimeAttackAspectTest,
-                         testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1280, 1024),
-                                         glm::ivec2(2560, 720), glm::ivec2(720, 1280)),
-                         [](const testing::TestParamInfo<glm::ivec2>& i) {
-                           return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
-                         });
+                         testing::ValuesIn(engine::test::ScreenShapes()), engine::test::ShapeParamName());
 
 }  // namespace
 }  // namespace Varnholt::Strideon::Gameplay::Managers

@@ -129,14 +129,10 @@ TEST_P(SettingsAspectTest, ThePanelShowsWhole) {
   engine::Transform* panel = page->GetTransform().Find("Panel");
   ASSERT_NE(panel, nullptr);
   ASSERT_TRUE(panel->GetGameObject().ActiveInHierarchy());
-  ExpectWholeAndDrawn(panel->GetGameObject(), "settings_page_" + std::to_string(size.x) + "x" + std::to_string(size.y));
+  ExpectWholeAndDrawn(panel->GetGameObject(), "settings_page_" + engine::test::ShapeName(size));
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, SettingsAspectTest,
-                         testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 720), glm::ivec2(1280, 1024),
-                                         glm::ivec2(2560, 720), glm::ivec2(720, 1280)),
-                         [](const testing::TestParamInfo<glm::ivec2>& i) {
-                           return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
-                         });
+                         testing::ValuesIn(engine::test::ScreenShapes()), engine::test::ShapeParamName());
 
 }  // namespace

@@ -70,7 +70,7 @@ class ToastAspect : public ToastWindow, public testing::WithParamInterface<glm::
 TEST_P(ToastAspect, TheLineShowsWhole) {
   if (IsSkipped()) return;
   const glm::ivec2 size = GetParam();
-  const std::string at = std::to_string(size.x) + "x" + std::to_string(size.y);
+  const std::string at = engine::test::ShapeName(size);
   ASSERT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), size);
   Toast::Show("Clip saved as /home/player/Videos/Strideon Clips/Clip_2026_1_9_8_7_6.mp4");
   const engine::Image img = Shot(("toast_" + at + ".png").c_str(), 2);
@@ -105,9 +105,7 @@ TEST_P(ToastAspect, TheLineShowsWhole) {
 INSTANTIATE_TEST_SUITE_P(Aspects, ToastAspect,
                          testing::Values(glm::ivec2(800, 600), glm::ivec2(1280, 1024), glm::ivec2(2560, 720),
                                          glm::ivec2(720, 1280), glm::ivec2(600, 1024)),
-                         [](const testing::TestParamInfo<glm::ivec2>& i) {
-                           return std::to_string(i.param.x) + "x" + std::to_string(i.param.y);
-                         });
+                         engine::test::ShapeParamName());
 
 }  // namespace
 }  // namespace toast_window_test

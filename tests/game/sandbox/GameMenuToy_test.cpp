@@ -24,6 +24,14 @@ using Varnholt::Strideon::Snippets::MenuAgentInteractions;
 
 class GameMenuToy : public engine::test::GameSceneFixture {
  protected:
+  // The scene "Game" as a bare start shows it: settled, then `frames` more frames.
+  void StartGame(int frames) {
+    engine::InputFrameSystem::Ensure();
+    engine::SceneManager::LoadScene("Game");
+    Frames(5);
+    Settle();
+    Frames(frames);
+  }
   void Click(Vec2 at) {
     engine::Mouse* mouse = engine::InputSystem::Get().CurrentMouse();
     if (!mouse) mouse = &engine::InputSystem::Get().AddDevice<engine::Mouse>();
@@ -38,11 +46,7 @@ class GameMenuToy : public engine::test::GameSceneFixture {
 };
 
 TEST_F(GameMenuToy, AClickBesideTheButtonsThrowsACubeAtThePuppet) {
-  engine::InputFrameSystem::Ensure();
-  engine::SceneManager::LoadScene("Game");
-  Frames(5);
-  Settle();
-  Frames(240);  // past the loading canvas's fade
+  StartGame(240);  // past the loading canvas's fade
   auto toys = engine::FindObjectsOfType<MenuAgentInteractions>();
   ASSERT_EQ(toys.size(), 1u);
   MenuAgentInteractions* toy = toys[0];
@@ -69,11 +73,7 @@ TEST_F(GameMenuToy, AClickBesideTheButtonsThrowsACubeAtThePuppet) {
 // physics until a foot input; the menu shown then must still walk its puppet and let a
 // thrown cube fly, as it does after a return from the desktop.
 TEST_F(GameMenuToy, TheMenusPuppetWalksAndAThrownCubeFliesFromTheFirstStart) {
-  engine::InputFrameSystem::Ensure();
-  engine::SceneManager::LoadScene("Game");
-  Frames(5);
-  Settle();
-  Frames(120);  // past the loading canvas's fade
+  StartGame(120);  // past the loading canvas's fade
   auto walkers = engine::FindObjectsOfType<Varnholt::Strideon::Gameplay::MenuAgentLocomotion>();
   ASSERT_EQ(walkers.size(), 1u);
   auto* hips = walkers[0]->Hips.Get();

@@ -7,13 +7,19 @@
 #include <memory>
 
 #include "engine/prefs/Preferences.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/core/Clock.h"
+#include "game/modes/GameSceneTransitionManager.h"
+#include "game/modes/GameScreenManager.h"
+#include "game/modes/WindowStates.h"
+#include "game/persistence/SaveSystem.h"
 #include "game/persistence/DynamicResolution.h"
 #include "game/persistence/SettingsManager.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
@@ -23,6 +29,9 @@
 namespace {
 
 using Varnholt::Strideon::Gameplay::Managers::SettingsManager;
+using Varnholt::Strideon::Gameplay::Managers::GameSceneTransitionManager;
+using Varnholt::Strideon::Gameplay::Managers::GameScreenManager;
+using Varnholt::Strideon::Gameplay::Managers::WindowStates;
 using Varnholt::Strideon::UI::MenuScreenTransitions;
 using Varnholt::Utils::DynamicResolution;
 
@@ -114,6 +123,41 @@ TEST_F(GameDynamicResolutionWindowTest, TheToggleScalesTheGameOrGivesItTheChosen
   EXPECT_LT(Buffer().x, 480);
   EXPECT_FALSE(Shown(ResolutionRow(*page)));
   EXPECT_FALSE(page->BlurObjects.front().Get()->ActiveSelf());
+}
+
+// On the desktop the simulation is drawn into a picture of its own, which follows the
+// screen buffer as the load lowers and raises it (entered while the buffer was small, it
+// stayed that small for good).
+TEST_F(GameDynamicResolutionWindowTest, TheDesktopsSimulationPictureFollowsTheRenderScale) {
+  if (IsSkipped()) return;
+  GameScreenManager::ResetForTests();
+  WindowStates layout = WindowStates::Default();
+  layout.FullScreen = false;
+  layout.Playing = false;
+  Varnholt::Strideon::IO::SaveSystem::NewSave("DYNRES01");
+  Varnholt::Strideon::IO::SaveSystem::SetString(WindowStates::kSlotKey, WindowStates::ToText(layout));
+  engine::SceneManager::LoadScene("Game");
+  Frames(80);
+  auto* transitions = GameSceneTransitionManager::Instance();
+  ASSERT_NE(transitions, nullptr);
+  transitions->FadeDuration = 0;
+  transitions->StartGameFromMenu(0);
+  Frames(60);
+  auto* screen = engine::FindObjectOfType<GameScreenManager>();
+  ASSERT_TRUE(screen && screen->Entered());
+  ASSERT_NE(screen->SimTexture, nullptr);
+  ASSERT_EQ(screen->SimCamera->TargetTexture, screen->SimTexture);
+  const glm::ivec2 low = Buffer();
+  EXPECT_LT(low.x, 480);
+  EXPECT_EQ(glm::ivec2(screen->SimTexture->Width(), screen->SimTexture->Height()), low);
+
+  // A light load: the buffer grows, and the picture with it.
+  gpu.fullMs = 1;
+  Frames(240);
+  EXPECT_GT(Buffer().x, low.x + 40);
+  EXPECT_EQ(glm::ivec2(screen->SimTexture->Width(), screen->SimTexture->Height()), Buffer());
+  EXPECT_EQ(screen->SimCamera->TargetTexture, screen->SimTexture);
+  GameScreenManager::ResetForTests();
 }
 
 }  // namespace

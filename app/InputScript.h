@@ -18,8 +18,9 @@
 // Touch and mouse positions are pixels of the 1280 x 720 headless screen, origin
 // bottom-left; in a window that screen is stretched over the window, and a position goes
 // the way a real pointer's does (through the window to the screen buffer under any
-// resolution or render scale), so it hits what is drawn there. A touch id is a whole number. Lifting a finger that is not down is a fault; fingers
-// beyond the touchscreen's ten slots are ignored.
+// resolution or render scale), so it hits what is drawn there. A touch id is a whole
+// number. Lifting a finger that is not down is a fault; fingers beyond the touchscreen's
+// ten slots are ignored.
 // Times are seconds of simulated time from the start of the run. A value is one number
 // (keys and buttons 0 or 1, triggers 0..1) or "x,y" for two-axis controls; gamepad sticks
 // take their raw deflection and apply the pad's dead zone, as a real pad would. Events

@@ -100,14 +100,22 @@ TEST_F(GameDynamicResolutionWindowTest, TheToggleScalesTheGameOrGivesItTheChosen
   EXPECT_TRUE(Shown(BlurRow(*page)));
 
   // The rows act: the interface blur shows its panels, and a lower resolution takes the
-  // screen down once it is applied (here by a new load of the scene).
+  // screen down once it is applied.
   ASSERT_FALSE(page->BlurObjects.empty());
   page->UIBlurToggle.Get()->Press();
   ASSERT_NE(page->BlurObjects.front().Get(), nullptr);
   EXPECT_TRUE(page->BlurObjects.front().Get()->ActiveSelf());
   page->ResolutionSlider.Get()->SetValue(0.5f);
+  engine::Transform* apply = ResolutionRow(*page).GetTransform().Find("Apply");
+  ASSERT_NE(apply, nullptr);
+  ASSERT_NE(apply->GetGameObject().GetComponent<engine::ui::Button>(), nullptr);
+  apply->GetGameObject().GetComponent<engine::ui::Button>()->Press();
+  Frames(30);
+  EXPECT_NEAR(Buffer().x, full.x / 2, 1);
+  EXPECT_NEAR(Buffer().y, full.y / 2, 1);
   engine::Preferences::Save();
 
+  // All of it holds when the scene loads again.
   page = LoadGame();
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(SettingsManager::Current.DynamicResolution);

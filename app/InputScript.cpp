@@ -21,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputFrameSystem.h"
 #include "engine/platform/GraphicsWindow.h"
+#include "engine/render/Graphics.h"
 #include "game/input/InputControllers.h"
 
 namespace strideon::app {
@@ -104,12 +105,14 @@ engine::InputDevice* DeviceFor(const std::string& layout) {
   return nullptr;
 }
 
-// Screen-buffer pixels per pixel of the script's screen on each axis: 1 headless, where the
-// script's screen is the buffer; in a window, the script's screen stretched over the window
-// and then the window's pixels as the mouse and the fingers map them.
+// Screen-buffer pixels per pixel of the script's screen on each axis: headless, the
+// script's screen stretched over the buffer (1 at the full 1280 x 720); in a window, the
+// script's screen stretched over the window and then the window's pixels as the mouse and
+// the fingers map them.
 engine::Vec2 BufferPerScriptPixel() {
   engine::SdlInputPump* pump = engine::InputFrameSystem::Pump();
-  if (!pump || !engine::GraphicsWindow::Get()) return engine::Vec2(1.0f);
+  if (!pump || !engine::GraphicsWindow::Get())
+    return engine::Vec2(engine::Graphics::ScreenSize()) / engine::Vec2(InputScript::kScreenWidth, InputScript::kScreenHeight);
   const engine::Vec2 window = pump->WindowSize();
   return pump->MotionFromWindow(window / engine::Vec2(InputScript::kScreenWidth, InputScript::kScreenHeight));
 }

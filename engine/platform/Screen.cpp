@@ -61,7 +61,12 @@ bool Screen::FullScreen() { return S().Current().FullScreen(); }
 
 void Screen::SetResolution(int width, int height, bool fullScreen) {
   CheckSize(width, height);
-  S().Current().SetResolution(width, height, fullScreen);
+  State& s = S();
+  IScreenBackend& screen = s.Current();
+  screen.SetResolution(width, height, fullScreen);
+  // Headless, the renderer without a window draws at the resolution asked for too, as a
+  // window's does: the interface lays out and takes pointers in the pixels the screen says.
+  if (&screen == &s.headless) Graphics::SetResolution(width, height, fullScreen);
 }
 
 int Screen::SleepTimeout() { return S().sleepTimeout; }

@@ -33,6 +33,20 @@ TEST_F(ScreenTest, HeadlessScreenKeepsWhatItIsTold) {
   EXPECT_EQ(Screen::Width(), 1600);
 }
 
+// A resolution asked of the headless screen (as the settings ask it) is the one the
+// windowless renderer draws at and the interface lays out in, so what clamps to the
+// screen's size (the pad's cursor) covers the same pixels the buttons are in.
+TEST_F(ScreenTest, HeadlessTheRendererDrawsAtTheResolutionAskedFor) {
+  engine::Graphics::Reset();
+  ASSERT_TRUE(engine::Graphics::Headless());
+  Screen::SetResolution(640, 360, false);
+  EXPECT_EQ(engine::Graphics::ScreenSize(), glm::ivec2(640, 360));
+  EXPECT_EQ(engine::Graphics::ScreenSize(), glm::ivec2(Screen::Width(), Screen::Height()));
+  Screen::SetResolution(1280, 720, false);
+  EXPECT_EQ(engine::Graphics::ScreenSize(), glm::ivec2(1280, 720));
+  engine::Graphics::Reset();
+}
+
 struct FakeBackend : engine::IScreenBackend {
   int Width() const override { return w; }
   int Height() const override { return h; }

@@ -1,10 +1,13 @@
 // The toy behind the main menu of the scene "Game": a click where no button is throws a
 // cube from the menu camera; a click on a button does not.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
 #include "engine/input/InputFrameSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -43,6 +46,17 @@ class GameMenuToy : public engine::test::GameSceneFixture {
       Frames(1);
     }
   }
+  // Right of every button on screen, halfway to the screen's edge, at any resolution.
+  static Vec2 BesideTheMenu() {
+    const float width = static_cast<float>(engine::Screen::Width());
+    float right = 0;
+    for (auto* b : engine::FindObjectsOfType<engine::ui::Button>()) {
+      if (!b->GetGameObject().ActiveInHierarchy()) continue;
+      const auto corners = b->GetGameObject().GetComponent<engine::ui::RectTransform>()->WorldCorners();
+      if (corners[0].x < width && corners[2].x > 0) right = std::max(right, corners[2].x);
+    }
+    return {(right + width) / 2, engine::Screen::Height() / 3.0f};
+  }
 };
 
 TEST_F(GameMenuToy, AClickBesideTheButtonsThrowsACubeAtThePuppet) {
@@ -64,7 +78,7 @@ TEST_F(GameMenuToy, AClickBesideTheButtonsThrowsACubeAtThePuppet) {
   const auto corners = play->GetGameObject().GetComponent<engine::ui::RectTransform>()->WorldCorners();
   Click({(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2});
   EXPECT_EQ(toy->ThrownCube(), nullptr) << "the button takes the click";
-  Click({1100, 250});  // beside the menu
+  Click(BesideTheMenu());
   ASSERT_NE(toy->ThrownCube(), nullptr);
   EXPECT_GT(glm::length(toy->ThrownCube()->Velocity()), 15.0f);
 }
@@ -91,7 +105,7 @@ TEST_F(GameMenuToy, TheMenusPuppetWalksAndAThrownCubeFliesFromTheFirstStart) {
 
   auto toys = engine::FindObjectsOfType<MenuAgentInteractions>();
   ASSERT_EQ(toys.size(), 1u);
-  Click({1100, 250});
+  Click(BesideTheMenu());
   engine::Rigidbody* cube = toys[0]->ThrownCube();
   ASSERT_NE(cube, nullptr);
   const engine::Vec3 thrownAt = cube->Position();

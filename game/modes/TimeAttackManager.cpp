@@ -222,7 +222,7 @@ void TimeAttackManager::InitNow() {
       volumeHandler_ = true;
     }
   }
-  if (tm) tm->TotalPlaytime = SaveSystem::GetFloat("playTime", 0.0f);
+  if (tm) tm->TotalPlaytime = SaveSystem::StoredPlayTime();
   for (const auto& go : ObjectsToEnableInEndlessMode) SetActive(go, EndlessMode);
   for (const auto& go : ObjectsToDisableInEndlessMode) SetActive(go, !EndlessMode);
   if (auto* b = PauseButton.Get()) b->OnClick.Add(this, &TimeAttackManager::TogglePause);

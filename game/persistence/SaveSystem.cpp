@@ -1,6 +1,7 @@
 #include "game/persistence/SaveSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -206,7 +207,7 @@ void FinishSave(const std::shared_ptr<PendingSave>& pending) {
     if (auto* task = tm->LoadedTask.Get()) fullName = task->TaskFullName;
   meta.CurrentTask = "Task " + std::to_string(TaskManager::TaskToLoad) + ": " + fullName;
   meta.CompletedTasks = tm ? tm->CompletedTasks() : 0;
-  meta.Playtime = tm ? tm->TotalPlaytime : SaveSystem::GetFloat("playTime", 0);
+  meta.Playtime = tm ? tm->TotalPlaytime : SaveSystem::StoredPlayTime();
   if (!tm) {
     // A scene without the task list (the sandbox, a test scene) knows nothing of the slot's
     // progress: its row keeps the task and the count it was listed with.
@@ -382,6 +383,23 @@ float SaveSystem::GetFloat(const std::string& key, float fallback) {
   return out;
 }
 
+float SaveSystem::StoredPlayTime() {
+  const float seconds = GetFloat("playTime", 0.0f);
+  if (std::isfinite(seconds) && seconds >= 0) return seconds;
+  // Both the run on a slot and the desktop read it at the start: the slot is named once.
+  static std::mutex warnedLock;
+  static std::string warned;
+  const std::string key = CurrentKey();
+  {
+    std::lock_guard lock(warnedLock);
+    if (warned == key) return 0.0f;
+    warned = key;
+  }
+  engine::Log::Warning("slot " + Printable(key) + ": the stored play time (" + std::to_string(seconds) +
+                       ") is no count of seconds; it starts again from 0");
+  return 0.0f;
+}
+
 // ---- Record encoding ----
 
 bool SaveSystem::EncodeSave(const Save& save, std::vector<uint8_t>& out) {
@@ -468,7 +486,7 @@ double SaveSystem::StoredTotalPlaytime() {
 void SaveSystem::SaveGame(bool capturePreview, Callback callback) {
   // Without a task manager nothing was timed: the slot keeps the play time it had.
   TaskManager* tm = TaskManager::Instance();
-  SetFloat("playTime", tm ? tm->TotalPlaytime : GetFloat("playTime", 0.0f));
+  SetFloat("playTime", tm ? tm->TotalPlaytime : StoredPlayTime());
   // The slot as it is now: a later LoadSave or NewSave cannot redirect this write.
   auto pending = std::make_shared<PendingSave>();
   pending->capturePreview = capturePreview;

@@ -80,6 +80,10 @@ class SaveSystem {
   static bool HasKey(const std::string& key);
   static void SetFloat(const std::string& key, float value);
   static float GetFloat(const std::string& key, float fallback);
+  // The slot's seconds of play under "playTime", 0 when absent. A stored value no run can
+  // have timed (not finite, or below 0) also reads as 0, with one warning naming the slot,
+  // so that it is neither counted on nor saved back.
+  static float StoredPlayTime();
   // A copy of the current slot.
   static Save CurrentSave();
 

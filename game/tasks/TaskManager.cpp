@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <mutex>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -216,12 +217,21 @@ Task* TaskManager::GetTaskFromCode(const std::string& code) const {
 float TaskManager::GetBestTimeForTask(const std::string& code) {
   const std::string key = Task::BestTimeKey(code);
   if (!IO::SaveSystem::HasKey(key)) return kInfinity;
+  const std::string text = IO::SaveSystem::GetString(key, "");
   float value = 0.0f;
-  if (!IO::SaveSystem::DecodeFloat(IO::SaveSystem::GetString(key, ""), value)) {
-    engine::Log::Warning("the stored best time of task '" + code + "' does not decode; it reads as none");
-    return kInfinity;
+  const bool decodes = IO::SaveSystem::DecodeFloat(text, value);
+  // No pass takes a negative time or none at all; such a best could never be beaten.
+  if (decodes && !std::isnan(value) && value >= 0) return value;
+  // Each stored value is named once, however often the lists and the run ask for it.
+  static std::mutex warnedLock;
+  static std::set<std::string> warned;
+  {
+    std::lock_guard lock(warnedLock);
+    if (!warned.insert(IO::SaveSystem::CurrentKey() + "/" + code + "=" + text).second) return kInfinity;
   }
-  return value;
+  engine::Log::Warning("the stored best time of task '" + code + "' " +
+                       (decodes ? "is no time a pass can take" : "does not decode") + "; it reads as none");
+  return kInfinity;
 }
 
 float TaskManager::GetBestTimeForTask(int position) const {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -386,18 +387,29 @@ float SaveSystem::GetFloat(const std::string& key, float fallback) {
 float SaveSystem::StoredPlayTime() {
   const float seconds = GetFloat("playTime", 0.0f);
   if (std::isfinite(seconds) && seconds >= 0) return seconds;
-  // Both the run on a slot and the desktop read it at the start: the slot is named once.
-  static std::mutex warnedLock;
-  static std::string warned;
-  const std::string key = CurrentKey();
-  {
-    std::lock_guard lock(warnedLock);
-    if (warned == key) return 0.0f;
-    warned = key;
-  }
-  engine::Log::Warning("slot " + Printable(key) + ": the stored play time (" + std::to_string(seconds) +
-                       ") is no count of seconds; it starts again from 0");
+  WarnOnce("slot " + Printable(CurrentKey()) + ": the stored play time (" + std::to_string(seconds) +
+           ") is no count of seconds; it starts again from 0");
   return 0.0f;
+}
+
+int SaveSystem::GetWholeNumber(const std::string& key, int fallback) {
+  const float value = GetFloat(key, static_cast<float>(fallback));
+  // The float nearest to INT_MAX is 2^31, which an int cannot hold.
+  constexpr float kBeyond = 2147483648.0f;
+  if (std::isfinite(value) && value > -kBeyond && value < kBeyond) return static_cast<int>(value);
+  WarnOnce("slot " + Printable(CurrentKey()) + ": the stored " + Printable(key) + " (" + std::to_string(value) +
+           ") is no whole number; it reads as " + std::to_string(fallback));
+  return fallback;
+}
+
+void SaveSystem::WarnOnce(const std::string& text) {
+  static std::mutex lock;
+  static std::set<std::string> seen;
+  {
+    std::lock_guard guard(lock);
+    if (!seen.insert(text).second) return;
+  }
+  engine::Log::Warning(text);
 }
 
 // ---- Record encoding ----

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <mutex>
 #include <set>
 
 #include "engine/core/Log.h"
@@ -223,14 +222,9 @@ float TaskManager::GetBestTimeForTask(const std::string& code) {
   // No pass takes a negative time or none at all; such a best could never be beaten.
   if (decodes && !std::isnan(value) && value >= 0) return value;
   // Each stored value is named once, however often the lists and the run ask for it.
-  static std::mutex warnedLock;
-  static std::set<std::string> warned;
-  {
-    std::lock_guard lock(warnedLock);
-    if (!warned.insert(IO::SaveSystem::CurrentKey() + "/" + code + "=" + text).second) return kInfinity;
-  }
-  engine::Log::Warning("the stored best time of task '" + code + "' " +
-                       (decodes ? "is no time a pass can take" : "does not decode") + "; it reads as none");
+  IO::SaveSystem::WarnOnce("the stored best time of task '" + code + "' " +
+                           (decodes ? "(" + std::to_string(value) + ") is no time a pass can take" : "does not decode") +
+                           "; it reads as none");
   return kInfinity;
 }
 

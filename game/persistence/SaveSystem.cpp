@@ -378,7 +378,7 @@ float SaveSystem::GetFloat(const std::string& key, float fallback) {
   }
   float out = fallback;
   if (!DecodeFloat(text, out)) {
-    engine::Log::Warning("GetFloat: the value of " + Printable(key) + " is no float; the default is used");
+    WarnOnce("slot " + Printable(CurrentKey()) + ": the value of " + Printable(key) + " is no float; the default is used");
     return fallback;
   }
   return out;
@@ -454,18 +454,18 @@ bool SaveSystem::EncodeMetadata(const MetadataMap& map, std::vector<uint8_t>& ou
 std::optional<SaveSystem::MetadataMap> SaveSystem::DecodeMetadata(const std::vector<uint8_t>& bytes) {
   std::string json;
   if (!DecodeRecordText(bytes.data(), bytes.size(), OwnerKey(), json, kMaxSaveFileBytes)) {
-    engine::Log::Warning("the metadata map is no valid text; it counts as empty");
+    WarnOnce("the metadata map is no valid text; it counts as empty");
     return std::nullopt;
   }
   MetadataMap read;
   if (!nlohmann::json::accept(json)) {
-    engine::Log::Warning("the metadata map is no JSON; it counts as empty");
+    WarnOnce("the metadata map is no JSON; it counts as empty");
     return std::nullopt;
   }
   try {
     read = JsonUtil::Deserialize<MetadataMap>(json);
   } catch (const std::exception& e) {
-    engine::Log::Warning("the metadata map does not decode; it counts as empty");
+    WarnOnce(std::string("the metadata map does not decode (") + e.what() + "); it counts as empty");
     return std::nullopt;
   }
   MetadataMap out;
@@ -560,7 +560,7 @@ void SaveSystem::LoadMetadata(Callback callback) {
         if (IsValidPreview(meta.PreviewImageWidth, meta.PreviewImageHeight, preview->size()))
           meta.PreviewImage = std::move(*preview);
         else
-          engine::Log::Warning("the preview of slot " + key + " does not match its size; not shown");
+          WarnOnce("the preview of slot " + key + " does not match its size; not shown");
       }
       map.Add(key, std::move(meta));
     }

@@ -53,7 +53,7 @@ bool SlotRun::Begin() {
   }
   // A stored record carries the owner mark; a new empty slot does not.
   loaded_ = SaveSystem::CurrentSave().Owner == SaveSystem::OwnerKey() && !SaveSystem::OwnerKey().empty();
-  slotPlayTime_ = SaveSystem::GetFloat("playTime", 0.0f);
+  slotPlayTime_ = SaveSystem::StoredPlayTime();
   AfterFrame();
   return true;
 }

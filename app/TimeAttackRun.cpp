@@ -152,7 +152,7 @@ void TimeAttackRun::Report(RunReport& report) const {
         if (entry.Player == player) scores.emplace_back(board.Id, entry.Score);
   }
   report.SetTimeAttack(TaskManager::GetBestTimeForTask(code),
-                       static_cast<int>(SaveSystem::GetFloat("levelsCompleted", 0.0f)), scores);
+                       SaveSystem::GetWholeNumber("levelsCompleted", 0), scores);
 }
 
 }  // namespace strideon::app

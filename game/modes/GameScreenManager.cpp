@@ -493,7 +493,7 @@ void GameScreenManager::RestoreWindowStates() {
   }
   if (auto* tm = TaskManager.Get()) {
     tm->TotalTime = s.TotalTime;
-    tm->TotalPlaytime = IO::SaveSystem::GetFloat("playTime", 0.0f);
+    tm->TotalPlaytime = IO::SaveSystem::StoredPlayTime();
   }
 }
 

@@ -190,10 +190,10 @@ void TimeAttackManager::InitNow() {
   if (tm) {
     if (AggregateTime || EndlessMode) {
       if (EndlessMode) {
-        tm->LoadTask(static_cast<int>(SaveSystem::GetFloat("currentLevel", 0.0f)));
+        tm->LoadTask(SaveSystem::GetWholeNumber("currentLevel", 0));
         DrawTasks();
       } else {
-        tm->LoadTask(static_cast<int>(SaveSystem::GetFloat("currentTask", 1.0f)));
+        tm->LoadTask(SaveSystem::GetWholeNumber("currentTask", 1));
       }
       tm->TotalTime = 0.0f;
       ResetRun();
@@ -222,7 +222,7 @@ void TimeAttackManager::InitNow() {
       volumeHandler_ = true;
     }
   }
-  if (tm) tm->TotalPlaytime = SaveSystem::GetFloat("playTime", 0.0f);
+  if (tm) tm->TotalPlaytime = SaveSystem::StoredPlayTime();
   for (const auto& go : ObjectsToEnableInEndlessMode) SetActive(go, EndlessMode);
   for (const auto& go : ObjectsToDisableInEndlessMode) SetActive(go, !EndlessMode);
   if (auto* b = PauseButton.Get()) b->OnClick.Add(this, &TimeAttackManager::TogglePause);
@@ -334,7 +334,7 @@ void TimeAttackManager::DrawTasks() {
     }
     return;
   }
-  levelsAvailable_ = static_cast<int>(SaveSystem::GetFloat("levelsCompleted", 0.0f)) + 5;
+  levelsAvailable_ = SaveSystem::GetWholeNumber("levelsCompleted", 0) + 5;
   const int t = TaskManager::TaskToLoad;
   for (int level = std::max(t - 50, 0); level < std::min(t + 50, levelsAvailable_); ++level) {
     const std::string code = EvaluationCode(level);
@@ -446,7 +446,7 @@ engine::Routine TimeAttackManager::TaskCompletedRoutine(std::string taskCode, fl
   previousBestTimeCurrent_ = bestTimeCurrent_;
   bool updateCompletedLevels = false;
   if (EndlessMode && std::isinf(bestTimeCurrent_)) {
-    const float levels = SaveSystem::GetFloat("levelsCompleted", 0.0f) + 1.0f;
+    const float levels = static_cast<float>(SaveSystem::GetWholeNumber("levelsCompleted", 0)) + 1.0f;
     SaveSystem::SetFloat("levelsCompleted", levels);
     levelsAvailable_ = static_cast<int>(levels) + 5;
     updateCompletedLevels = true;
@@ -456,7 +456,7 @@ engine::Routine TimeAttackManager::TaskCompletedRoutine(std::string taskCode, fl
   ReportScore(taskCode, ScoreOfTime(time), [self, updateCompletedLevels] {
     if (!updateCompletedLevels) return;
     if (TimeAttackManager* m = self.Get())
-      m->ReportScore(kCompletedLevels, static_cast<int64_t>(SaveSystem::GetFloat("levelsCompleted", 0.0f)), nullptr);
+      m->ReportScore(kCompletedLevels, SaveSystem::GetWholeNumber("levelsCompleted", 0), nullptr);
   });
   if (time <= bestTimeCurrent_) ReplayManager::ShouldSaveReplay = true;
   if (time < bestTimeCurrent_) {

@@ -1,6 +1,7 @@
 #include "game/persistence/SaveSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -206,7 +208,7 @@ void FinishSave(const std::shared_ptr<PendingSave>& pending) {
     if (auto* task = tm->LoadedTask.Get()) fullName = task->TaskFullName;
   meta.CurrentTask = "Task " + std::to_string(TaskManager::TaskToLoad) + ": " + fullName;
   meta.CompletedTasks = tm ? tm->CompletedTasks() : 0;
-  meta.Playtime = tm ? tm->TotalPlaytime : SaveSystem::GetFloat("playTime", 0);
+  meta.Playtime = tm ? tm->TotalPlaytime : SaveSystem::StoredPlayTime();
   if (!tm) {
     // A scene without the task list (the sandbox, a test scene) knows nothing of the slot's
     // progress: its row keeps the task and the count it was listed with.
@@ -376,10 +378,38 @@ float SaveSystem::GetFloat(const std::string& key, float fallback) {
   }
   float out = fallback;
   if (!DecodeFloat(text, out)) {
-    engine::Log::Warning("GetFloat: the value of " + Printable(key) + " is no float; the default is used");
+    WarnOnce("slot " + Printable(CurrentKey()) + ": the value of " + Printable(key) + " is no float; the default is used");
     return fallback;
   }
   return out;
+}
+
+float SaveSystem::StoredPlayTime() {
+  const float seconds = GetFloat("playTime", 0.0f);
+  if (std::isfinite(seconds) && seconds >= 0) return seconds;
+  WarnOnce("slot " + Printable(CurrentKey()) + ": the stored play time (" + std::to_string(seconds) +
+           ") is no count of seconds; it starts again from 0");
+  return 0.0f;
+}
+
+int SaveSystem::GetWholeNumber(const std::string& key, int fallback) {
+  const float value = GetFloat(key, static_cast<float>(fallback));
+  // The float nearest to INT_MAX is 2^31, which an int cannot hold.
+  constexpr float kBeyond = 2147483648.0f;
+  if (std::isfinite(value) && value > -kBeyond && value < kBeyond) return static_cast<int>(value);
+  WarnOnce("slot " + Printable(CurrentKey()) + ": the stored " + Printable(key) + " (" + std::to_string(value) +
+           ") is no whole number; it reads as " + std::to_string(fallback));
+  return fallback;
+}
+
+void SaveSystem::WarnOnce(const std::string& text) {
+  static std::mutex lock;
+  static std::set<std::string> seen;
+  {
+    std::lock_guard guard(lock);
+    if (!seen.insert(text).second) return;
+  }
+  engine::Log::Warning(text);
 }
 
 // ---- Record encoding ----
@@ -424,18 +454,18 @@ bool SaveSystem::EncodeMetadata(const MetadataMap& map, std::vector<uint8_t>& ou
 std::optional<SaveSystem::MetadataMap> SaveSystem::DecodeMetadata(const std::vector<uint8_t>& bytes) {
   std::string json;
   if (!DecodeRecordText(bytes.data(), bytes.size(), OwnerKey(), json, kMaxSaveFileBytes)) {
-    engine::Log::Warning("the metadata map is no valid text; it counts as empty");
+    WarnOnce("the metadata map is no valid text; it counts as empty");
     return std::nullopt;
   }
   MetadataMap read;
   if (!nlohmann::json::accept(json)) {
-    engine::Log::Warning("the metadata map is no JSON; it counts as empty");
+    WarnOnce("the metadata map is no JSON; it counts as empty");
     return std::nullopt;
   }
   try {
     read = JsonUtil::Deserialize<MetadataMap>(json);
   } catch (const std::exception& e) {
-    engine::Log::Warning("the metadata map does not decode; it counts as empty");
+    WarnOnce(std::string("the metadata map does not decode (") + e.what() + "); it counts as empty");
     return std::nullopt;
   }
   MetadataMap out;
@@ -468,7 +498,7 @@ double SaveSystem::StoredTotalPlaytime() {
 void SaveSystem::SaveGame(bool capturePreview, Callback callback) {
   // Without a task manager nothing was timed: the slot keeps the play time it had.
   TaskManager* tm = TaskManager::Instance();
-  SetFloat("playTime", tm ? tm->TotalPlaytime : GetFloat("playTime", 0.0f));
+  SetFloat("playTime", tm ? tm->TotalPlaytime : StoredPlayTime());
   // The slot as it is now: a later LoadSave or NewSave cannot redirect this write.
   auto pending = std::make_shared<PendingSave>();
   pending->capturePreview = capturePreview;
@@ -530,7 +560,7 @@ void SaveSystem::LoadMetadata(Callback callback) {
         if (IsValidPreview(meta.PreviewImageWidth, meta.PreviewImageHeight, preview->size()))
           meta.PreviewImage = std::move(*preview);
         else
-          engine::Log::Warning("the preview of slot " + key + " does not match its size; not shown");
+          WarnOnce("the preview of slot " + key + " does not match its size; not shown");
       }
       map.Add(key, std::move(meta));
     }

@@ -80,6 +80,17 @@ class SaveSystem {
   static bool HasKey(const std::string& key);
   static void SetFloat(const std::string& key, float value);
   static float GetFloat(const std::string& key, float fallback);
+  // The slot's seconds of play under "playTime", 0 when absent. A stored value no run can
+  // have timed (not finite, or below 0) also reads as 0, with one warning naming the slot,
+  // so that it is neither counted on nor saved back.
+  static float StoredPlayTime();
+  // A whole number kept as a float (a level, a count of levels): the float's whole part, or
+  // `fallback` where the stored value is not finite or lies beyond an int (one warning
+  // naming the key).
+  static int GetWholeNumber(const std::string& key, int fallback);
+  // A warning about stored data, logged the first time this process meets its text only:
+  // the lists and the runs read the same damaged value again and again.
+  static void WarnOnce(const std::string& text);
   // A copy of the current slot.
   static Save CurrentSave();
 

@@ -216,12 +216,16 @@ Task* TaskManager::GetTaskFromCode(const std::string& code) const {
 float TaskManager::GetBestTimeForTask(const std::string& code) {
   const std::string key = Task::BestTimeKey(code);
   if (!IO::SaveSystem::HasKey(key)) return kInfinity;
+  const std::string text = IO::SaveSystem::GetString(key, "");
   float value = 0.0f;
-  if (!IO::SaveSystem::DecodeFloat(IO::SaveSystem::GetString(key, ""), value)) {
-    engine::Log::Warning("the stored best time of task '" + code + "' does not decode; it reads as none");
-    return kInfinity;
-  }
-  return value;
+  const bool decodes = IO::SaveSystem::DecodeFloat(text, value);
+  // No pass takes a negative time or none at all; such a best could never be beaten.
+  if (decodes && !std::isnan(value) && value >= 0) return value;
+  // Each stored value is named once, however often the lists and the run ask for it.
+  IO::SaveSystem::WarnOnce("the stored best time of task '" + code + "' " +
+                           (decodes ? "(" + std::to_string(value) + ") is no time a pass can take" : "does not decode") +
+                           "; it reads as none");
+  return kInfinity;
 }
 
 float TaskManager::GetBestTimeForTask(int position) const {

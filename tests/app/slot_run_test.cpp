@@ -1,6 +1,7 @@
 // Headless runs on one save slot: the slot comes back in the next run, and from the cloud
 // folder when the data folder is gone.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -203,6 +204,27 @@ TEST_F(SlotRunTest, ADeletedSlotStaysDeletedAndLaterPlayIsKept) {
   EXPECT_NEAR(after["playTime"].get<double>(), 2 * played + 1, 0.05) << "the session's play is kept";
   auto deleted = RunFresh(other, rc);
   EXPECT_EQ(deleted["slotLoaded"], false) << "the deleted slot does not come back";
+}
+
+// A play time stored as no count of seconds (a damaged or hand-edited save) starts again
+// from 0: the run times its own play, reports it and saves a number the next run adds to.
+TEST_F(SlotRunTest, AStoredPlayTimeThatIsNoCountOfSecondsStartsAgainFromZero) {
+  const double played = Run(2)["playTime"].get<double>();
+  for (float stored : {std::nanf(""), INFINITY, -INFINITY, -5.0f}) {
+    SaveSystem::ResetForTests();
+    GamesService::ResetToDefault();
+    SaveSystem::SetDataPath(DataFolder().string());
+    SaveSystem::LoadSave("AB12CD34", nullptr);
+    Settle();
+    SaveSystem::SetFloat("playTime", stored);
+    SaveSystem::SaveGame(false, nullptr);
+    Settle();
+
+    auto damaged = Run(2);
+    ASSERT_TRUE(damaged["playTime"].is_number()) << stored << ": " << damaged.dump();
+    EXPECT_NEAR(damaged["playTime"].get<double>(), played, 0.05) << stored;
+    EXPECT_NEAR(Run(2)["playTime"].get<double>(), 2 * played, 0.05) << stored << ": the saved time is a number";
+  }
 }
 
 TEST(SlotFlag, AnInvalidKeyIsAOneLineError) {

@@ -11,6 +11,7 @@
 
 #include "engine/jobs/SerialWorker.h"
 #include "engine/serial/Assets.h"
+#include "game/persistence/GamesService.h"
 #include "game/persistence/LocalGamesService.h"
 #include "tests/app/SlotRunFixture.h"
 
@@ -91,6 +92,30 @@ TEST_F(TimeAttackRunTest, EndlessLevelZeroCountsOnceAndHasNoTimeBoard) {
     EXPECT_EQ(r["taskCode"], "Eval_0000");
     EXPECT_EQ(r["levelsCompleted"], 1);
     EXPECT_EQ(r["scores"], nlohmann::json({{"board_CompletedLevels", 1}})) << "no time for Eval_0000";
+  }
+}
+
+// The hidden slot's level and count of levels kept as numbers no run writes (a damaged or
+// hand-edited save): the endless run starts at level 0 and counts its pass from 0.
+TEST_F(TimeAttackRunTest, AStoredLevelOrCountThatIsNoWholeNumberReadsAsNone) {
+  for (float stored : {std::nanf(""), INFINITY, -INFINITY, 3e38f}) {
+    SCOPED_TRACE(stored);
+    std::filesystem::remove_all(TempDir() / "xdg-data");
+    Varnholt::Strideon::IO::SaveSystem::ResetForTests();
+    Varnholt::Strideon::IO::GamesService::ResetToDefault();
+    Varnholt::Strideon::IO::SaveSystem::SetDataPath(DataFolder().string());
+    Varnholt::Strideon::IO::SaveSystem::LoadSave("TimeAttack", nullptr);
+    Settle();
+    Varnholt::Strideon::IO::SaveSystem::SetFloat("currentLevel", stored);
+    Varnholt::Strideon::IO::SaveSystem::SetFloat("levelsCompleted", stored);
+    Varnholt::Strideon::IO::SaveSystem::SaveGame(false, nullptr);
+    Settle();
+
+    nlohmann::json r = RunTimeAttack("endless", "", "input/timeattack/Eval_0000.txt");
+    EXPECT_EQ(r["taskCode"], "Eval_0000") << r.dump();
+    EXPECT_EQ(r["passed"], true);
+    EXPECT_EQ(r["levelsCompleted"], 1);
+    EXPECT_EQ(r["scores"], nlohmann::json({{"board_CompletedLevels", 1}}));
   }
 }
 

@@ -92,7 +92,15 @@ void TaskGenerator::GenerateTask() {
   TaskPiece* finish = PieceTemplates::Get(FinishPiece);
   std::vector<TaskPiece*> pool;
   pool.reserve(Pieces.size());
-  for (const std::string& name : Pieces) pool.push_back(PieceTemplates::Get(name));
+  for (const std::string& name : Pieces) {
+    // A piece whose template does not load is left out: the course is laid from the rest,
+    // between its start and its finish.
+    try {
+      pool.push_back(PieceTemplates::Get(name));
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("TaskGenerator: a piece is left out of the pool: ") + e.what());
+    }
+  }
 
   Place(*start);
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
 #include "game/persistence/SaveSystem.h"
 #include "tests/support/SaveFixture.h"
 
@@ -49,6 +50,18 @@ TEST_F(SlotValues, AbsentShortOrInvalidTextGivesTheDefault) {
   // More than 4 bytes: the first four count.
   SaveSystem::SetString("v", "AACAPwAA");
   EXPECT_EQ(SaveSystem::GetFloat("v", 0.0f), 1.0f);
+}
+
+// The lists, the desktop and the run read the same damaged value again and again: it is
+// named in one line, with its slot and key.
+TEST_F(SlotValues, ADamagedValueReadAgainAndAgainIsNamedOnce) {
+  SaveSystem::NewSave("DMGD0001");
+  SaveSystem::SetString("damagedOnce", "not base64");
+  LogCapture log;
+  for (int read = 0; read < 3; ++read) EXPECT_EQ(SaveSystem::GetFloat("damagedOnce", 2.0f), 2.0f);
+  ASSERT_EQ(log.Count(LogLevel::Warning), 1);
+  EXPECT_NE(log.Lines().front().text.find("DMGD0001"), std::string::npos) << log.Lines().front().text;
+  EXPECT_NE(log.Lines().front().text.find("damagedOnce"), std::string::npos);
 }
 
 TEST_F(SlotValues, StringsReplaceAndHasKeyTellsPresence) {

@@ -134,6 +134,24 @@ TEST_F(EndlessGenerator, NoMiddlePieceWhenThePoolIsEmptyUnfitOrTheLengthIsReache
   }
 }
 
+// A pool piece whose template is missing or damaged costs the course that piece only: the
+// level is laid from the others between start and finish, with one error naming it.
+TEST_F(EndlessGenerator, APieceThatDoesNotLoadIsLeftOutOfThePool) {
+  TestPool();
+  auto* g = EndlessTemplate({"flat", "NoSuchPiece"});
+  g->Level = 1;
+  engine::LogCapture log;
+  auto* copy = engine::Templates::Instantiate(g->GetGameObject(), &parent->GetTransform());
+  auto* made = copy->GetComponent<TaskGenerator>();
+  const Names_t names = Names(*made);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names.front(), "start");
+  EXPECT_EQ(names.back(), "finish");
+  for (std::size_t i = 1; i + 1 < names.size(); ++i) EXPECT_EQ(names[i], "flat");
+  ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains("NoSuchPiece"));
+}
+
 TEST_F(EndlessGenerator, TheFloorsTopLiesAMetreBelowTheLowestMiddleExitNeverAboveMinusOne) {
   struct Case {
     const char* name;

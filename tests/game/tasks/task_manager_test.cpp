@@ -219,6 +219,21 @@ TEST_F(TaskRun, OnlyAStrictlyLowerTimeIsStored) {
   EXPECT_EQ(passes.size(), 4u) << "every pass is announced, stored or not";
 }
 
+// A stored time no pass can have taken (a damaged or hand-edited save) reads as none, named
+// once, so the next pass is stored over it instead of losing to it for good.
+TEST_F(TaskRun, AStoredTimeNoPassCanHaveTakenGivesWayToTheNextPass) {
+  for (float stored : {std::nanf(""), -INFINITY, -5.0f}) {
+    SaveSystem::SetFloat("T02_bestTime", stored);
+    engine::LogCapture log;
+    EXPECT_EQ(TaskManager::GetBestTimeForTask("T02"), kInf) << stored;
+    EXPECT_EQ(TaskManager::GetBestTimeForTask("T02"), kInf) << stored;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << stored;
+    manager->ReloadTask();
+    PassAt(4.0f);
+    EXPECT_EQ(TaskManager::GetBestTimeForTask("T02"), 4.0f) << stored;
+  }
+}
+
 TEST_F(TaskRun, TimeAttackSetsNoStateAndEndlessUnlocksNoAchievement) {
   TimeAttackManager::TimeAttackModeActive = true;
   PassAt(3.0f);

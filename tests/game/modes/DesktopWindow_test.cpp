@@ -26,6 +26,7 @@
 #include "game/modes/GameScreenManager.h"
 #include "game/modes/MusicPlayer.h"
 #include "game/modes/WindowStates.h"
+#include "game/ui/rows/UIMusicSlot.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/tasks/TaskManager.h"
 #include "tests/support/DeviceInput.h"
@@ -298,6 +299,45 @@ TEST_F(DesktopWindowTest, TheNowPlayingTitleShowsALongTitleWhole) {
     }
   EXPECT_GT(differs, 40) << "the last word shows";
   EXPECT_EQ(outside, 0) << "the title stays in its box";
+}
+
+// A track that cannot play says so in its row's length column on one line, inside the
+// column: "unreadable" is not broken into "unreada" and "ble".
+TEST_F(DesktopWindowTest, ATracksStateShowsWholeOnOneLineInItsRow) {
+  if (IsSkipped()) return;
+  WindowStates s = WindowStates::Default();
+  s.FullScreen = false;
+  GameScreenManager* screen = Enter(s);
+  ASSERT_NE(screen, nullptr);
+  auto* player = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::MusicPlayer>();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->MusicParent.Get(), nullptr);
+  const auto children = player->MusicParent->Children();
+  ASSERT_GE(children.size(), 2u);
+  auto* row = children[1]->GetGameObject().GetComponent<Varnholt::Strideon::UI::UIMusicSlot>();
+  ASSERT_NE(row, nullptr);
+  engine::ui::Text* length = row->Length.Get();
+  ASSERT_NE(length, nullptr);
+  length->SetText("");
+  const engine::Image none = Shot("music_state_none.png", 3);
+  const glm::ivec4 box = Box(length->GetRectTransform(), none.Height());
+  for (const char* state : {Varnholt::Strideon::Gameplay::MusicPlayer::kUnreadableText,
+                            Varnholt::Strideon::Gameplay::MusicPlayer::kMissingText}) {
+    length->SetText(state);
+    const engine::Image shown = Shot((std::string("music_state_") + state + ".png").c_str(), 3);
+    // The ink the state adds near its column: its rows and whether any leaves the column.
+    int top = shown.Height(), bottom = -1, outside = 0;
+    for (int y = std::max(0, box.y - 30); y < std::min(shown.Height(), box.w + 30); ++y)
+      for (int x = std::max(0, box.x - 60); x < std::min(shown.Width(), box.z + 20); ++x) {
+        if (Near(shown.At(x, y), none.At(x, y), 12)) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        outside += x < box.x - 1 || x > box.z || y < box.y - 1 || y > box.w;
+      }
+    ASSERT_GE(bottom, top) << state << " shows";
+    EXPECT_LE(bottom - top, 16) << state << " takes one line (ink from y " << top << " to " << bottom << ")";
+    EXPECT_EQ(outside, 0) << state << " stays in its column";
+  }
 }
 
 // A real mouse click on a desktop button while a task plays is that one click: the pad's

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/input/InputControllers.h"
+#include "game/input/TouchButton.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
 #include "game/modes/MusicPlayer.h"
@@ -338,6 +339,60 @@ TEST_F(DesktopWindowTest, ATracksStateShowsWholeOnOneLineInItsRow) {
     EXPECT_LE(bottom - top, 16) << state << " takes one line (ink from y " << top << " to " << bottom << ")";
     EXPECT_EQ(outside, 0) << state << " stays in its column";
   }
+}
+
+// On a touchscreen alone the desktop can be paused: the first touch shows the touch
+// controls with a pause button, and a tap on it pauses (the overlay, with its way to the
+// menu, is drawn). Time attack, which has pause buttons of its own, does not show it.
+TEST_F(DesktopWindowTest, ATouchscreenAlonePausesThePlayFromTheTouchControls) {
+  if (IsSkipped()) return;
+  GameScreenManager* screen = Enter(WindowStates::Default());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(GameScreenManager::Playing);
+  ASSERT_TRUE(screen->simFullscreen);
+  auto* pause = screen->PauseTouchButton.Get();
+  ASSERT_NE(pause, nullptr);
+  engine::InputFrameSystem::Ensure();
+  engine::InputSystem& in = engine::InputSystem::Get();
+  engine::Touchscreen& touch = in.CurrentTouchscreen() ? *in.CurrentTouchscreen() : in.AddDevice<engine::Touchscreen>();
+  auto finger = [&](int id, engine::Vec2 p, bool down) {
+    engine::DeviceState s = touch.CopyState();
+    if (down) {
+      if (touch.WriteMove(s, id, p) < 0) touch.WriteBegin(s, id, p);
+    } else {
+      touch.WriteEnd(s, id, p);
+    }
+    in.QueueStateEvent(touch, s);
+  };
+  const engine::Image untouched = Shot("touch_pause_untouched.png", 3);
+  // A first touch away from every control shows them.
+  finger(1, {400, 420}, true);
+  Frames(2);
+  finger(1, {400, 420}, false);
+  const engine::Image shown = Shot("touch_pause_shown.png", 3);
+  ASSERT_TRUE(GameScreenManager::Playing);
+  auto& rt = static_cast<engine::ui::RectTransform&>(pause->GetTransform());
+  const glm::ivec4 box = Box(rt, shown.Height());
+  int drawn = 0;
+  for (int y = box.y; y < box.w; ++y)
+    for (int x = box.x; x < box.z; ++x) drawn += !Near(shown.At(x, y), untouched.At(x, y), 12);
+  EXPECT_GT(drawn, (box.z - box.x) * (box.w - box.y) / 3) << "the pause button is drawn where it lies";
+  // A tap on it pauses: the overlay darkens the picture around the button.
+  const engine::Vec2 centre(rt.TransformPoint({rt.GetRect().Center(), 0}));
+  finger(2, centre, true);
+  Frames(2);
+  finger(2, centre, false);
+  const engine::Image paused = Shot("touch_pause_paused.png", 3);
+  EXPECT_FALSE(GameScreenManager::Playing);
+  ASSERT_NE(screen->SimOverlay.Get(), nullptr);
+  EXPECT_TRUE(screen->SimOverlay->ActiveInHierarchy());
+  const glm::ivec2 probe{box.x - 40, box.w + 60};
+  EXPECT_LT(paused.At(probe.x, probe.y).Luma() + 20, shown.At(probe.x, probe.y).Luma())
+      << "the overlay dims the picture: " << engine::test::Describe(paused.At(probe.x, probe.y)) << " against "
+      << engine::test::Describe(shown.At(probe.x, probe.y));
+  // Leaving the desktop hides it with the desktop's other parts.
+  screen->Shutdown();
+  EXPECT_FALSE(pause->GetGameObject().ActiveSelf());
 }
 
 // A real mouse click on a desktop button while a task plays is that one click: the pad's

@@ -70,6 +70,13 @@ class DesktopWindowTest : public engine::test::WindowFixture {
     EXPECT_TRUE(screen && screen->Entered());
     return screen;
   }
+  // The desktop out of full screen with a new slot's windows; its music player.
+  Varnholt::Strideon::Gameplay::MusicPlayer* MusicOnTheDesktop() {
+    WindowStates s = WindowStates::Default();
+    s.FullScreen = false;
+    if (!Enter(s)) return nullptr;
+    return engine::FindObjectOfType<Varnholt::Strideon::Gameplay::MusicPlayer>();
+  }
   // A new slot's layout, out of full screen and paused.
   static WindowStates Paused() {
     WindowStates s = WindowStates::Default();
@@ -272,11 +279,7 @@ TEST_F(DesktopWindowTest, ThePauseOverlaysTitleLiesClearOfTheTasksText) {
 // at the pane's size is not drawn as only its first words.
 TEST_F(DesktopWindowTest, TheNowPlayingTitleShowsALongTitleWhole) {
   if (IsSkipped()) return;
-  WindowStates s = WindowStates::Default();
-  s.FullScreen = false;
-  GameScreenManager* screen = Enter(s);
-  ASSERT_NE(screen, nullptr);
-  auto* player = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::MusicPlayer>();
+  auto* player = MusicOnTheDesktop();
   ASSERT_NE(player, nullptr);
   ASSERT_FALSE(player->CurrentTrackTitle.empty());
   engine::ui::Text* title = player->CurrentTrackTitle.front().Get();
@@ -306,11 +309,7 @@ TEST_F(DesktopWindowTest, TheNowPlayingTitleShowsALongTitleWhole) {
 // column: "unreadable" is not broken into "unreada" and "ble".
 TEST_F(DesktopWindowTest, ATracksStateShowsWholeOnOneLineInItsRow) {
   if (IsSkipped()) return;
-  WindowStates s = WindowStates::Default();
-  s.FullScreen = false;
-  GameScreenManager* screen = Enter(s);
-  ASSERT_NE(screen, nullptr);
-  auto* player = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::MusicPlayer>();
+  auto* player = MusicOnTheDesktop();
   ASSERT_NE(player, nullptr);
   ASSERT_NE(player->MusicParent.Get(), nullptr);
   const auto children = player->MusicParent->Children();

@@ -4,6 +4,7 @@
 #include "engine/input/KeyState.h"
 #include "engine/serial/FieldVisitor.h"
 #include "game/core/Clock.h"
+#include "game/input/ControlsSettings.h"
 
 STRIDEON_COMPONENT(Varnholt::Strideon::Gameplay::Controls::ControlsPageOpener, "ControlsPageOpener");
 
@@ -78,6 +79,9 @@ void ControlsPageOpener::Close() {
 void ControlsPageOpener::Back() {
   if (auto* popup = Popup.Get()) popup->SetActive(false);
   if (auto* screen = ControlsScreen.Get()) screen->SetActive(true);
+  // The list shows what the popup bound or removed, not what it showed before.
+  if (auto* page = Page.Get())
+    if (auto* settings = page->GetComponent<ControlsSettings>()) settings->RefreshRowTexts();
 }
 
 }  // namespace Varnholt::Strideon::Gameplay::Controls

@@ -60,10 +60,12 @@ void ControlsSettings::OnDestroy() {
 }
 
 void ControlsSettings::OnEnable() {
-  for (auto& row : RebindButtons) {
-    row.ResolveAction();
-    row.RefreshBindingText();
-  }
+  for (auto& row : RebindButtons) row.ResolveAction();
+  RefreshRowTexts();
+}
+
+void ControlsSettings::RefreshRowTexts() {
+  for (auto& row : RebindButtons) row.RefreshBindingText();
 }
 
 void ControlsSettings::OnDisable() {

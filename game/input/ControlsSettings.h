@@ -58,6 +58,9 @@ class ControlsSettings : public engine::Component {
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
   void OnEnable() override;
+  // Writes each row's current controls into its text: on enabling, and when the list is
+  // shown again after the popup changed a binding.
+  void RefreshRowTexts();
   void OnDisable() override;
   void OnDestroy() override;
 

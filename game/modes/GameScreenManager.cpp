@@ -24,6 +24,7 @@
 #include "engine/ui/UiEvent.h"
 #include "game/core/Clock.h"
 #include "game/input/GamepadMouse.h"
+#include "game/input/TouchButton.h"
 #include "game/input/InputControllers.h"
 #include "game/input/VideoPlayerController.h"
 #include "game/persistence/SaveSystem.h"
@@ -193,6 +194,10 @@ void GameScreenManager::Init() {
   if (IDesktopWindow* w = PlayerWindowPart())
     if (engine::Event<>* hiding = w->Hiding()) hiding->Add(this, &GameScreenManager::VideoPlayerHiding);
   BindInput(true);
+  if (auto* pause = PauseTouchButton.Get()) {
+    pause->OnClick.Add(this, &GameScreenManager::PauseFromTouch);
+    pause->GetGameObject().SetActive(true);
+  }
   StopRoutine(clock_);
   clock_ = StartRoutine(ClockRoutine());
   // The first render texture, at the screen's size.
@@ -215,12 +220,20 @@ void GameScreenManager::Shutdown() {
   if (IDesktopWindow* w = PlayerWindowPart())
     if (engine::Event<>* hiding = w->Hiding()) hiding->Remove(this, &GameScreenManager::VideoPlayerHiding);
   BindInput(false);
+  if (auto* pause = PauseTouchButton.Get()) {
+    pause->OnClick.Remove(this, &GameScreenManager::PauseFromTouch);
+    pause->GetGameObject().SetActive(false);
+  }
   HoldNavigation(false);
   Controls()->PlayerMap().Disable();
   if (IDesktopMusic* music = MusicPart()) music->SetPlay(false);
 }
 
 // ---- Play, view, repeat ----
+
+void GameScreenManager::PauseFromTouch() {
+  if (Playing) SetPlay(false);
+}
 
 void GameScreenManager::SetPlay(bool play) {
   Playing = play;
@@ -529,6 +542,7 @@ void GameScreenManager::Visit(engine::FieldVisitor& v) {
   v.Field("Datamosh", Datamosh);
   v.Field("MusicPlayer", MusicPlayer);
   v.Field("TouchControls", TouchControls);
+  v.Field("PauseTouchButton", PauseTouchButton);
 }
 
 }  // namespace Varnholt::Strideon::Gameplay::Managers

@@ -44,6 +44,7 @@ class RectDimensionsChangeDetector;
 }
 namespace Varnholt::Strideon::Gameplay::Controls {
 class GamepadMouse;
+class TouchButton;
 class VideoPlayerController;
 }  // namespace Varnholt::Strideon::Gameplay::Controls
 namespace Varnholt::Strideon::Resources::Tasks {
@@ -95,6 +96,9 @@ class GameScreenManager : public engine::Component {
   engine::Ref<engine::Datamosh> Datamosh;
   engine::Ref<engine::GameObject> MusicPlayer;
   engine::Ref<engine::GameObject> TouchControls;
+  // The touch controls' pause button, shown while the desktop is entered: without it a
+  // player on a touchscreen alone could never pause, nor leave the game for the menu.
+  engine::Ref<Controls::TouchButton> PauseTouchButton;
 
   // ---- State ----
   WindowStates SavedStates;
@@ -117,6 +121,8 @@ class GameScreenManager : public engine::Component {
   // ---- For the desktop's buttons, window events and input ----
   void SetPlay(bool play);
   void TogglePlay() { SetPlay(!Playing); }
+  // The touch controls' pause button: pauses (the overlay then offers play again).
+  void PauseFromTouch();
   void SetSimFullscreen(bool on);
   void ToggleSimFullscreen() { SetSimFullscreen(!simFullscreen); }
   void SetRepeat(bool on);

@@ -2,6 +2,7 @@
 
 #include "game/core/SceneTextIds.h"
 #include "game/modes/authoring/DesktopSprites.h"
+#include "game/modes/authoring/IconTouchButton.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/input/TouchButton.h"
 #include "game/input/authoring/UiPieces.h"
 #include "game/modes/DesktopMusicLink.h"
 #include "game/modes/DesktopWindowLink.h"
@@ -419,14 +421,24 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
   transitions->ScreenManager = screen;
   transitions->LoadingText = &status;
 
-  for (GameObject* go : {transitionsObject, screenScene, timeAttackScene, loading}) {
+  // The touch controls' pause button, moved into the simulation's touch controls below: a
+  // player on a touchscreen alone pauses with it (the overlay then leads to the menu).
+  GameObject* pauseHolder = held("PauseHolder");
+  Gameplay::Controls::TouchButton& pause =
+      IconTouchButton(ui::RectTransform::Ensure(*pauseHolder), "DesktopPauseButton", "pause", {0, -16}, {0.5f, 1});
+  pause.GetGameObject().SetActive(false);
+  screen->PauseTouchButton = &pause;
+
+  for (GameObject* go : {transitionsObject, screenScene, timeAttackScene, loading, pauseHolder}) {
     go->SetActive(go == transitionsObject || go == loading);
     go->SetConstructing(false);
   }
   screenScene->SetActive(false);
   timeAttackScene->SetActive(false);
-  nlohmann::json doc = engine::SceneFile::Write({loading, screenScene, timeAttackScene, transitionsObject});
-  for (GameObject* go : {transitionsObject, screenScene, timeAttackScene, loading}) engine::DestroyImmediate(go);
+  nlohmann::json doc =
+      engine::SceneFile::Write({loading, screenScene, timeAttackScene, transitionsObject, pauseHolder});
+  for (GameObject* go : {transitionsObject, screenScene, timeAttackScene, loading, pauseHolder})
+    engine::DestroyImmediate(go);
   engine::SceneManager::UnloadScene(scratch);
 
   // ---- Merged into the game's text ----
@@ -477,6 +489,15 @@ std::string AddGameScreenToGame(const std::string& gameScene) {
                                          {"type", "CanvasGroup"}});
 
   nlohmann::json& docObjects = doc["objects"];
+  // The pause button joins the touch controls' own (shown by the last device used).
+  {
+    auto holder = std::find_if(docObjects.begin(), docObjects.end(),
+                               [](const nlohmann::json& o) { return o["name"] == "PauseHolder"; });
+    if (holder == docObjects.end()) throw std::runtime_error("the pause button's holder was not written");
+    nlohmann::json button = NeedObject((*holder)["children"], "DesktopPauseButton");
+    docObjects.erase(holder);
+    NeedObject(NeedObject(simChildren, "TouchControls")["children"], "Controls")["children"].push_back(button);
+  }
   nlohmann::json& screenJson = NeedObject(docObjects, "ScreenScene");
   nlohmann::json& screenFields = (*FindComponent(screenJson, "GameScreenManager"))["fields"];
   screenFields["TaskManager"] = Ref(taskManagerId);

@@ -38,6 +38,7 @@
 #include "game/modes/ReplayManager.h"
 #include "game/modes/TimeAttackManager.h"
 #include "game/modes/authoring/DesktopSprites.h"
+#include "game/modes/authoring/IconTouchButton.h"
 #include "game/modes/authoring/MusicTrackList.h"
 #include "game/puppet/Character.h"
 #include "game/puppet/ConfigurableJointWrapper.h"
@@ -147,22 +148,6 @@ ui::Button& TextButton(ui::RectTransform& parent, const std::string& name, const
 }
 
 
-
-// An icon button of the touch controls at `position` from the top-right corner.
-Gameplay::Controls::TouchButton& IconTouchButton(ui::RectTransform& parent, const char* name, const char* icon,
-                                                 Vec2 position) {
-  ui::RectTransform& rt = Place(name, &parent, {1, 1}, {1, 1}, position, {64, 64});
-  ui::Image& back = Picture(rt, "circle", {0.1f, 0.12f, 0.16f, 0.7f});
-  ui::Image& img = Picture(Fill("Icon", &rt, 16), nullptr, kWhite);
-  img.SetSprite(DesktopSprite(icon));
-  img.SetPreserveAspect(true);
-  img.RaycastTarget = false;
-  auto* b = rt.GetGameObject().AddComponent<Gameplay::Controls::TouchButton>();
-  b->Graphic = &back;
-  b->NormalColor = {0.1f, 0.12f, 0.16f, 0.7f};
-  b->HighlightedColor = {0.24f, 0.52f, 0.92f, 0.9f};
-  return *b;
-}
 
 // A vertical list that scrolls inside `view`; returns the list's transform.
 ui::RectTransform& ScrollList(ui::RectTransform& view, ui::ScrollRect*& scroll, float spacing) {

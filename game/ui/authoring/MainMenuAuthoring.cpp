@@ -243,9 +243,12 @@ GameObject* BuildMusicRow(engine::Transform* parent) {
   auto* slot = row.GetGameObject().AddComponent<UI::UIMusicSlot>();
   slot->Button = &ButtonOn(row, &Frame(row, {1, 1, 1, 0.03f}));
   slot->ButtonManager = &RowWidgetButton(row);
-  slot->Title = &PlainLabel(Node("Title", row, 12, 0, 190, 44), 17, kText, TextAnchor::MiddleLeft);
-  slot->Artist = &PlainLabel(Node("Artist", row, 206, 0, 140, 44), 14, kDim, TextAnchor::MiddleLeft);
-  slot->Length = &PlainLabel(Node("Length", row, 350, 0, 60, 44), 14, kDim, TextAnchor::MiddleRight);
+  slot->Title = &PlainLabel(Node("Title", row, 12, 0, 184, 44), 17, kText, TextAnchor::MiddleLeft);
+  slot->Artist = &PlainLabel(Node("Artist", row, 198, 0, 136, 44), 14, kDim, TextAnchor::MiddleLeft);
+  slot->Length = &PlainLabel(Node("Length", row, 336, 0, 74, 44), 14, kDim, TextAnchor::MiddleRight);
+  // A track's state ("unreadable") is wider than a length: set smaller on one line, not broken.
+  slot->Length->SetWrap(false);
+  slot->Length->SetBestFit(true, 9, 14);
   return &row.GetGameObject();
 }
 

@@ -22,10 +22,12 @@
 #include "engine/ui/Text.h"
 #include "game/core/Clock.h"
 #include "game/input/InputControllers.h"
+#include "game/input/TouchButton.h"
 #include "game/modes/GameSceneTransitionManager.h"
 #include "game/modes/GameScreenManager.h"
 #include "game/modes/MusicPlayer.h"
 #include "game/modes/WindowStates.h"
+#include "game/ui/rows/UIMusicSlot.h"
 #include "game/persistence/SaveSystem.h"
 #include "game/tasks/TaskManager.h"
 #include "tests/support/DeviceInput.h"
@@ -69,6 +71,13 @@ class DesktopWindowTest : public engine::test::WindowFixture {
     EXPECT_NE(screen, nullptr);
     EXPECT_TRUE(screen && screen->Entered());
     return screen;
+  }
+  // The desktop out of full screen with a new slot's windows; its music player.
+  Varnholt::Strideon::Gameplay::MusicPlayer* MusicOnTheDesktop() {
+    WindowStates s = WindowStates::Default();
+    s.FullScreen = false;
+    if (!Enter(s)) return nullptr;
+    return engine::FindObjectOfType<Varnholt::Strideon::Gameplay::MusicPlayer>();
   }
   // A new slot's layout, out of full screen and paused.
   static WindowStates Paused() {
@@ -272,11 +281,7 @@ TEST_F(DesktopWindowTest, ThePauseOverlaysTitleLiesClearOfTheTasksText) {
 // at the pane's size is not drawn as only its first words.
 TEST_F(DesktopWindowTest, TheNowPlayingTitleShowsALongTitleWhole) {
   if (IsSkipped()) return;
-  WindowStates s = WindowStates::Default();
-  s.FullScreen = false;
-  GameScreenManager* screen = Enter(s);
-  ASSERT_NE(screen, nullptr);
-  auto* player = engine::FindObjectOfType<Varnholt::Strideon::Gameplay::MusicPlayer>();
+  auto* player = MusicOnTheDesktop();
   ASSERT_NE(player, nullptr);
   ASSERT_FALSE(player->CurrentTrackTitle.empty());
   engine::ui::Text* title = player->CurrentTrackTitle.front().Get();
@@ -300,6 +305,95 @@ TEST_F(DesktopWindowTest, TheNowPlayingTitleShowsALongTitleWhole) {
     }
   EXPECT_GT(differs, 40) << "the last word shows";
   EXPECT_EQ(outside, 0) << "the title stays in its box";
+}
+
+// A track that cannot play says so in its row's length column on one line, inside the
+// column: "unreadable" is not broken into "unreada" and "ble".
+TEST_F(DesktopWindowTest, ATracksStateShowsWholeOnOneLineInItsRow) {
+  if (IsSkipped()) return;
+  auto* player = MusicOnTheDesktop();
+  ASSERT_NE(player, nullptr);
+  ASSERT_NE(player->MusicParent.Get(), nullptr);
+  const auto children = player->MusicParent->Children();
+  ASSERT_GE(children.size(), 2u);
+  auto* row = children[1]->GetGameObject().GetComponent<Varnholt::Strideon::UI::UIMusicSlot>();
+  ASSERT_NE(row, nullptr);
+  engine::ui::Text* length = row->Length.Get();
+  ASSERT_NE(length, nullptr);
+  length->SetText("");
+  const engine::Image none = Shot("music_state_none.png", 3);
+  const glm::ivec4 box = Box(length->GetRectTransform(), none.Height());
+  for (const char* state : {Varnholt::Strideon::Gameplay::MusicPlayer::kUnreadableText,
+                            Varnholt::Strideon::Gameplay::MusicPlayer::kMissingText}) {
+    length->SetText(state);
+    const engine::Image shown = Shot((std::string("music_state_") + state + ".png").c_str(), 3);
+    // The ink the state adds near its column: its rows and whether any leaves the column.
+    int top = shown.Height(), bottom = -1, outside = 0;
+    for (int y = std::max(0, box.y - 30); y < std::min(shown.Height(), box.w + 30); ++y)
+      for (int x = std::max(0, box.x - 60); x < std::min(shown.Width(), box.z + 20); ++x) {
+        if (Near(shown.At(x, y), none.At(x, y), 12)) continue;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        outside += x < box.x - 1 || x > box.z || y < box.y - 1 || y > box.w;
+      }
+    ASSERT_GE(bottom, top) << state << " shows";
+    EXPECT_LE(bottom - top, 16) << state << " takes one line (ink from y " << top << " to " << bottom << ")";
+    EXPECT_EQ(outside, 0) << state << " stays in its column";
+  }
+}
+
+// On a touchscreen alone the desktop can be paused: the first touch shows the touch
+// controls with a pause button, and a tap on it pauses (the overlay, with its way to the
+// menu, is drawn). Time attack, which has pause buttons of its own, does not show it.
+TEST_F(DesktopWindowTest, ATouchscreenAlonePausesThePlayFromTheTouchControls) {
+  if (IsSkipped()) return;
+  GameScreenManager* screen = Enter(WindowStates::Default());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(GameScreenManager::Playing);
+  ASSERT_TRUE(screen->simFullscreen);
+  auto* pause = screen->PauseTouchButton.Get();
+  ASSERT_NE(pause, nullptr);
+  engine::InputFrameSystem::Ensure();
+  engine::InputSystem& in = engine::InputSystem::Get();
+  engine::Touchscreen& touch = in.CurrentTouchscreen() ? *in.CurrentTouchscreen() : in.AddDevice<engine::Touchscreen>();
+  auto finger = [&](int id, engine::Vec2 p, bool down) {
+    engine::DeviceState s = touch.CopyState();
+    if (down) {
+      if (touch.WriteMove(s, id, p) < 0) touch.WriteBegin(s, id, p);
+    } else {
+      touch.WriteEnd(s, id, p);
+    }
+    in.QueueStateEvent(touch, s);
+  };
+  const engine::Image untouched = Shot("touch_pause_untouched.png", 3);
+  // A first touch away from every control shows them.
+  finger(1, {400, 420}, true);
+  Frames(2);
+  finger(1, {400, 420}, false);
+  const engine::Image shown = Shot("touch_pause_shown.png", 3);
+  ASSERT_TRUE(GameScreenManager::Playing);
+  auto& rt = static_cast<engine::ui::RectTransform&>(pause->GetTransform());
+  const glm::ivec4 box = Box(rt, shown.Height());
+  int drawn = 0;
+  for (int y = box.y; y < box.w; ++y)
+    for (int x = box.x; x < box.z; ++x) drawn += !Near(shown.At(x, y), untouched.At(x, y), 12);
+  EXPECT_GT(drawn, (box.z - box.x) * (box.w - box.y) / 3) << "the pause button is drawn where it lies";
+  // A tap on it pauses: the overlay darkens the picture around the button.
+  const engine::Vec2 centre(rt.TransformPoint({rt.GetRect().Center(), 0}));
+  finger(2, centre, true);
+  Frames(2);
+  finger(2, centre, false);
+  const engine::Image paused = Shot("touch_pause_paused.png", 3);
+  EXPECT_FALSE(GameScreenManager::Playing);
+  ASSERT_NE(screen->SimOverlay.Get(), nullptr);
+  EXPECT_TRUE(screen->SimOverlay->ActiveInHierarchy());
+  const glm::ivec2 probe{box.x - 40, box.w + 60};
+  EXPECT_LT(paused.At(probe.x, probe.y).Luma() + 20, shown.At(probe.x, probe.y).Luma())
+      << "the overlay dims the picture: " << engine::test::Describe(paused.At(probe.x, probe.y)) << " against "
+      << engine::test::Describe(shown.At(probe.x, probe.y));
+  // Leaving the desktop hides it with the desktop's other parts.
+  screen->Shutdown();
+  EXPECT_FALSE(pause->GetGameObject().ActiveSelf());
 }
 
 // A real mouse click on a desktop button while a task plays is that one click: the pad's

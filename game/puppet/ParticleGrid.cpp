@@ -76,20 +76,14 @@ void ParticleGrid::Finish(const engine::Vec3* first, size_t stride) {
                                                                     stride * static_cast<size_t>(k));
     return BucketOf(ColumnOf(p.y), ColumnOf(p.z));
   };
-  // The buckets of the next kAhead places, found a stretch ahead so that the lines they
-  // will be written to are asked for in time (the last pass's collision batches read them
-  // on other cores).
-  constexpr int kAhead = 16;
-  uint32_t ahead[kAhead];
-  for (int k = n_ - 1; k >= std::max(0, n_ - kAhead); --k) ahead[k % kAhead] = bucketAt(k);
+  // A bucket is filled backwards, one entry at a time: the line two lines below its next
+  // entry is asked for as each entry is written, so that it comes in long before it is
+  // written (the last pass's collision batches read it on other cores).
+  constexpr size_t kAhead = 32;
   for (int k = n_ - 1; k >= 0; --k) {
-    const uint32_t b = ahead[k % kAhead];
-    if (k >= kAhead) {
-      const uint32_t next = bucketAt(k - kAhead);
-      ahead[(k - kAhead) % kAhead] = next;
-      PrefetchForWrite(&place_[static_cast<size_t>(start_[next] - 1)]);
-    }
-    place_[static_cast<size_t>(--start_[b])] = k;
+    const auto e = static_cast<size_t>(--start_[bucketAt(k)]);
+    PrefetchForWrite(&place_[e >= kAhead ? e - kAhead : 0]);
+    place_[e] = k;
   }
 }
 

@@ -487,7 +487,7 @@ void SortJob::Execute() const {
   const SortedParticle* const cached = buffers->cachedParticles.data();
   const auto copy = [&](auto file) {
     if (ranked) {
-      constexpr int kAhead = 16;
+      constexpr int kAhead = 48;
       for (int i = 0; i < n; ++i) {
         if (i + kAhead < n) PrefetchForWrite(&sorted[rank[i + kAhead]]);
         const SortedParticle q = cached[i];

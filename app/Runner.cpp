@@ -230,6 +230,9 @@ int Run(const Options& options) {
     slot->End(!headless || desktopRun, [&] { headless ? eng.RunFrame(kHeadlessFrameTime) : eng.RunFrame(); });
     if (report) report->SetSlot(slot->Key(), slot->Loaded(), slot->PlayTime(), slot->Status());
   }
+  // A run whose closing save failed did not do what it was asked: it says so and ends
+  // with a non-zero exit code, after its report (which names the error too).
+  const bool saveFailed = slot && slot->Status() != "ok";
   // Queued saves and their hand-backs finish before anything is torn down.
   if (!Varnholt::Strideon::IO::SaveSystem::DrainAtQuit(std::chrono::seconds(10)))
     engine::Log::Error("quitting before every save was written");
@@ -244,6 +247,10 @@ int Run(const Options& options) {
       std::fprintf(stderr, "strideon: the run's figures are not finite numbers; no report\n");
       rc = 1;
     }
+  }
+  if (saveFailed) {
+    std::fprintf(stderr, "strideon: save slot %s was not saved: %s\n", slot->Key().c_str(), slot->Status().c_str());
+    rc = 1;
   }
   report.reset();
   timeAttack.reset();

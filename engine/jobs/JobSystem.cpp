@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <exception>
 #include <semaphore>
 
@@ -64,6 +65,7 @@ void JobSystem::Start(int workers) {
   const int n = workers > 0 ? workers : HardwareWorkers();
   std::lock_guard lock(mutex_);
   stopping_ = false;
+  spinning_ = claimed_ = 0;
   sleepers_.clear();
   for (int i = 0; i < n; ++i) sleepers_.push_back(std::make_unique<Sleeper>());
   idle_.clear();
@@ -125,6 +127,7 @@ JobHandle JobSystem::Add(std::shared_ptr<detail::JobState> s, const std::vector<
     Lock(lock);
     const size_t before = ready_.size();
     ++unfinished_;
+    inFlight_.store(unfinished_, std::memory_order_relaxed);
     for (const JobHandle& h : after) {
       // A dependency's done flag is set under the lock, so this test is exact.
       if (!h.state_ || h.state_->done.load(std::memory_order_relaxed)) continue;
@@ -152,6 +155,7 @@ void JobSystem::Release(const std::shared_ptr<detail::JobState>& s, Wakes& wakes
     s->tasksLeft = 1;
     ready_.push_back({s, 0, 1});
   }
+  readyCount_.store(static_cast<int>(ready_.size()), std::memory_order_release);
 }
 
 void JobSystem::Finish(const std::shared_ptr<detail::JobState>& s, Wakes& wakes) {
@@ -163,6 +167,7 @@ void JobSystem::Finish(const std::shared_ptr<detail::JobState>& s, Wakes& wakes)
     if (--d->waitingOn == 0) Release(d, wakes);
   s->dependents.clear();
   --unfinished_;
+  inFlight_.store(unfinished_, std::memory_order_release);
   if (waiting_ > 0 && (s->watched || unfinished_ == 0)) wakes.waiters = true;
 }
 
@@ -170,6 +175,10 @@ void JobSystem::Want(int tasks, Wakes& wakes) {
   if (tasks <= 0) return;
   // A waiting thread that helps may take one too.
   if (helpWhileWaiting_ && waiting_ > 0) wakes.waiters = true;
+  // Workers spinning for the next task take these first.
+  const int free = std::min(tasks, spinning_ - claimed_);
+  claimed_ += free;
+  tasks -= free;
   // The most recently idle first: the likeliest to be still awake, its cache still warm.
   for (; tasks > 0 && !idle_.empty(); --tasks) {
     const int id = idle_.back();
@@ -216,6 +225,7 @@ void JobSystem::Loop(int worker) {
   Sleeper& me = *sleepers_[static_cast<size_t>(worker)];
   Wakes wakes;
   std::unique_lock lock(mutex_);
+  bool spin = true;
   for (;;) {
     if (ready_.empty()) {
       if (stopping_) {
@@ -223,6 +233,17 @@ void JobSystem::Loop(int worker) {
         WakeNow(wakes);
         return;
       }
+      if (spin && unfinished_ > 0) {
+        ++spinning_;
+        lock.unlock();
+        WakeNow(wakes);
+        spin = SpinForWork();
+        Lock(lock);
+        --spinning_;
+        if (claimed_ > 0) --claimed_;
+        continue;
+      }
+      spin = true;
       idle_.push_back(worker);
       lock.unlock();
       WakeNow(wakes);  // waiters of the job the last task finished
@@ -235,9 +256,27 @@ void JobSystem::Loop(int worker) {
   }
 }
 
+bool JobSystem::SpinForWork() const {
+  const auto start = std::chrono::steady_clock::now();
+  const auto yieldFrom = start + std::chrono::microseconds(kPauseMicros);
+  const auto until = start + std::chrono::microseconds(kSpinMicros);
+  for (;;) {
+    for (int k = 0; k < 64; ++k) {
+      if (readyCount_.load(std::memory_order_acquire) > 0) return true;
+      if (inFlight_.load(std::memory_order_relaxed) == 0) return false;
+      CpuRelax();
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now > until) return false;
+    // Past the first moments the core is offered to whoever else wants it between looks.
+    if (now > yieldFrom) std::this_thread::yield();
+  }
+}
+
 void JobSystem::RunNext(std::unique_lock<std::mutex>& lock, bool keepOne, Wakes& wakes) {
   Task t = std::move(ready_.front());
   ready_.pop_front();
+  readyCount_.store(static_cast<int>(ready_.size()), std::memory_order_relaxed);
   lock.unlock();
   // Those the last task released beyond the one this thread has just taken.
   WakeNow(wakes);

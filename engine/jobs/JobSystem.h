@@ -13,11 +13,17 @@
 // Idle workers sleep, each on a semaphore of its own. Queuing tasks wakes as many idle
 // workers as there are new tasks (the most recently idle first), once the lock is let go;
 // a worker whose task makes a job ready goes on with it itself, without waking another
-// for it. A waiting thread is woken by the job it waits for, or by work it may help with.
+// for it. While some job is still in flight, a worker out of tasks first spins for a
+// while (a millisecond at most, offering its core to others after the first moments)
+// for the tasks that job will release: a chain's single job followed by a parallel one
+// would otherwise pay each sleeper's wake-up, tens of microseconds under a hypervisor,
+// at every step. Spinning workers take new tasks before any sleeper is woken.
+// A waiting thread is woken by the job it waits for, or by work it may help with.
 //
 // The pool is sized to the machine unless told otherwise. Changing the size, and
 // destroying the pool, first runs every job already scheduled (those still waiting
 // on dependencies too), so nothing pending is lost and no wait hangs.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -126,6 +132,10 @@ class JobSystem {
   void Start(int workers);
   void Stop();
   void Loop(int worker);
+  // While a job is in flight, an idle worker spins this long for the next task before it
+  // sleeps; true if a task showed up.
+  static constexpr int kSpinMicros = 1000, kPauseMicros = 50;
+  bool SpinForWork() const;
   void WaitFor(std::unique_lock<std::mutex>& lock, const std::function<bool()>& done);
 
   mutable std::mutex mutex_;
@@ -136,6 +146,10 @@ class JobSystem {
   std::vector<int> idle_;  // workers asleep or about to be (under the lock)
   int unfinished_ = 0;     // jobs scheduled and not done
   int waiting_ = 0;        // threads in a wait
+  int spinning_ = 0;       // workers spinning for the next task of a job in flight
+  int claimed_ = 0;        // of those, how many a queued task counts on
+  std::atomic<int> readyCount_{0};  // ready_.size(), read without the lock
+  std::atomic<int> inFlight_{0};    // unfinished_, read without the lock
   bool stopping_ = false;
   bool helpWhileWaiting_ = true;
 };

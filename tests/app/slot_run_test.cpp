@@ -149,6 +149,27 @@ TEST_F(SlotRunTest, ASceneWithoutTheDispatcherStillHearsItsSaveFinish) {
   EXPECT_EQ(second["slotLoaded"], true);
 }
 
+// A closing save that cannot be written (a folder in the save file's place) is an error:
+// the report names it and the run ends non-zero with one line saying which slot was lost.
+TEST_F(SlotRunTest, ARunWhoseSaveFailsEndsNonZeroNamingTheSlot) {
+  std::filesystem::create_directories(DataFolder() / "save" / "in-the-way");
+  Options o;
+  o.scene = "PuppetTest";
+  o.seconds = 1;
+  o.slot = "AB12CD34";
+  int rc = 0;
+  testing::internal::CaptureStderr();
+  auto report = RunFresh(o, rc);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(rc, 1);
+  EXPECT_NE(report["saveStatus"], "ok");
+  EXPECT_NE(err.find("strideon: save slot AB12CD34 was not saved: "), std::string::npos) << err;
+
+  std::filesystem::remove_all(DataFolder() / "save");
+  RunFresh(o, rc);
+  EXPECT_EQ(rc, 0) << "the same run saves once the way is clear";
+}
+
 // A slot deleted in one run stays deleted, and what the next runs play is kept: the cloud
 // copy, which still held the deleted slot's play time, came back over the local store.
 TEST_F(SlotRunTest, ADeletedSlotStaysDeletedAndLaterPlayIsKept) {

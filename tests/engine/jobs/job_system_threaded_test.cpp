@@ -55,6 +55,42 @@ TEST(JobSystem, RunsEachJobAfterItsDependenciesUnderRandomDelays) {
   }
 }
 
+// A chain of single jobs each releasing a parallel one, as a frame's particle passes are:
+// the workers idle during a single job spin for what it releases, or, past a long one,
+// have gone to sleep and must be woken. Either way every batch runs once, in order.
+TEST(JobSystem, ParallelJobsReleasedBySingleJobsRunWhetherTheWorkersSpinOrSleep) {
+  for (int workers : {1, 4, 8}) {
+    for (auto singleTakes : {0us, 200us, 3000us}) {
+      SCOPED_TRACE(testing::Message() << workers << " workers, single job " << singleTakes.count() << " us");
+      JobSystem pool(workers);
+      pool.SetHelpWhileWaiting(false);
+      constexpr int kSteps = 6, kCount = 64;
+      std::vector<std::atomic<int>> runs(kSteps * kCount);
+      std::atomic<int> finishedSteps{0}, outOfOrder{0};
+      JobHandle last;
+      for (int step = 0; step < kSteps; ++step) {
+        const JobHandle single = pool.Schedule(
+            [&, step, singleTakes] {
+              if (finishedSteps.load() != step) ++outOfOrder;
+              std::this_thread::sleep_for(singleTakes);
+            },
+            {last});
+        const JobHandle batches = pool.ScheduleParallel(
+            kCount, 4,
+            [&, step](int start, int count) {
+              for (int i = start; i < start + count; ++i) ++runs[static_cast<size_t>(step * kCount + i)];
+            },
+            {single});
+        last = pool.Schedule([&] { ++finishedSteps; }, {batches});
+      }
+      pool.Complete(last);
+      EXPECT_EQ(outOfOrder.load(), 0);
+      EXPECT_EQ(finishedSteps.load(), kSteps);
+      for (size_t i = 0; i < runs.size(); ++i) ASSERT_EQ(runs[i].load(), 1) << i;
+    }
+  }
+}
+
 TEST(JobSystem, ParallelJobsCoverEachIndexOnceInTheirBatches) {
   struct Case {
     int count, batch;

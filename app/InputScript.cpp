@@ -19,6 +19,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/input/ControlPath.h"
 #include "engine/input/Input.h"
+#include "engine/input/InputFrameSystem.h"
+#include "engine/platform/GraphicsWindow.h"
 #include "game/input/InputControllers.h"
 
 namespace strideon::app {
@@ -100,6 +102,16 @@ engine::InputDevice* DeviceFor(const std::string& layout) {
   if (engine::InputNameEquals(layout, "Gamepad")) return in.CurrentGamepad();
   if (engine::InputNameEquals(layout, "Mouse")) return in.CurrentMouse();
   return nullptr;
+}
+
+// Screen-buffer pixels per pixel of the script's screen on each axis: 1 headless, where the
+// script's screen is the buffer; in a window, the script's screen stretched over the window
+// and then the window's pixels as the mouse and the fingers map them.
+engine::Vec2 BufferPerScriptPixel() {
+  engine::SdlInputPump* pump = engine::InputFrameSystem::Pump();
+  if (!pump || !engine::GraphicsWindow::Get()) return engine::Vec2(1.0f);
+  const engine::Vec2 window = pump->WindowSize();
+  return pump->MotionFromWindow(window / engine::Vec2(InputScript::kScreenWidth, InputScript::kScreenHeight));
 }
 
 double Time(const std::string& text, const std::string& source, int line) {
@@ -388,6 +400,7 @@ void InputScript::Install() {
 int InputScript::QueueDue(double now) {
   engine::InputSystem& in = engine::InputSystem::Get();
   int queued = 0;
+  const engine::Vec2 toBuffer = BufferPerScriptPixel();
   // Events of one device due together go out as one state, in file order.
   while (next_ < events_.size() && events_[next_].time <= now + 1e-9) {
     const ScriptEvent& e = events_[next_++];
@@ -399,17 +412,21 @@ int InputScript::QueueDue(double now) {
       engine::Touchscreen* screen = in.CurrentTouchscreen();
       if (!screen) continue;
       engine::DeviceState state = in.CopyQueuedState(*screen);
-      const engine::Vec2 at = e.touchUp ? engine::Vec2(0.0f) : e.value;
       int slot = -1;
       if (e.touchUp) {
-        // It lifts where it last was.
+        // It lifts where it last was, as drawn now.
+        const auto at = fingersAt_.find(e.touchId);
         for (int i = 0; i < engine::Touchscreen::kSlotCount && slot < 0; ++i) {
           const engine::TouchSlot t = screen->ReadSlot(state, i);
-          if (t.touchId == e.touchId && t.InProgress()) slot = screen->WriteEnd(state, e.touchId, t.position);
+          if (t.touchId == e.touchId && t.InProgress())
+            slot = screen->WriteEnd(state, e.touchId, at != fingersAt_.end() ? at->second * toBuffer : t.position);
         }
+        fingersAt_.erase(e.touchId);
       } else {
+        const engine::Vec2 at = e.value * toBuffer;
         slot = screen->WriteMove(state, e.touchId, at);
         if (slot < 0) slot = screen->WriteBegin(state, e.touchId, at);
+        if (slot >= 0) fingersAt_[e.touchId] = e.value;
       }
       if (slot < 0) continue;  // beyond the ten slots, or a finger that never got one
       in.QueueStateEvent(*screen, state);
@@ -422,10 +439,23 @@ int InputScript::QueueDue(double now) {
     if (!control) continue;
     engine::DeviceState state = in.CopyQueuedState(*device);
     auto* pad = dynamic_cast<engine::Gamepad*>(device);
-    if (pad && (control == &pad->LeftStick() || control == &pad->RightStick()))
+    auto* mouse = dynamic_cast<engine::Mouse*>(device);
+    if (pad && (control == &pad->LeftStick() || control == &pad->RightStick())) {
       pad->WriteRawStick(state, control == &pad->LeftStick(), e.value);
-    else
+    } else if (mouse && control == &mouse->Position()) {
+      mouseAt_ = e.value;
+      mouseQueued_ = e.value * toBuffer;
+      state[control->Slot()] = mouseQueued_;
+    } else if (mouse && control == &mouse->Delta()) {
+      state[control->Slot()] = e.value * toBuffer;
+    } else {
       state[control->Slot()] = e.value;
+      // A button goes down or up where the pointer is drawn now.
+      if (mouse && mouseAt_ && *mouseAt_ * toBuffer != mouseQueued_) {
+        mouseQueued_ = *mouseAt_ * toBuffer;
+        state[mouse->Position().Slot()] = mouseQueued_;
+      }
+    }
     in.QueueStateEvent(*device, std::move(state));
     ++queued;
   }

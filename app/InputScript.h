@@ -15,13 +15,18 @@
 //
 // An included file is found beside the including one (or as given when the text has no
 // file); includes nest at most kMaxIncludeDepth deep.
-// Touch positions are pixels of the 1280 x 720 headless screen, origin bottom-left; a
-// touch id is a whole number. Lifting a finger that is not down is a fault; fingers
-// beyond the touchscreen's ten slots are ignored.
+// Touch and mouse positions are pixels of the 1280 x 720 headless screen, origin
+// bottom-left; in a window that screen is stretched over the window, and a position goes
+// the way a real pointer's does (through the window to the screen buffer under any
+// resolution or render scale), so it hits what is drawn there. A touch id is a whole
+// number. Lifting a finger that is not down is a fault; fingers beyond the touchscreen's
+// ten slots are ignored.
 // Times are seconds of simulated time from the start of the run. A value is one number
 // (keys and buttons 0 or 1, triggers 0..1) or "x,y" for two-axis controls; gamepad sticks
 // take their raw deflection and apply the pad's dead zone, as a real pad would. Events
 // are sorted by time (stable, so equal times keep their order in the file).
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +93,12 @@ class InputScript {
   std::vector<ScriptBinding> bindings_;
   std::string source_;
   size_t next_ = 0;
+  // Where the script last put the mouse and each finger down, in its own screen's pixels,
+  // and the mouse's position as last queued: a button or a lift goes where the pointer is
+  // drawn now, as a real click does, even when the render scale changed since it moved.
+  std::optional<engine::Vec2> mouseAt_;
+  engine::Vec2 mouseQueued_{0.0f};
+  std::map<int, engine::Vec2> fingersAt_;
 };
 
 }  // namespace strideon::app

@@ -215,9 +215,11 @@ Vec2 SdlInputPump::ScreenPerWindow() const {
               static_cast<float>(screen.y) / static_cast<float>(height_));
 }
 
-Vec2 SdlInputPump::ToScreen(float x, float y) const {
-  return Vec2(x, static_cast<float>(height_) - y) * ScreenPerWindow();
-}
+Vec2 SdlInputPump::FromWindow(Vec2 windowPoint) const { return windowPoint * ScreenPerWindow(); }
+
+Vec2 SdlInputPump::MotionFromWindow(Vec2 windowMotion) const { return windowMotion * ScreenPerWindow(); }
+
+Vec2 SdlInputPump::ToScreen(float x, float y) const { return FromWindow(Vec2(x, static_cast<float>(height_) - y)); }
 
 Gamepad* SdlInputPump::GamepadByInstance(int instanceId) const {
   auto it = pads_.find(instanceId);
@@ -249,7 +251,7 @@ bool SdlInputPump::HandleEvent(const SDL_Event& e) {
       DeviceState s = mouse_->CopyState();
       s[mouse_->Position().Slot()] = ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
       s[mouse_->Delta().Slot()] +=
-          Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)) * ScreenPerWindow();
+          MotionFromWindow(Vec2(static_cast<float>(e.motion.xrel), -static_cast<float>(e.motion.yrel)));
       sys.QueueStateEvent(*mouse_, std::move(s));
       return true;
     }

@@ -83,6 +83,15 @@ class SdlInputPump {
   // event's own window, when SDL knows it, gives its size instead.
   void SetWindowSize(int width, int height);
 
+  // A point of the window, in pixels from its bottom-left corner, as the screen buffer's
+  // pixel drawn there: what the mouse and the fingers report for it. Scripted pointers go
+  // through here too, so they hit what a real pointer at that point would.
+  Vec2 FromWindow(Vec2 windowPoint) const;
+  // A motion of so many window pixels, in the screen buffer's pixels.
+  Vec2 MotionFromWindow(Vec2 windowMotion) const;
+  // The window's size in pixels as last seen (1280 x 720 until a window is known).
+  Vec2 WindowSize() const { return Vec2(static_cast<float>(width_), static_cast<float>(height_)); }
+
   // One SDL event; returns whether it was an input event.
   bool HandleEvent(const SDL_Event& event);
   // Drains SDL's queue; events that are not input (quit, window events) are

@@ -7,7 +7,7 @@
 #include "engine/core/ScratchVectors.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputActionAsset.h"
-#include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/Assets.h"
 #include "engine/serial/FieldVisitor.h"
@@ -296,7 +296,9 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* newEnter) 
 }
 
 Selectable* EventSystem::FirstOnScreen(const Transform& area) {
-  const Vec2 screen(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+  // The pixels the canvases lay out in (a headless screen may be set to another size).
+  const glm::ivec2 pixels = Graphics::ScreenSize();
+  const Vec2 screen(static_cast<float>(pixels.x), static_cast<float>(pixels.y));
   Selectable* best = nullptr;
   float bestDistance = INFINITY;
   auto inside = [&area](const Transform* t) {

@@ -385,6 +385,10 @@ engine::Routine GameScreenManager::ClockRoutine() {
   }
 }
 
+void GameScreenManager::Update() {
+  if (entered_ && SimTexture) OnScreenResized();
+}
+
 void GameScreenManager::OnScreenResized() {
   const int w = engine::Screen::Width(), h = engine::Screen::Height();
   if (w <= 0 || h <= 0) return;

@@ -157,6 +157,10 @@ class GameScreenManager : public engine::Component {
 
   void Visit(engine::FieldVisitor& v) override;
   void Awake() override;
+  // The simulation's picture follows the screen buffer's size, which the resolution
+  // setting and, while dynamic resolution runs, the frame time change without any canvas
+  // changing its size.
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -297,9 +297,17 @@ std::string AddSettingsPageToGame(const std::string& gameScene) {
   bridge->AddComponent<Resources::Scripts::AndroidUtils>();
   bridge->SetActive(false);
   bridge->SetConstructing(false);
-  nlohmann::json pageDoc = engine::SceneFile::Write({page, bridge});
+  // The render scale the page switches on and off follows the frame time here too. It is
+  // awake from the scene's load, so the page finds out whether this renderer can drive it
+  // (frame timings) before it loads the settings.
+  GameObject* dynamic = GameObject::Create("DynamicResolution", scratch);
+  dynamic->SetConstructing(true);
+  dynamic->AddComponent<Utils::DynamicResolution>();
+  dynamic->SetConstructing(false);
+  nlohmann::json pageDoc = engine::SceneFile::Write({page, bridge, dynamic});
   engine::DestroyImmediate(page);
   engine::DestroyImmediate(bridge);
+  engine::DestroyImmediate(dynamic);
   engine::SceneManager::UnloadScene(scratch);
 
   // The page's ids follow the scene's own; its roots are switched on by the start-up.
@@ -307,14 +315,15 @@ std::string AddSettingsPageToGame(const std::string& gameScene) {
   nlohmann::json& objects = game["objects"];
   for (const nlohmann::json& root : pageDoc["objects"]) {
     const int64_t rootId = root["id"].get<int64_t>();
+    const bool awakeAtLoad = root.value("active", true);
     auto setup = objects.end();
     for (auto it = objects.begin(); it != objects.end(); ++it)
       for (auto& c : (*it)["components"])
         if (c["type"] == "SceneData") {
-          c["fields"]["ActiveRootObjects"].push_back({{"ref", rootId}});
+          if (!awakeAtLoad) c["fields"]["ActiveRootObjects"].push_back({{"ref", rootId}});
           setup = it;
         }
-    objects.insert(setup, root);
+    objects.insert(awakeAtLoad ? objects.begin() : setup, root);
   }
   return ReadableJson(game);
 }

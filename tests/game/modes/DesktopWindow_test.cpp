@@ -29,6 +29,7 @@
 #include "game/persistence/SaveSystem.h"
 #include "game/tasks/TaskManager.h"
 #include "tests/support/DeviceInput.h"
+#include "tests/support/FixedRenderScale.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -46,6 +47,7 @@ class DesktopWindowTest : public engine::test::WindowFixture {
     OpenWindow(1280, 720);
     GameScreenManager::ResetForTests();
     Varnholt::Strideon::Gameplay::Controls::InputControllers::Reset();
+    engine::test::StoreDynamicResolutionOff();
   }
   void TearDown() override {
     GameScreenManager::ResetForTests();
@@ -371,6 +373,7 @@ class DesktopAspectTest : public DesktopWindowTest, public testing::WithParamInt
     OpenWindow(GetParam().x, GetParam().y);
     GameScreenManager::ResetForTests();
     Varnholt::Strideon::Gameplay::Controls::InputControllers::Reset();
+    engine::test::StoreDynamicResolutionOff();
   }
 };
 

@@ -29,6 +29,7 @@
 #include "game/ui/rows/UILeaderboardSlot.h"
 #include "game/ui/rows/UITaskSelectSlot.h"
 #include "tests/support/FakeGamesService.h"
+#include "tests/support/FixedRenderScale.h"
 #include "tests/support/WindowFixture.h"
 
 namespace Varnholt::Strideon::Gameplay::Managers {
@@ -41,6 +42,7 @@ class TimeAttackWindowTest : public engine::test::WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     OpenWindow(1280, 720);
+    engine::test::StoreDynamicResolutionOff();
   }
   void TearDown() override {
     IO::GamesService::ResetToDefault();
@@ -157,6 +159,7 @@ class TimeAttackAspectTest : public TimeAttackWindowTest, public testing::WithPa
   void SetUp() override {
     WindowFixture::SetUp();
     OpenWindow(GetParam().x, GetParam().y);
+    engine::test::StoreDynamicResolutionOff();
   }
   void TearDown() override {
     TimeAttackManager::ResetForTests();

@@ -22,6 +22,7 @@
 #include "game/persistence/SettingsManager.h"
 #include "game/ui/menu/MenuScreenTransitions.h"
 #include "tests/support/DeviceInput.h"
+#include "tests/support/FixedRenderScale.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -33,6 +34,7 @@ class SettingsWindowTest : public engine::test::WindowFixture {
   void SetUp() override {
     WindowFixture::SetUp();
     OpenWindow(1280, 720);
+    engine::test::StoreDynamicResolutionOff();
   }
   void TearDown() override {
     Varnholt::Strideon::Systems::Clock::ResetForTests();

@@ -22,14 +22,12 @@ void ParticleGrid::Reserve(int capacity) {
   // The hashed table is the largest; a dense one is never larger.
   start_.assign(static_cast<size_t>(HashedBuckets(capacity_)) + 1, 0);
   const size_t padded = static_cast<size_t>(capacity_) + kPad;
-  spheres_.assign(padded, Sphere{0, 0, 0, 0});
-  place_.assign(padded, INT32_MAX);
+  place_.assign(padded, 0);
   used_ = 0;
 }
 
 void ParticleGrid::Release() {
   std::vector<int32_t>().swap(start_);
-  std::vector<Sphere>().swap(spheres_);
   std::vector<int32_t>().swap(place_);
   capacity_ = 0;
   used_ = 0;
@@ -68,39 +66,23 @@ bool ParticleGrid::Begin(int n, float width, float minY, float maxY, float minZ,
   return true;
 }
 
-void ParticleGrid::Finish(const engine::Vec3* first, const float* firstSize, size_t stride, float radiusScale) {
+void ParticleGrid::Finish(const engine::Vec3* first, size_t stride) {
   // Each bucket's end, then filled from the back so that its places come out ascending
   // and its entry ends at its start (a particle's bucket found again: cheaper than
   // storing it).
   for (size_t b = 1; b <= used_; ++b) start_[b] += start_[b - 1];
-  const auto positionAt = [&](int k) -> const engine::Vec3& {
-    return *reinterpret_cast<const engine::Vec3*>(reinterpret_cast<const std::byte*>(first) +
-                                                  stride * static_cast<size_t>(k));
-  };
   const auto bucketAt = [&](int k) {
-    const engine::Vec3& p = positionAt(k);
+    const engine::Vec3& p = *reinterpret_cast<const engine::Vec3*>(reinterpret_cast<const std::byte*>(first) +
+                                                                    stride * static_cast<size_t>(k));
     return BucketOf(ColumnOf(p.y), ColumnOf(p.z));
   };
-  // The buckets of the next kAhead places, found a stretch ahead so that the lines they
-  // will be written to are asked for in time (the last pass's collision batches read them
-  // on other cores).
-  constexpr int kAhead = 16;
-  uint32_t ahead[kAhead];
-  for (int k = n_ - 1; k >= std::max(0, n_ - kAhead); --k) ahead[k % kAhead] = bucketAt(k);
+  // A bucket is filled backwards, one entry at a time: the line two lines below its next
+  // entry is asked for as each entry is written, so that it comes in long before it is
+  // written (the last pass's collision batches read it on other cores).
+  constexpr size_t kAhead = 32;
   for (int k = n_ - 1; k >= 0; --k) {
-    const uint32_t b = ahead[k % kAhead];
-    if (k >= kAhead) {
-      const uint32_t next = bucketAt(k - kAhead);
-      ahead[(k - kAhead) % kAhead] = next;
-      const auto e = static_cast<size_t>(start_[next] - 1);
-      PrefetchForWrite(&spheres_[e]);
-      PrefetchForWrite(&place_[e]);
-    }
-    const auto e = static_cast<size_t>(--start_[b]);
-    const engine::Vec3& p = positionAt(k);
-    const float size = *reinterpret_cast<const float*>(reinterpret_cast<const std::byte*>(firstSize) +
-                                                       stride * static_cast<size_t>(k));
-    spheres_[e] = {p.x, p.y, p.z, size * 0.5f * radiusScale};
+    const auto e = static_cast<size_t>(--start_[bucketAt(k)]);
+    PrefetchForWrite(&place_[e >= kAhead ? e - kAhead : 0]);
     place_[e] = k;
   }
 }

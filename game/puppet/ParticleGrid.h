@@ -10,10 +10,10 @@
 // hashed to buckets. Columns that share a bucket only add candidates, never hide one.
 // Built once per pass by the sort job, read by every collision batch.
 //
-// The bucket lists are kept as two arrays, of each particle's sphere (centre and radius)
-// and of its sorted place, so that a reader can test several spheres of a run at once;
-// each has kPad entries past the last particle, so that a reader may load a few entries
-// past a run (and ignore them).
+// The bucket lists hold sorted places only (a reader finds a particle's sphere in the
+// sorted copy it was built from); the array has kPad entries past the last particle, each
+// a valid place (0), so that a reader may load a few entries past a run, and read the
+// particles they name, and ignore them.
 //
 // A build comes in three steps, so that the builder may count its particles into their
 // columns while it writes them out in sorted order: Begin (from the particles' bounds),
@@ -43,9 +43,9 @@ class ParticleGrid {
   bool Begin(int n, float width, float minY, float maxY, float minZ, float maxZ, float maxAbs);
   // Counts one particle into its column by its centre's y and z (each of the n once).
   void Add(float y, float z) { ++start_[BucketOf(ColumnOf(y), ColumnOf(z))]; }
-  // Lists the n particles added, by sorted place (positions and sizes each `stride` bytes
-  // apart from `first` and `firstSize`), each with its radius size × 0.5 × radiusScale.
-  void Finish(const engine::Vec3* first, const float* firstSize, size_t stride, float radiusScale);
+  // Lists the n particles added, by sorted place (their positions `stride` bytes apart
+  // from `first`).
+  void Finish(const engine::Vec3* first, size_t stride);
 
   float Width() const { return width_; }
   // The largest absolute coordinate at the last build (the rounding error bound's scale).
@@ -66,15 +66,10 @@ class ParticleGrid {
     }
     return (static_cast<uint32_t>(y) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask_;
   }
-  // A bucket's particles, ascending by sorted place, are entries Begin(b) .. End(b) - 1 of
-  // the arrays below: each one's coordinates and radius, read in bucket order without a jump to its
-  // sorted place, and that place.
+  // A bucket's particles, ascending by sorted place, are the places Begin(b) .. End(b) - 1
+  // of Places().
   int32_t Begin(uint32_t b) const { return start_[b]; }
   int32_t End(uint32_t b) const { return start_[b + 1]; }
-  struct Sphere {
-    float x, y, z, radius;
-  };
-  const Sphere* Spheres() const { return spheres_.data(); }
   const int32_t* Places() const { return place_.data(); }
 
  private:
@@ -85,9 +80,8 @@ class ParticleGrid {
   uint32_t mask_ = 0;                      // buckets - 1 (hashed)
   uint32_t used_ = 0;                      // buckets in use at this build
   float width_ = 0, invWidth_ = 0, maxAbs_ = 0;
-  std::vector<int32_t> start_;      // per bucket, and one past the last
-  std::vector<Sphere> spheres_;     // bucket by bucket, then kPad more
-  std::vector<int32_t> place_;
+  std::vector<int32_t> start_;  // per bucket, and one past the last
+  std::vector<int32_t> place_;  // bucket by bucket, then kPad more
 };
 
 }  // namespace Varnholt::Strideon::Resources::Scripts

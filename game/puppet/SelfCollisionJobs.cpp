@@ -157,33 +157,33 @@ template <bool writeAlways = false>
 }
 
 // Appends to `found` the sorted places of the entries from..stop-1 of a bucket that lie
-// before sorted place `last` and nearer `anchor` than `reach` plus their own radius,
-// ascending; returns the new end of `found`. The bucket's places ascend, so the run ends
-// at the first entry at or past `last`. `found` needs room for stop - from + 4 places.
-int32_t* FindNear(const ParticleGrid& grid, int32_t from, int32_t stop, int last, Vec3 anchor, float reach,
-                  int32_t* found) {
-  const ParticleGrid::Sphere* S = grid.Spheres();
+// before sorted place `last` and nearer `anchor` than `reach` plus their own radius
+// (size × 0.5 × radiusScale, from the sorted copy), ascending; returns the new end of
+// `found`. The bucket's places ascend, so the run ends at the first entry at or past
+// `last`. `found` needs room for stop - from + 4 places.
+int32_t* FindNear(const ParticleGrid& grid, const SortedParticle* sorted, float radiusScale, int32_t from,
+                  int32_t stop, int last, Vec3 anchor, float reach, int32_t* found) {
   const int32_t* P = grid.Places();
 #if defined(__SSE2__)
   // Four entries at a time; the grid's padding makes the loads past `stop` safe. Every
   // lane is written and only the near ones kept: whether an entry is near is a coin toss,
   // which a branch per entry would pay for in mispredictions.
   const __m128 ax = _mm_set1_ps(anchor.x), ay = _mm_set1_ps(anchor.y), az = _mm_set1_ps(anchor.z);
-  const __m128 reach4 = _mm_set1_ps(reach);
+  const __m128 reach4 = _mm_set1_ps(reach), halfScale = _mm_set1_ps(0.5f * radiusScale);
   const __m128i lastPlace = _mm_set1_epi32(last);
   for (int32_t k = from; k < stop; k += 4) {
     const int valid = stop - k >= 4 ? 0xf : (1 << (stop - k)) - 1;
     const __m128 before = _mm_castsi128_ps(
         _mm_cmplt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P + k)), lastPlace));
-    __m128 x = _mm_loadu_ps(&S[k].x), y = _mm_loadu_ps(&S[k + 1].x), z = _mm_loadu_ps(&S[k + 2].x),
-           r = _mm_loadu_ps(&S[k + 3].x);
-    _MM_TRANSPOSE4_PS(x, y, z, r);
+    __m128 x = _mm_loadu_ps(&sorted[P[k]].position.x), y = _mm_loadu_ps(&sorted[P[k + 1]].position.x),
+           z = _mm_loadu_ps(&sorted[P[k + 2]].position.x), size = _mm_loadu_ps(&sorted[P[k + 3]].position.x);
+    _MM_TRANSPOSE4_PS(x, y, z, size);
     const __m128 dx = _mm_sub_ps(x, ax);
     const __m128 dy = _mm_sub_ps(y, ay);
     const __m128 dz = _mm_sub_ps(z, az);
     const __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
     const int inRun = _mm_movemask_ps(before) & valid;
-    const __m128 limit = _mm_add_ps(r, reach4);
+    const __m128 limit = _mm_add_ps(_mm_mul_ps(size, halfScale), reach4);
     const int m = _mm_movemask_ps(_mm_and_ps(_mm_cmplt_ps(d2, _mm_mul_ps(limit, limit)), before)) & inRun;
     for (int l = 0; l < 4; ++l) {
       *found = P[k + l];
@@ -193,9 +193,10 @@ int32_t* FindNear(const ParticleGrid& grid, int32_t from, int32_t stop, int last
   }
 #else
   for (int32_t k = from; k < stop && P[k] < last; ++k) {
-    const Vec3 q = Vec3(S[k].x, S[k].y, S[k].z) - anchor;
+    const SortedParticle& b = sorted[P[k]];
+    const Vec3 q = b.position - anchor;
     *found = P[k];
-    const float limit = S[k].radius + reach;
+    const float limit = b.size * 0.5f * radiusScale + reach;
     found += glm::dot(q, q) < limit * limit;
   }
 #endif
@@ -486,7 +487,7 @@ void SortJob::Execute() const {
   const SortedParticle* const cached = buffers->cachedParticles.data();
   const auto copy = [&](auto file) {
     if (ranked) {
-      constexpr int kAhead = 16;
+      constexpr int kAhead = 48;
       for (int i = 0; i < n; ++i) {
         if (i + kAhead < n) PrefetchForWrite(&sorted[rank[i + kAhead]]);
         const SortedParticle q = cached[i];
@@ -508,7 +509,7 @@ void SortJob::Execute() const {
     return;
   }
   copy(std::true_type{});
-  grid.Finish(&sorted[0].position, &sorted[0].size, sizeof(SortedParticle), radiusScale);
+  grid.Finish(&sorted[0].position, sizeof(SortedParticle));
   plan.gridReady = true;
   plan.margin = room - rounding;
   plan.maxRadius = maxRadius;
@@ -771,7 +772,7 @@ void CollisionJob::Execute(int start, int count) const {
                                             : static_cast<int32_t>(std::upper_bound(places + grid.Begin(b),
                                                                                     places + grid.End(b), after) -
                                                                    places);
-            int32_t* const runEnd = FindNear(grid, from, grid.End(b), last, anchor, nearB, foundEnd);
+            int32_t* const runEnd = FindNear(grid, sorted, radiusScale, from, grid.End(b), last, anchor, nearB, foundEnd);
             if (runEnd != foundEnd) runs.push_back(static_cast<int32_t>(runEnd - found.data()));
             foundEnd = runEnd;
           }

@@ -1,10 +1,12 @@
 #include "game/ui/menu/MenuSaveSelect.h"
 
 #include <exception>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/serial/SceneFile.h"
+#include "engine/time/Time.h"
 #include "engine/ui/UiEvent.h"
 #include "game/persistence/GamesService.h"
 #include "game/persistence/SaveRules.h"
@@ -50,6 +52,13 @@ void MenuSaveSelect::UpdateSaves() {
   });
 }
 
+void MenuSaveSelect::UpdateSavesAfterDeletion() {
+  holdDeletesOnRebuild_ = true;
+  UpdateSaves();
+}
+
+bool MenuSaveSelect::DeletesHeld() const { return engine::Time::RealtimeSinceStartup() < deletesHeldUntil_; }
+
 void MenuSaveSelect::GoToGame() {
   ++startRequests_;
   engine::Component* target = Transitions.Get();
@@ -81,6 +90,8 @@ void MenuSaveSelect::RebuildSlots() {
     row->GetGameObject().SetActive(false);
     engine::Destroy(&row->GetGameObject());
   }
+  if (std::exchange(holdDeletesOnRebuild_, false))
+    deletesHeldUntil_ = engine::Time::RealtimeSinceStartup() + kDeleteHoldSeconds;
   const SaveSystem::MetadataMap slots = SaveSystem::Metadata();  // one snapshot
   UISaveSlot* prefab = SavePrefab.Get();
   nlohmann::json rowDoc;  // the template written out once per rebuild, each row read from it

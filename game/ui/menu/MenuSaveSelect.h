@@ -37,6 +37,12 @@ class MenuSaveSelect : public engine::Component {
   engine::Ref<engine::Component> Transitions;
 
   void UpdateSaves();
+  // The refresh after a slot was deleted: the rows it lays out move up under the pointer,
+  // so for a moment after it no bin takes a click (a double click on one bin would
+  // otherwise delete the next slot too).
+  void UpdateSavesAfterDeletion();
+  bool DeletesHeld() const;
+  static constexpr double kDeleteHoldSeconds = 0.5;
   void GoToGame();
   void OnSignInFinished();
   void RebuildSlots();
@@ -57,6 +63,8 @@ class MenuSaveSelect : public engine::Component {
 
  private:
   static inline int startRequests_ = 0;
+  bool holdDeletesOnRebuild_ = false;
+  double deletesHeldUntil_ = -1;
 };
 
 }  // namespace Varnholt::Strideon::UI

@@ -102,6 +102,7 @@ void UISaveSlot::OnSaveLoaded(const std::shared_ptr<ActionState>& state) {
 
 void UISaveSlot::OnDeleteClicked() {
   if (!state_) return;
+  if (auto* list = state_->menu.Get(); list && list->DeletesHeld()) return;
   if (BodyButton) BodyButton->SetInteractable(false);
   if (DeleteButton) DeleteButton->SetInteractable(false);
   auto state = state_;
@@ -109,7 +110,7 @@ void UISaveSlot::OnDeleteClicked() {
 }
 
 void UISaveSlot::OnSaveDeleted(const std::shared_ptr<ActionState>& state) {
-  if (auto* list = state->menu.Get()) list->UpdateSaves();
+  if (auto* list = state->menu.Get()) list->UpdateSavesAfterDeletion();
   if (auto* row = state->row.Get(); row && !row->DestroyPending()) {
     if (row->BodyButton) row->BodyButton->SetInteractable(true);
     if (row->DeleteButton) row->DeleteButton->SetInteractable(true);

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiEvent.h"
 #include "engine/render/Texture.h"
+#include "engine/time/Time.h"
 #include "game/ui/menu/MenuSaveSelect.h"
 #include "game/ui/menu/PlayTimeText.h"
 #include "game/ui/menu/UISaveSlot.h"
@@ -317,11 +318,35 @@ TEST_F(SaveSlotListTest, DeletingGreysBothButtonsAndTheRefreshRemovesTheRow) {
   Run();
   EXPECT_EQ(Keys(), std::vector<std::string>{"AAAA0001"});
   EXPECT_FALSE(SaveSystem::Metadata().ContainsKey("BBBB0002"));
-  // The last one: an empty list.
+  // The last one, once the refreshed rows have been in place a moment: an empty list.
+  engine::Time::AdvanceManualRealtime(MenuSaveSelect::kDeleteHoldSeconds);
   list->Rows()[0]->DeleteButton->Press();
   Run();
   EXPECT_TRUE(Keys().empty());
   EXPECT_EQ(parent->ChildCount(), 1);
+}
+
+// A double click on a bin: the refresh after the first deletion moves the next row's bin
+// under the pointer, and the second click, in the moment after, must not delete that slot.
+TEST_F(SaveSlotListTest, ASecondClickJustAfterADeletionDeletesNoOtherSlot) {
+  Slot("AAAA0001", "01/01/2026 10:00:00");
+  Slot("BBBB0002", "02/01/2026 10:00:00");
+  List();
+  Run();
+  engine::Time::AdvanceManualRealtime(5);  // the list has been open a while
+  list->Rows()[0]->DeleteButton->Press();
+  Run();
+  ASSERT_EQ(Keys(), std::vector<std::string>{"AAAA0001"});
+  engine::Time::AdvanceManualRealtime(0.3);
+  list->Rows()[0]->DeleteButton->Press();
+  Run();
+  EXPECT_EQ(Keys(), std::vector<std::string>{"AAAA0001"});
+  EXPECT_TRUE(SaveSystem::Metadata().ContainsKey("AAAA0001"));
+  EXPECT_TRUE(list->Rows()[0]->DeleteButton->Interactable()) << "the held bin still looks and works as a bin";
+  engine::Time::AdvanceManualRealtime(0.3);
+  list->Rows()[0]->DeleteButton->Press();
+  Run();
+  EXPECT_TRUE(Keys().empty()) << "a click after the moment deletes as before";
 }
 
 TEST_F(SaveSlotListTest, CompletionsAfterTheirRowIsGoneStillReachTheList) {

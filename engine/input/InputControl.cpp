@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/input/InputDevice.h"
+#include "engine/input/InputSystem.h"
 
 namespace engine {
 
@@ -62,5 +63,8 @@ float InputControl::MagnitudeFrom(const DeviceState& state) const {
 
 Vec2 InputControl::ReadVec2() const { return ReadFrom(device_->State()); }
 float InputControl::Magnitude() const { return MagnitudeFrom(device_->State()); }
+
+bool InputControl::WentDownThisUpdate() const { return wentDownUpdate_ == InputSystem::Get().UpdateCount(); }
+bool InputControl::WentUpThisUpdate() const { return wentUpUpdate_ == InputSystem::Get().UpdateCount(); }
 
 }  // namespace engine

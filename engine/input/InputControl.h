@@ -3,6 +3,7 @@
 // direction. Its value is read from the device's state record: a leaf control
 // owns one slot of it, a derived control (a stick's "up", the d-pad as a vector,
 // "either Ctrl key") is computed from other controls of the same device.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,17 @@ class InputControl {
 
   static constexpr float kDefaultPressPoint = 0.5f;
 
+  // Whether the control crossed the default press point upwards (downwards) in the input
+  // system's current update, even where it crossed back again in the same update (a
+  // click shorter than a frame: its press and release arrive together).
+  bool WentDownThisUpdate() const;
+  bool WentUpThisUpdate() const;
+
  private:
+  friend class InputSystem;
+  static constexpr uint64_t kNever = ~uint64_t{0};
+  uint64_t wentDownUpdate_ = kNever;
+  uint64_t wentUpUpdate_ = kNever;
   InputDevice* device_;
   std::string name_;
   std::string displayName_;

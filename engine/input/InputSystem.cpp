@@ -198,6 +198,12 @@ void InputSystem::ProcessEvent(InputEvent& event, bool raise) {
     device = FindDevice(event.DeviceId());
     if (!device || event.Handled()) return;
   }
+  // Presses and releases are noted as they come, so one shorter than a frame still counts.
+  for (const InputControl* c : changed) {
+    const bool was = c->MagnitudeFrom(device->state_) >= InputControl::kDefaultPressPoint;
+    const bool is = c->MagnitudeFrom(after) >= InputControl::kDefaultPressPoint;
+    if (was != is) (is ? const_cast<InputControl*>(c)->wentDownUpdate_ : const_cast<InputControl*>(c)->wentUpUpdate_) = updateCount_;
+  }
   device->state_.swap(after);
   if (changed.empty()) return;
   if (raise) {

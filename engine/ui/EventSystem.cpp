@@ -122,12 +122,17 @@ void EventSystem::Process() {
   InputSystem& input = InputSystem::Get();
   for (auto& [id, t] : pointers_) t.seen = false;
   if (Mouse* mouse = input.CurrentMouse()) {
-    const bool down = mouse->LeftButton().IsPressed();
+    const InputControl& button = mouse->LeftButton();
+    const bool down = button.IsPressed();
+    // A click shorter than a frame (down and up again since the last frame) is a press
+    // and a release in this one.
+    const bool clicked = !down && !mouseWasDown_ && button.WentDownThisUpdate() && button.WentUpThisUpdate();
     Tracked& t = pointers_[kMousePointer];
     t.seen = true;
     t.data.pointerId = kMousePointer;
     t.data.scrollDelta = mouse->Scroll().ReadVec2();
-    ProcessPointer(t.data, down && !mouseWasDown_, !down && mouseWasDown_, mouse->Position().ReadVec2());
+    ProcessPointer(t.data, (down && !mouseWasDown_) || clicked, (!down && mouseWasDown_) || clicked,
+                   mouse->Position().ReadVec2());
     mouseWasDown_ = down;
     if (!self) return;
   }

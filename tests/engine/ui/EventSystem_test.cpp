@@ -157,6 +157,23 @@ TEST_F(PointerRouting, UpGoesToThePressTargetAndClickOnlyOverIt) {
   EXPECT_EQ(Log(), "B:exit A:enter A:down A:exit A:enter A:up A:click");
 }
 
+// A click shorter than a frame (a slow frame, or a script's press and release due
+// together): both states arrive in one update and the click still lands, once.
+TEST_F(PointerRouting, AMouseClickInsideOneUpdateClicks) {
+  Box("A", {100, 100}, {80, 80}).takes = kPointerEnter | kPointerExit | kPointerDown | kPointerUp | kPointerClick;
+  MouseAt({300, 300}, false);
+  for (bool down : {true, false}) {
+    DeviceState s = mouse->CopyState();
+    s[mouse->Position().Slot()] = Vec2(100, 100);
+    s[mouse->LeftButton().Slot()] = Vec2(down ? 1.0f : 0.0f, 0.0f);
+    InputSystem::Get().QueueStateEvent(*mouse, s);
+  }
+  Frames(1);
+  EXPECT_EQ(Log(), "A:enter A:down A:up A:click");
+  Frames(2);
+  EXPECT_EQ(Log(), "") << "counted in its own frame only";
+}
+
 TEST_F(PointerRouting, DragStartsPastTheThreshold) {
   Box("Handle", {200, 200}, {200, 200});
   MouseAt({200, 200}, true);
